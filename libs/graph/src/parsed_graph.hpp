@@ -1,0 +1,56 @@
+// The DOT reader's parse result, and its replay into the caller's graph.
+// Private to the library. Tested by tests/dot/build_target_graph_test.cpp.
+#ifndef OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
+#define OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ostrel/graph/graphviz.hpp"
+
+namespace ostrel {
+namespace read_graphviz_detail {
+
+// Attribute name to value; std::string's ordering is byte-wise, a proper prefix first.
+using attribute_map = std::map<std::string, std::string>;
+
+// A node named in an edge statement, with the port the text attached to it.
+struct node_ref {
+  std::string node_name;
+  std::string port_angle;                  // what followed "@"; empty when none
+  std::vector<std::string> port_location;  // what followed ":"; zero, one or two parts
+};
+
+struct parsed_edge {
+  node_ref source_end;
+  node_ref target_end;
+  attribute_map attributes;
+};
+
+// Scope name of the root graph in graph_attributes.
+inline constexpr const char* root_scope_name = "___root___";
+
+struct parsed_graph {
+  bool is_digraph = false;                               // the header said digraph
+  bool is_strict = false;                                // the header began with strict
+  std::map<std::string, attribute_map> node_attributes;  // every node named, with its attributes
+  std::vector<parsed_edge> edge_list;                    // in recording order
+  std::map<std::string, attribute_map> graph_attributes;  // per scope name
+};
+
+// Draws the next edge number of the process. The counter is unsigned 32-bit,
+// advanced by one atomic fetch-and-add, and its value is handed out as int:
+// numbers are distinct across any 2^32 consecutive draws and, after 2^31
+// draws, continue with negative numbers instead of overflowing.
+int draw_edge_number() noexcept;
+
+// Replays a finished parse into the caller's graph: vertices in name order
+// with their attributes, edges in recording order with theirs, the root
+// graph's attributes, then finish_graph. Catches nothing.
+void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph& graph);
+
+}  // namespace read_graphviz_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parsed_graph.hpp"
+#include "support/recording_graph.hpp"
+
+namespace {
+
+using ostrel::read_graphviz_detail::build_target_graph;
+using ostrel::read_graphviz_detail::parsed_edge;
+using ostrel::read_graphviz_detail::parsed_graph;
+using ostrel_test::recording_graph;
+
+parsed_edge edge(const std::string& s, const std::string& t, ostrel::read_graphviz_detail::attribute_map a = {}) {
+  parsed_edge e;
+  e.source_end.node_name = s;
+  e.target_end.node_name = t;
+  e.attributes = std::move(a);
+  return e;
+}
+
+std::vector<std::string> replay(const parsed_graph& g) {
+  recording_graph target;
+  build_target_graph(g, target);
+  return target.calls;
+}
+
+TEST(build_target_graph, empty_graph_only_finishes) {
+  parsed_graph g;
+  g.graph_attributes["___root___"];
+  EXPECT_EQ(replay(g), std::vector<std::string>{"finish_graph"});
+}
+
+TEST(build_target_graph, vertices_by_byte_order_with_their_attributes) {
+  parsed_graph g;
+  g.node_attributes["b"] = {{"z", "1"}, {"b", "2"}};
+  g.node_attributes["a"];
+  g.node_attributes["B"];
+  g.node_attributes["9"];
+  g.node_attributes["10"];
+  g.node_attributes["\xc3\xa9"];  // UTF-8 sorts after ASCII
+  const std::vector<std::string> expected = {
+      "add_vertex_by_name 10", "add_vertex_by_name 9", "add_vertex_by_name B", "add_vertex_by_name a",
+      "add_vertex_by_name b",  "put_vertex_attribute b b 2", "put_vertex_attribute z b 1",
+      "add_vertex_by_name \xc3\xa9", "finish_graph"};
+  EXPECT_EQ(replay(g), expected);
+}
+
+TEST(build_target_graph, edges_in_recording_order_with_consecutive_numbers) {
+  parsed_graph g;
+  g.node_attributes["a"];
+  g.node_attributes["b"];
+  g.node_attributes["c"];
+  g.edge_list.push_back(edge("b", "c", {{"w", "1"}, {"color", "red"}}));
+  g.edge_list.push_back(edge("a", "b"));
+  g.edge_list.back().source_end.port_location = {"p", "n"};
+  g.edge_list.back().source_end.port_angle = "x";
+  recording_graph target;
+  build_target_graph(g, target);
+  const std::vector<std::string> expected = {
+      "add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c",
+      "add_edge_by_number e0 b c", "put_edge_attribute color e0 red", "put_edge_attribute w e0 1",
+      "add_edge_by_number e1 a b", "finish_graph"};
+  EXPECT_EQ(target.calls, expected);
+  ASSERT_EQ(target.edge_numbers.size(), 2u);
+  EXPECT_EQ(target.edge_numbers[1], target.edge_numbers[0] + 1);
+}
+
+TEST(build_target_graph, numbers_continue_across_calls) {
+  parsed_graph g;
+  g.node_attributes["a"];
+  for (int i = 0; i < 3; ++i) g.edge_list.push_back(edge("a", "a"));
+  recording_graph first, second;
+  build_target_graph(g, first);
+  build_target_graph(g, second);
+  EXPECT_EQ(second.edge_numbers.front(), first.edge_numbers.front() + 3);
+}
+
+TEST(build_target_graph, only_root_graph_attributes_are_passed) {
+  parsed_graph g;
+  g.graph_attributes["___root___"] = {{"x", "1"}, {"a", "2"}};
+  g.graph_attributes["s"] = {{"color", "red"}};
+  const std::vector<std::string> expected = {"put_graph_attribute a 2", "put_graph_attribute x 1", "finish_graph"};
+  EXPECT_EQ(replay(g), expected);
+}
+
+TEST(build_target_graph, a_throwing_builder_stops_the_replay_and_consumes_the_number) {
+  parsed_graph g;
+  g.node_attributes["a"];
+  g.node_attributes["b"];
+  g.edge_list.push_back(edge("a", "b"));
+  g.edge_list.push_back(edge("b", "a"));
+  recording_graph target;
+  target.throw_on_call = 3;  // the second add_edge_by_number
+  EXPECT_THROW(build_target_graph(g, target), ostrel_test::builder_failure);
+  const std::vector<std::string> expected = {"add_vertex_by_name a", "add_vertex_by_name b",
+                                             "add_edge_by_number e0 a b"};
+  EXPECT_EQ(target.calls, expected);
+  ASSERT_EQ(target.edge_numbers.size(), 2u);  // the refused call saw its number
+
+  recording_graph next;
+  build_target_graph(g, next);
+  EXPECT_EQ(next.edge_numbers.front(), target.edge_numbers[1] + 1);
+}
+
+}  // namespace
