@@ -19,6 +19,10 @@ std::size_t read_graphml_with_ostrel(std::istream& in);
 // The same over a text in memory, read in place as a file buffer would be.
 std::size_t read_graphml_text_with_ostrel(const std::string& text);
 
+// The XML parser alone, in the mode the GraphML reader uses (comments
+// dropped, character data condensed), over a mutable NUL-terminated buffer.
+std::size_t parse_xml_with_ostrel(char* buffer);
+
 }  // namespace ostrel_bench
 
 #endif  // OSTREL_BENCH_PEERS_OSTREL_READERS_HPP
