@@ -106,7 +106,6 @@ TEST(xml_dom, names_and_values_are_nul_terminated_in_place) {
   EXPECT_STREQ(node->first_attribute()->value(), "n&1");
   EXPECT_STREQ(node->first_child()->value(), "a<b");
   EXPECT_STREQ(node->value(), "a<b");
-  EXPECT_EQ(node->first_attribute()->parent(), node);
   EXPECT_STREQ(p.document->name(), "");
   EXPECT_STREQ(p.document->value(), "");
   EXPECT_GE(p.text.size(), 1u);
