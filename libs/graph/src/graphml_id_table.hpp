@@ -23,7 +23,7 @@ class id_table {
     if (slots_.empty()) return nullptr;
     const std::uint64_t hash = hash_of(id);
     for (std::size_t at = hash & mask(); slots_[at].used; at = (at + 1) & mask())
-      if (slots_[at].hash == hash && slots_[at].id == id) return &slots_[at].value;
+      if (slots_[at].hash == hash && same_id(slots_[at].id, id)) return &slots_[at].value;
     return nullptr;
   }
 
@@ -54,6 +54,14 @@ class id_table {
     std::uint64_t h = 14695981039346656037ULL;
     for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     return h ^ (h >> 29);
+  }
+
+  // Ids are short: a plain loop beats a call to memcmp.
+  static bool same_id(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
   }
 
   std::size_t mask() const noexcept { return slots_.size() - 1; }

@@ -11,7 +11,6 @@
 #include <memory>
 #include <new>
 
-#include "ostrel/config.hpp"
 
 namespace ostrel {
 namespace property_tree {
@@ -20,8 +19,9 @@ namespace xml_dom {
 
 // A text the parser rejected: one of its fixed messages and the byte of the
 // buffer at which the problem was found. It never leaves the library: the XML
-// front end turns it into xml_parser_error with a line number.
-class OSTREL_SYMBOL_VISIBLE parse_error : public std::exception {
+// front end turns it into xml_parser_error with a line number, so its type
+// stays out of the shared library's symbol table.
+class parse_error : public std::exception {
  public:
   parse_error(const char* text, char* position) noexcept : text_(text), position_(position) {}
   const char* what() const noexcept override { return text_; }
