@@ -103,6 +103,7 @@ class dom_parser {
   // After "<" (at `lt`): the element opened with content to read, or null.
   dom_node* parse_markup(dom_node& parent, char* lt) {
     if (*p_ == '?') {
+      ++p_;  // so that "<?>" does not close itself
       skip_past("?>");
       return nullptr;
     }
