@@ -199,7 +199,10 @@ bool backtracking_matcher::match_back_reference(const back_reference_state* s) {
   if (group < 0 || static_cast<std::size_t>(group) >= w.size()) return false;
   const submatch& m = w.group(static_cast<std::size_t>(group));
   if (!m.matched && has(match_flag::perl_rules)) return false;
-  for (const char* p = m.begin; p != m.end; ++p) {
+  // A group opened again after an earlier capture has its new begin past the
+  // old end: that span holds no text.
+  const char* end = m.begin < m.end ? m.end : m.begin;
+  for (const char* p = m.begin; p != end; ++p) {
     if (position_ == range_last_) return false;
     if (traits_->translate(*p, ignore_case_) != traits_->translate(*position_, ignore_case_)) return false;
     ++position_;

@@ -123,6 +123,8 @@ TEST(find_match, compares_back_references) {
       {"(a)\\1", so::ignore_case, none, "aA", "(0,2)(0,1)"},
       {"(?:(a)|b)\\1", 0, none, "bb", "none"},
       {"(?<n>a)\\k<n>", 0, none, "xaa", "(1,3)(1,2)"},
+      // A reference to its own group, reopened past the old capture's end.
+      {"(?:(a\\1?)b)+", 0, none, "abab", "(0,4)(2,3)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -167,6 +169,9 @@ TEST(find_match, runs_repeats) {
       {"a*?ab", 0, none, "aaab", "(0,4)"},
       {"b{0}c", 0, none, "bc", "(1,2)"},
       {"(?:a?)*b", 0, none, "ab", "(0,2)"},
+      // A bounded lazy leading run must not skip the start positions past its bound.
+      {"[^a]??X", 0, none, "BCX", "(1,3)"},
+      {"b{1,2}?c", 0, none, "bbbc", "(1,4)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
