@@ -1,13 +1,14 @@
 // The GraphML reader's tables by id (node ids to vertex descriptors, key ids
 // to key declarations). Ids are views into the parsed text, which outlives
-// every table, so no id is copied; open addressing with linear probing keeps
-// a lookup to about one cache line, which matters once a graph has millions
-// of vertices. Private to graphml.cpp; tested through read_graphml.
+// every table, so no id is copied whole; open addressing with linear probing
+// and the first bytes of each id kept in its slot make a lookup touch about
+// one cache line, which matters once a graph has millions of vertices. Private to graphml.cpp; tested through read_graphml.
 #ifndef OSTREL_LIBS_GRAPH_SRC_GRAPHML_ID_TABLE_HPP
 #define OSTREL_LIBS_GRAPH_SRC_GRAPHML_ID_TABLE_HPP
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,7 +24,7 @@ class id_table {
     if (slots_.empty()) return nullptr;
     const std::uint64_t hash = hash_of(id);
     for (std::size_t at = hash & mask(); slots_[at].used; at = (at + 1) & mask())
-      if (slots_[at].hash == hash && same_id(slots_[at].id, id)) return &slots_[at].value;
+      if (slots_[at].hash == hash && slots_[at].holds(id)) return &slots_[at].value;
     return nullptr;
   }
 
@@ -35,6 +36,7 @@ class id_table {
     slot& s = slots_[free_slot(hash)];
     s.hash = hash;
     s.id = id;
+    std::memcpy(s.head, id.data(), id.size() < head_size ? id.size() : head_size);
     s.value = std::move(value);
     s.used = true;
     ++count_;
@@ -42,11 +44,22 @@ class id_table {
   }
 
  private:
+  static constexpr std::size_t head_size = 8;
+
   struct slot {
     std::uint64_t hash = 0;  // of the id, compared before the id itself
     std::string_view id;     // in the parsed text
+    char head[head_size];    // the id's first bytes, so a short id is compared without reading the text
     Value value{};
     bool used = false;  // whether the slot holds an entry
+
+    bool holds(std::string_view other) const noexcept {
+      if (other.size() != id.size()) return false;
+      const std::size_t in_head = id.size() < head_size ? id.size() : head_size;
+      for (std::size_t i = 0; i < in_head; ++i)
+        if (head[i] != other[i]) return false;
+      return in_head == id.size() || std::memcmp(id.data() + in_head, other.data() + in_head, id.size() - in_head) == 0;
+    }
   };
 
   // FNV-1a, folded: ids are short, and this is enough to spread them.
@@ -54,14 +67,6 @@ class id_table {
     std::uint64_t h = 14695981039346656037ULL;
     for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     return h ^ (h >> 29);
-  }
-
-  // Ids are short: a plain loop beats a call to memcmp.
-  static bool same_id(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (a[i] != b[i]) return false;
-    return true;
   }
 
   std::size_t mask() const noexcept { return slots_.size() - 1; }
