@@ -21,10 +21,6 @@ using property_tree::detail::xml_dom::dom_attribute;
 using property_tree::detail::xml_dom::dom_node;
 using property_tree::detail::xml_dom::dom_node_kind;
 
-inline std::string_view name_of(const dom_node& node) noexcept {
-  return {node.name(), static_cast<std::size_t>(node.name_length())};
-}
-
 // Names are the reader's literals, so the comparison is of a known length
 // and compiles to a few instructions instead of a call.
 template <std::size_t N>
