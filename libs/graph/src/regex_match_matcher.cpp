@@ -303,7 +303,10 @@ bool backtracking_matcher::unwind_record(bool have_match) {
       current_state_ = nullptr;
       return false;
     case record_kind::saved_group:
-      if (!have_match) unwind_saved_group();
+      if (!have_match)
+        restore_group(stack_.top<saved_group_record>());
+      else if (open_assertions_ > 0 || nesting_depth_ > 1)
+        kept_groups_.push_back(stack_.top<saved_group_record>());
       stack_.pop<saved_group_record>();
       return true;
     case record_kind::nesting_stop:

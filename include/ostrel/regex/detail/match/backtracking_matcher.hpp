@@ -110,7 +110,9 @@ class backtracking_matcher {
   bool at_base_without_previous() const noexcept;
   std::int32_t resolve_group(std::int32_t index) const;
   bool group_matched(std::int32_t index) const;
-  void unwind_saved_group();
+  void restore_group(const saved_group_record& r);
+  void keep_captures_of_body(std::size_t mark);
+  void undo_captures_of_body(std::size_t mark);
 
   // Repeats (regex_match_repeats.cpp).
   static std::uint8_t path_bits(const branch_state* s, const char* at, const char* last) noexcept;
@@ -178,6 +180,12 @@ class backtracking_matcher {
   bool unwound_to_assertion_ = false;              // the last unwinding stopped at an assertion
   bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternative
   std::int32_t nesting_depth_ = 0;                 // active run loops
+  std::int32_t open_assertions_ = 0;               // look-arounds whose body is running
+  // The restore records of captures made inside an atomic group or a
+  // look-around body, popped when the body ended in a match; they go back
+  // on the stack once the construct has succeeded, so that failing later
+  // still undoes those captures.
+  std::vector<saved_group_record> kept_groups_;
 };
 
 }  // namespace re_detail
