@@ -205,6 +205,15 @@ bool backtracking_matcher::skip_to_group_close(std::int32_t group, bool close_it
         match_group_close(close);
         if (current_state_ == nullptr) {
           unwind(true);
+          // Inside a look-around (*ACCEPT) ends only the look-around: matching
+          // goes on where its assertion record resumed it. A negative one
+          // that leaves no way forward ends the run loop, whose stop record
+          // the unwinding took: it goes back so that the loop ends there.
+          if (unwound_to_assertion_) {
+            if (current_state_ != nullptr) return true;
+            push_bare(record_kind::nesting_stop);
+            return false;
+          }
           if (current_state_ == nullptr) current_state_ = s->next.pointer;
         }
         break;

@@ -123,6 +123,9 @@ TEST(control_constructs, verbs) {
       {"a+(*PRUNE)b", none, "aaac", "none"},
       {"a(*ACCEPT)b", none, "ac", "(0,1)"},
       {"(a(*ACCEPT)b)c", none, "ac", "(0,1)(0,1)"},
+      // Inside a look-around (*ACCEPT) ends only the look-around.
+      {"(?=a(*ACCEPT)b)ac", none, "ac", "(0,2)"},
+      {"(?!a(*ACCEPT)b)ac|x", none, "acx", "(2,3)"},
       {"a(*FAIL)|b", none, "ab", "(1,2)"},
       {"a(*F)", none, "a", "none"},
       // (*THEN) resumes at the next alternative, not the one after it.
