@@ -63,7 +63,10 @@ void pattern_parser::parse_pattern(const char* first, const char* last, syntax_o
   switch (family_bits) {
     case so::perl:
       read_item_ = &pattern_parser::read_perl_item;
+      // The whole pattern is group 0: top-level alternatives go inside it, so
+      // that it stays the first state and (?R) enters all of them.
       push_group_state(state_kind::group_open, group_index::non_capturing);
+      alternative_insert_point_ = program_end();
       break;
     case so::basic:
       read_item_ = &pattern_parser::read_basic_item;
