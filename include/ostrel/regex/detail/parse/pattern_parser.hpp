@@ -126,6 +126,7 @@ class pattern_parser : public program_builder {
   bool read_bracket_set();
   bool read_set_element(set_description& set, bool& nothing_added);
   void add_set_member(set_description& set, const set_element& member);
+  class_mask set_class_escape_mask(const char* p, bool& negated) const;
   bool read_set_class_escape(set_description& set);
   bool read_set_member(set_element& member);
   bool read_set_range_end(set_description& set, const set_element& start);
