@@ -26,7 +26,9 @@ constexpr std::size_t first_frame_reserve = 50;
 
 bool backtracking_matcher::match_look_around(const group_state* s) {
   push<assertion_record>(record_kind::assertion, s->index == group_index::positive_look,
-                         construct_close(s)->next.pointer, position_);
+                         static_cast<std::uint32_t>(kept_groups_.size()), construct_close(s)->next.pointer,
+                         position_);
+  ++open_assertions_;
   current_state_ = construct_body(s);
   return true;
 }
@@ -38,6 +40,13 @@ bool backtracking_matcher::unwind_assertion(bool have_match) {
   unwound_to_assertion_ = true;
   unwind_result_ = have_match != !r.positive;
   stack_.pop<assertion_record>();
+  --open_assertions_;
+  if (!have_match)
+    kept_groups_.resize(r.kept_mark);
+  else if (r.positive)
+    keep_captures_of_body(r.kept_mark);
+  else
+    undo_captures_of_body(r.kept_mark);
   return have_match != r.positive;
 }
 
@@ -45,10 +54,16 @@ bool backtracking_matcher::match_atomic_group(const group_state* s) {
   const bool was_in_atomic = in_atomic_;
   in_atomic_ = true;
   current_state_ = construct_body(s);
+  const std::size_t mark = kept_groups_.size();
   const bool result = run_states();
-  if (!result && !in_atomic_) {
-    fail_whole_attempt();
-    return false;
+  if (!result) {
+    kept_groups_.resize(mark);
+    if (!in_atomic_) {
+      fail_whole_attempt();
+      return false;
+    }
+  } else {
+    keep_captures_of_body(mark);
   }
   current_state_ = construct_close(s)->next.pointer;
   in_atomic_ = was_in_atomic;
@@ -67,9 +82,16 @@ bool backtracking_matcher::match_conditional(const group_state* s) {
     const group_state* look = as<group_state>(condition);
     const char* saved = position_;
     current_state_ = construct_body(look);
-    bool holds = run_states();
+    const std::size_t mark = kept_groups_.size();
+    const bool body_matched = run_states();
     position_ = saved;
-    if (look->index == group_index::negative_look) holds = !holds;
+    const bool holds = body_matched != (look->index == group_index::negative_look);
+    if (!body_matched)
+      kept_groups_.resize(mark);
+    else if (holds)
+      keep_captures_of_body(mark);
+    else
+      undo_captures_of_body(mark);
     if (holds) {
       current_state_ = construct_close(look)->next.pointer;
       return true;

@@ -295,8 +295,7 @@ bool backtracking_matcher::match_group_close(const group_state* s) {
   return true;
 }
 
-void backtracking_matcher::unwind_saved_group() {
-  const saved_group_record& r = stack_.top<saved_group_record>();
+void backtracking_matcher::restore_group(const saved_group_record& r) {
   match_results& w = *working_results_;
   if (static_cast<std::size_t>(r.index) < w.size()) w.group(static_cast<std::size_t>(r.index)) = r.saved;
   if (r.index == 0) {
@@ -305,6 +304,20 @@ void backtracking_matcher::unwind_saved_group() {
   } else {
     w.set_last_closed_group(r.index);
   }
+}
+
+// The body of a construct matched and the construct holds: its captures
+// stay, and their restore records go back on the stack, oldest first.
+void backtracking_matcher::keep_captures_of_body(std::size_t mark) {
+  for (std::size_t i = kept_groups_.size(); i > mark; --i) push<saved_group_record>(kept_groups_[i - 1]);
+  kept_groups_.resize(mark);
+}
+
+// The body of a construct matched but the construct fails (a negative
+// look-around): its captures are undone, the oldest record last.
+void backtracking_matcher::undo_captures_of_body(std::size_t mark) {
+  for (std::size_t i = mark; i < kept_groups_.size(); ++i) restore_group(kept_groups_[i]);
+  kept_groups_.resize(mark);
 }
 
 bool backtracking_matcher::match_program_end() {

@@ -42,6 +42,11 @@ TEST(control_constructs, look_around) {
       {"(?=a)", none, "", "none"},
       {"(?!)", none, "a", "none"},
       {"x(?=(a)|b)b", none, "xb", "(0,2)"},
+      // Captures made inside a construct are undone when matching later
+      // fails back past it, or when a negative look-around fails.
+      {"(?=(a))ab|(a)c", none, "ac", "(0,2)(?)(0,1)"},
+      {"(?!(b))c|b", none, "Ab", "(1,2)"},
+      {"(?:(?(?=(a))ab|x)|(a)c)", none, "ac", "(0,2)(?)(0,1)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -56,6 +61,9 @@ TEST(control_constructs, atomic_groups_and_possessive_repeats) {
       {"a*+b", none, "aab", "(0,3)"},
       {"(?:a|b)++b", none, "abab", "none"},
       {"(?>(a))b", none, "ab", "(0,2)(0,1)"},
+      {"(?>(a))b|(a)c", none, "ac", "(0,2)(?)(0,1)"},
+      {"(?:(?>([ab])))+a=", none, "=ba=", "(1,4)(1,2)"},
+      {"((?>(a+)b)+(aabab))", none, "aaaabaaabaabab", "(0,14)(0,14)(5,8)(9,14)"},
       {"(?>x(?>a+)?)y", none, "xaay", "(0,4)"},
       {"(?>a+?)b", match_flag::any_match_will_do, "aab", "(1,3)"},
   };

@@ -57,9 +57,10 @@ struct saved_group_record {
 
 struct assertion_record {
   record_kind kind;
-  bool positive;       // a positive look-around
-  const state* after;  // the state after the look-around's close
-  const char* position;  // where the look-around began
+  bool positive;            // a positive look-around
+  std::uint32_t kept_mark;  // captures kept by the matcher before the body ran
+  const state* after;       // the state after the look-around's close
+  const char* position;     // where the look-around began
 };
 
 struct alternative_record {
