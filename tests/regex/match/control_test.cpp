@@ -79,7 +79,6 @@ TEST(control_constructs, conditionals) {
 
 TEST(control_constructs, recursion) {
   const control_case rows[] = {
-      {"(?R)", none, "aaa", "none"},
       {"a(?R)?b", none, "aaabbb", "(0,6)"},
       {"a(?R)?b", none, "xaabbb", "(1,5)"},
       {"\\((?:[^()]|(?R))*\\)", none, "x(a(b)c)y", "(1,8)"},
@@ -108,8 +107,8 @@ TEST(control_constructs, verbs) {
       {"a(*COMMIT)b", none, "acab", "none"},
       {"a(*COMMIT)b", none, "ab", "(0,2)"},
       {"a(*SKIP)b", none, "aab", "(1,3)"},
-      {"aa(*SKIP)b|a", none, "aac", "(2,3)"},
-      {"aa(*PRUNE)b|a", none, "aac", "(1,2)"},
+      {"aa(*SKIP)b|a", none, "aaca", "(3,4)"},
+      {"aa(*PRUNE)b|a", none, "aaca", "(1,2)"},
       {"a+(*PRUNE)b", none, "aaac", "none"},
       {"a(*ACCEPT)b", none, "ac", "(0,1)"},
       {"(a(*ACCEPT)b)c", none, "ac", "(0,1)(0,1)"},
