@@ -47,28 +47,20 @@ std::vector<const ptree*> selected_graphs(const std::vector<const ptree*>& top_l
 }
 
 // Vertex and edge ids in the order the reader creates vertices and edges.
-struct recovered_ids {
-  std::vector<std::string> vertices;
-  std::vector<std::string> edges;
+void walk(const std::vector<const ptree*>& graphs, graphml_layout& layout) {
   std::unordered_set<std::string> known;
-
-  void ensure_vertex(const std::string& id) {
-    if (known.insert(id).second) vertices.push_back(id);
-  }
-};
-
-recovered_ids walk(const std::vector<const ptree*>& graphs) {
-  recovered_ids ids;
+  const auto ensure_vertex = [&known, &layout](const std::string& id) {
+    if (known.insert(id).second) layout.vertex_ids.push_back(id);
+  };
   for (const ptree* graph : graphs)
-    for (const ptree* node : children_named(*graph, "node")) ids.ensure_vertex(attribute_text(*node, "id"));
+    for (const ptree* node : children_named(*graph, "node")) ensure_vertex(attribute_text(*node, "id"));
   for (const ptree* graph : graphs) {
     for (const ptree* edge : children_named(*graph, "edge")) {
-      ids.ensure_vertex(attribute_text(*edge, "source"));
-      ids.ensure_vertex(attribute_text(*edge, "target"));
-      ids.edges.push_back(attribute_text(*edge, "id"));
+      ensure_vertex(attribute_text(*edge, "source"));
+      ensure_vertex(attribute_text(*edge, "target"));
+      layout.edge_ids.push_back(attribute_text(*edge, "id"));
     }
   }
-  return ids;
 }
 
 std::string missing_graph_message(unsigned long long desired_idx, std::size_t top_level_count) {
@@ -78,21 +70,31 @@ std::string missing_graph_message(unsigned long long desired_idx, std::size_t to
 
 }  // namespace
 
-std::string apply_graphml_ids(const std::string& document, unsigned long long desired_idx, ostrel::attributed_graph& g) {
+graphml_layout scan_graphml_layout(const std::string& document, unsigned long long desired_idx) {
   namespace xml = ostrel::property_tree::xml_parser;
+  graphml_layout layout;
   std::istringstream in(document);
   ptree tree;
   xml::read_xml_internal(in, tree, xml::drop_comments | xml::condense_whitespace, std::string());
   const ptree* root = tree.find_path(ptree::path_type("graphml"));
-  if (!root) return std::string();  // the reader has already refused such a document
+  if (!root) return layout;
   const std::vector<const ptree*> top_level = children_named(*root, "graph");
-  if (desired_idx != all_graphs && desired_idx >= top_level.size())
-    return missing_graph_message(desired_idx, top_level.size());
-  const recovered_ids ids = walk(selected_graphs(top_level, desired_idx));
-  if (ids.vertices.size() != g.vertices().size() || ids.edges.size() != g.edges().size()) return std::string();
-  for (std::size_t v = 0; v < ids.vertices.size(); ++v) g.set_vertex_name(v, ids.vertices[v]);
-  for (std::size_t e = 0; e < ids.edges.size(); ++e) g.set_edge_id(e, ids.edges[e]);
-  return std::string();
+  if (desired_idx != all_graphs && desired_idx >= top_level.size()) {
+    layout.error = missing_graph_message(desired_idx, top_level.size());
+    return layout;
+  }
+  const std::vector<const ptree*> graphs = selected_graphs(top_level, desired_idx);
+  layout.found = !graphs.empty();
+  layout.directed = layout.found && attribute_text(*graphs.front(), "edgedefault") == "directed";
+  walk(graphs, layout);
+  return layout;
+}
+
+void apply_graphml_ids(const graphml_layout& layout, ostrel::attributed_graph& g) {
+  if (!layout.found || layout.vertex_ids.size() != g.vertices().size() || layout.edge_ids.size() != g.edges().size())
+    return;
+  for (std::size_t v = 0; v < layout.vertex_ids.size(); ++v) g.set_vertex_name(v, layout.vertex_ids[v]);
+  for (std::size_t e = 0; e < layout.edge_ids.size(); ++e) g.set_edge_id(e, layout.edge_ids[e]);
 }
 
 }  // namespace ostrel_graph

@@ -1,5 +1,6 @@
 // Recovering what the GraphML builder interface does not carry: the node id of
-// each vertex and the id of each edge. Tested by tests/tool/tool_test.cpp.
+// each vertex, the id of each edge, and the kind of a graph without edges.
+// Tested by tests/tool/tool_test.cpp.
 //
 // The reader creates vertices in a fixed order (the node elements of the
 // selected graphs, in list and document order, each new id once; then the
@@ -10,17 +11,27 @@
 #define OSTREL_TOOLS_OSTREL_GRAPH_GRAPHML_IDS_HPP
 
 #include <string>
+#include <vector>
 
 #include "ostrel/graph/attributed_graph.hpp"
 
 namespace ostrel_graph {
 
-// Names the vertices of g, read from document with desired_idx, by their node
-// ids and gives its edges their ids. Returns an empty text; or, when
-// desired_idx names no top-level graph of the document, the message saying so
-// (the reader itself builds an empty graph then, without error). When the walk
-// does not give exactly the graph's counts, g is left as it is.
-std::string apply_graphml_ids(const std::string& document, unsigned long long desired_idx, ostrel::attributed_graph& g);
+struct graphml_layout {
+  std::string error;              // desired_idx names no top-level graph; empty otherwise
+  bool found = false;             // the document has a graphml root and the selected graphs
+  bool directed = false;          // the first selected graph's edgedefault is "directed"
+  std::vector<std::string> vertex_ids;  // in the order the reader creates the vertices
+  std::vector<std::string> edge_ids;    // one per edge element, empty for an edge without id
+};
+
+// Walks document as the reader does for desired_idx. XML errors are thrown as
+// the reader throws them.
+graphml_layout scan_graphml_layout(const std::string& document, unsigned long long desired_idx);
+
+// Names the vertices of g by their node ids and gives its edges their ids,
+// when the layout has exactly g's vertex and edge counts; else leaves g as it is.
+void apply_graphml_ids(const graphml_layout& layout, ostrel::attributed_graph& g);
 
 }  // namespace ostrel_graph
 

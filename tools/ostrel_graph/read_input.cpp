@@ -4,6 +4,7 @@
 #include "read_input.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -36,14 +37,22 @@ std::string one_line(std::string text) {
   return text;
 }
 
-std::string located(const std::string& name, unsigned long line, const std::string& message) {
+// "NAME:LINE:COLUMN: message", leaving out a column or line of 0 (unknown).
+std::string located(const std::string& name, std::uint64_t line, std::uint64_t column, const std::string& message) {
   std::string text = name + ":";
   if (line != 0) text += std::to_string(line) + ":";
+  if (line != 0 && column != 0) text += std::to_string(column) + ":";
   return text + " " + one_line(message);
 }
 
-void read_graph(const std::string& content, graph_format format, const command_line& request, read_outcome& outcome) {
+std::string located(const std::string& name, const std::string& message) { return located(name, 0, 0, message); }
+
+// A GraphML graph is first tried as the kind its edgedefault names, so that
+// a graph without edges gets that kind too.
+void read_graph(const std::string& content, graph_format format, const command_line& request, bool directed,
+                read_outcome& outcome) {
   ostrel::read_options options;
+  options.directed = directed;
   const auto start = std::chrono::steady_clock::now();
   if (format == graph_format::dot) {
     outcome.graph = ostrel::read_dot_text(content, options);
@@ -63,28 +72,33 @@ read_outcome read_input(const std::string& file_name, const command_line& reques
   const std::string name = display_name(file_name);
   std::string content;
   if (!load_content(file_name, content)) {
-    outcome.error = located(name, 0, "cannot read file");
+    outcome.error = located(name, "cannot read file");
     return outcome;
   }
   outcome.format = choose_format(request.from, file_name, content);
   try {
-    read_graph(content, outcome.format, request, outcome);
-    if (outcome.format == graph_format::graphml) {
-      const std::string problem = apply_graphml_ids(content, request.graph_index, outcome.graph);
-      if (!problem.empty()) outcome.error = located(name, 0, problem);
+    if (outcome.format == graph_format::dot) {
+      read_graph(content, outcome.format, request, false, outcome);
+    } else {
+      const graphml_layout layout = scan_graphml_layout(content, request.graph_index);
+      read_graph(content, outcome.format, request, layout.directed, outcome);
+      if (!layout.error.empty()) outcome.error = located(name, layout.error);
+      apply_graphml_ids(layout, outcome.graph);
     }
+  } catch (const ostrel::bad_graphviz_syntax& e) {
+    outcome.error = located(name, e.line(), e.column(), e.message());
   } catch (const ostrel::property_tree::file_parser_error& e) {
-    outcome.error = located(name, e.line(), e.message());
+    outcome.error = located(name, e.line(), 0, e.message());
   } catch (const ostrel::property_tree::ptree_error& e) {
-    outcome.error = located(name, 0, e.what());
+    outcome.error = located(name, e.what());
   } catch (const ostrel::graph_exception& e) {
-    outcome.error = located(name, 0, e.what());
+    outcome.error = located(name, e.what());
   } catch (const ostrel::regex_error& e) {
-    outcome.error = located(name, 0, e.what());
+    outcome.error = located(name, e.what());
   } catch (const ostrel::bad_lexical_cast& e) {
-    outcome.error = located(name, 0, e.what());
+    outcome.error = located(name, e.what());
   } catch (const std::bad_alloc&) {
-    outcome.error = located(name, 0, "out of memory");
+    outcome.error = located(name, "out of memory");
   }
   return outcome;
 }
