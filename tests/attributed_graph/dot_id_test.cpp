@@ -35,15 +35,17 @@ TEST(dot_id, spellings) {
       {"caf\xc3\xa9", "\"caf\xc3\xa9\""},  // only ASCII names go bare, whatever the locale
       {"say \"hi\"", "\"say \\\"hi\\\"\""},
       {"a\\nb", "\"a\\nb\""},   // Graphviz escapes stay as written
-      {"a\\", "\"a\\\\\n\""},   // a backslash before the closing quote gets a guard
-      {"\\\"", "\"\\\\\n\\\"\""},  // as does one before a quote
-      {"\\\\\"", "\"\\\\\\\n\\\"\""},
-      {"\\\n", "\"\\\\\n\n\""},  // and one before a line feed
+      {"a\\\\", "\"a\\\\\\\n\""},     // a backslash run before the closing quote gets a guard
+      {"\\\\\"", "\"\\\\\\\n\\\"\""},  // as does one before a quote
+      {"\\\\\n", "\"\\\\\\\n\n\""},  // and one before a line feed
+      {"a\\", "\"a\\\\\n\""},           // unspellable texts come close
       {"line\nbreak", "\"line\nbreak\""},
       {"<b>x</b>", "<b>x</b>"},  // complete HTML strings stay HTML
       {"<br/>", "<br/>"},
       {"<![CDATA[a<b]]>", "<![CDATA[a<b]]>"},
       {"<b>x", "\"<b>x\""},
+      {"<<b>x</b>>", "<<b>x</b>>"},  // a Graphviz HTML label, delimited by its outer brackets
+      {"<<br/>", "\"<<br/>\""},
       {"<br/>x", "\"<br/>x\""},
       {"<f0> left|<f1> right", "\"<f0> left|<f1> right\""},  // a record label is no HTML
       {"<a href='x>y'>t</a>", "<a href='x>y'>t</a>"},
@@ -52,6 +54,22 @@ TEST(dot_id, spellings) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.text);
     EXPECT_EQ(dot_id(r.text), r.spelled);
+  }
+}
+
+TEST(dot_id, spellable_texts_have_every_pair_starting_backslash_followed_by_a_kept_byte) {
+  struct row {
+    std::string text;
+    bool spellable;
+  };
+  const row rows[] = {
+      {"plain", true},     {"\\n", true},       {"\\\\", true},     {"\\\\\"", true},  {"\\\\\n", true},
+      {"\\\r", true},      {"\\", false},       {"a\\", false},     {"\\\"", false},    {"\\\n", false},
+      {"\\\r\n", false},  {"\\\\\\", false},  {"x\\\\\\\"", false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(testing::PrintToString(r.text));
+    EXPECT_EQ(ostrel::writer_detail::is_dot_spellable(r.text), r.spellable);
   }
 }
 
@@ -69,6 +87,10 @@ TEST(dot_id, html_string_length_stops_where_the_reader_does) {
       {"<b x='>", std::string::npos},
       {"<?xml?>", std::string::npos},
       {"x<b>", std::string::npos},
+      {"<<b>x</b>> tail", 10},
+      {"<<i>a</i><br/>b> tail", 16},
+      {"<<b>x</b>", std::string::npos},
+      {"<a<b>", std::string::npos},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.text);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ostrel/graph/attributed_graph.hpp"
+#include "ostrel/graph/detail/dot_id.hpp"
 
 namespace ostrel_test {
 
@@ -16,8 +17,20 @@ class graph_generator {
  public:
   explicit graph_generator(unsigned seed) : random_(seed) {}
 
-  // A text built from pieces that each stress a writer.
+  // A text built from pieces that each stress a writer; with dot_texts set,
+  // only texts that some DOT text spells.
   std::string text() {
+    for (;;) {
+      std::string candidate = any_text();
+      if (!dot_texts || ostrel::writer_detail::is_dot_spellable(candidate)) return candidate;
+    }
+  }
+
+  // Attribute types are only carried by GraphML; DOT gives every value "string".
+  bool typed = true;
+  bool dot_texts = false;
+
+  std::string any_text() {
     static const char* const pieces[] = {
         "a", "Z", "_", "0", "9", ".", "-", " ", "  ", "\t", "\n", "\r\n", "\"", "\\", "\\\\", "\\\"", "\\n",
         "<", ">", "&", "&amp;", "]]>", "<![CDATA[", "<b>", "</b>", "<br/>", "'", "=", ";", ",", "{", "}", "[",
@@ -47,9 +60,6 @@ class graph_generator {
     add_attributes(0, g, graph_attribute);
     return g;
   }
-
-  // Attribute types are only carried by GraphML; DOT gives every value "string".
-  bool typed = true;
 
  private:
   enum domain { vertex_attribute, edge_attribute, graph_attribute };

@@ -2,15 +2,14 @@
 // to an equal graph. Over hand-made fixtures, generated graphs and the corpus.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
-#include <cstdlib>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "corpus_files.hpp"
 #include "generated_graphs.hpp"
+#include "graph_printer.hpp"
 #include "ostrel/graph/attributed_graph.hpp"
 #include "ostrel/graph/write_graphml.hpp"
 
@@ -29,7 +28,7 @@ attributed_graph read_back(const attributed_graph& g) {
 void expect_round_trip(const attributed_graph& g) {
   const std::string written = ostrel::write_graphml(g);
   SCOPED_TRACE(written);
-  EXPECT_EQ(read_back(g), g);
+  EXPECT_TRUE(ostrel_test::same_graph(read_back(g), g));
 }
 
 TEST(graphml_round_trip, texts_that_need_escaping_or_cdata) {
@@ -62,27 +61,14 @@ TEST(graphml_round_trip, reading_adopts_the_documents_directedness) {
     std::istringstream in(ostrel::write_graphml(g));
     ostrel::read_options options;
     options.directed = !directed;
-    EXPECT_EQ(ostrel::read_graphml_stream(in, 0, options), g);
+    EXPECT_TRUE(ostrel_test::same_graph(ostrel::read_graphml_stream(in, 0, options), g));
   }
-}
-
-// The corpus beside the checkout, or where OSTREL_CORPUS_DIR points.
-std::vector<std::string> corpus_files(const std::string& subdirectory) {
-  const char* overridden = std::getenv("OSTREL_CORPUS_DIR");
-  const std::string dir = std::string(overridden ? overridden : OSTREL_CORPUS_DIR) + "/" + subdirectory;
-  std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* entry = readdir(d))
-      if (entry->d_name[0] != '.') files.push_back(dir + "/" + entry->d_name);
-    closedir(d);
-  }
-  return files;
 }
 
 // Every corpus document the reader accepts survives the round trip; the
 // documents it refuses are the readers' business, not the writer's.
 TEST(graphml_round_trip, corpus_documents) {
-  const std::vector<std::string> files = corpus_files("graphml");
+  const std::vector<std::string> files = ostrel_test::corpus_files("graphml");
   if (files.empty()) GTEST_SKIP() << "no GraphML corpus";
   std::size_t read = 0;
   for (const std::string& file : files) {
@@ -94,7 +80,7 @@ TEST(graphml_round_trip, corpus_documents) {
       continue;
     }
     ++read;
-    EXPECT_EQ(read_back(g), g);
+    EXPECT_TRUE(ostrel_test::same_graph(read_back(g), g));
   }
   EXPECT_GT(read, files.size() / 2);
 }

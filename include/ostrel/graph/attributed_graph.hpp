@@ -193,9 +193,7 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
 
  private:
   // DOT builder interface. Values carry no type; they are stored as "string".
-  void add_vertex_by_name(const std::string& name) override {
-    if (find_vertex(name) == vertices_.size()) add_vertex(name);
-  }
+  void add_vertex_by_name(const std::string& name) override { vertex_named(name); }
   void add_edge_by_number(const int& number, const std::string& source, const std::string& target) override {
     const auto added = add_edge(vertex_named(source), vertex_named(target));
     if (!added.second) throw_wrapped(bad_parallel_edge(source, target));
@@ -238,11 +236,15 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
     return type;
   }
 
-  // The DOT reader adds every vertex before naming it in an edge; a name it
-  // did not add is added here rather than dropped.
+  // The vertex of a DOT node name, added on first use. The DOT reader adds
+  // every vertex before naming it elsewhere; a name it did not add is added
+  // rather than dropped. The empty name is a DOT name like any other.
   std::size_t vertex_named(const std::string& name) {
     const std::size_t v = find_vertex(name);
-    return v == vertices_.size() ? add_vertex(name) : v;
+    if (v != vertices_.size()) return v;
+    add_vertex(name);
+    by_name_.emplace(name, v);
+    return v;
   }
 
   std::pair<std::size_t, std::size_t> pair_key(std::size_t source, std::size_t target) const {

@@ -13,8 +13,8 @@
 namespace ostrel {
 namespace writer_detail {
 
-// The vertex names when every vertex has one and no two share it (always so
-// for a graph read from DOT). Otherwise "n" and the index, zero-padded to one
+// The vertex names when no two vertices share one (always so for a graph read
+// from DOT; a lone vertex may have the empty name). Otherwise "n" and the index, zero-padded to one
 // width for all, so that a reader that sorts vertices by name, as the DOT
 // reader does, keeps them in index order.
 inline std::vector<std::string> vertex_ids(const attributed_graph& g) {
@@ -24,7 +24,7 @@ inline std::vector<std::string> vertex_ids(const attributed_graph& g) {
   std::unordered_set<std::string> seen;
   bool names_usable = true;
   for (const attributed_vertex& v : vertices) {
-    if (v.name.empty() || !seen.insert(v.name).second) {
+    if (!seen.insert(v.name).second) {
       names_usable = false;
       break;
     }
