@@ -1,6 +1,6 @@
 // TEST-ONLY: random attributed graphs from a fixed seed, with the texts that
 // writers get wrong: quotes, backslashes, line breaks, markup, white space
-// runs, keywords, numerals, non-ASCII bytes.
+// runs, keywords, numerals, non-ASCII bytes, NUL.
 #ifndef OSTREL_TESTS_ATTRIBUTED_GRAPH_GENERATED_GRAPHS_HPP
 #define OSTREL_TESTS_ATTRIBUTED_GRAPH_GENERATED_GRAPHS_HPP
 
@@ -31,7 +31,7 @@ class graph_generator {
   bool dot_texts = false;
 
   std::string any_text() {
-    static const char* const pieces[] = {
+    static const std::string pieces[] = {std::string(1, '\0'),
         "a", "Z", "_", "0", "9", ".", "-", " ", "  ", "\t", "\n", "\r\n", "\"", "\\", "\\\\", "\\\"", "\\n",
         "<", ">", "&", "&amp;", "]]>", "<![CDATA[", "<b>", "</b>", "<br/>", "'", "=", ";", ",", "{", "}", "[",
         "]", "->", "--", "//", "/*", "*/", "#", "+", "graph", "Node", "strict", "\xc3\xa9", "\xe2\x82\xac",

@@ -106,6 +106,8 @@ TEST(write_graphml, values_that_condensing_would_change_go_in_cdata) {
       {"a\tb", "<![CDATA[a\tb]]>"},
       {"two\nlines", "<![CDATA[two\nlines]]>"},
       {" x]]>y ", "<![CDATA[ x]]]]><![CDATA[>y ]]>"},
+      {std::string(" a\0\tb", 5), "&#32;a&#0;&#9;b"},  // no CDATA can hold a NUL
+      {std::string("\0 \n", 3), "&#0;<![CDATA[ \n]]>"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.value);

@@ -14,7 +14,12 @@
 // The reader condenses white space in character data, so a value that
 // condensing would change (leading, trailing or repeated white space, or a
 // tab, line feed or carriage return) is written as CDATA, which it keeps
-// verbatim; every other value is written as escaped character data.
+// verbatim; every other value is written as escaped character data. A value
+// holding a NUL byte cannot go in CDATA: it is written with character
+// references for the NUL and for every white-space byte, which the reader
+// does not condense, and its final white space, which the reader would trim
+// even from a reference, as CDATA (other XML readers refuse the reference to
+// NUL).
 #ifndef OSTREL_GRAPH_WRITE_GRAPHML_HPP
 #define OSTREL_GRAPH_WRITE_GRAPHML_HPP
 
@@ -45,25 +50,32 @@ inline bool condensing_changes(const std::string& text) {
   return false;
 }
 
-// Escapes the markup characters; in attribute values also quotes and the white
-// space that attribute-value normalization would turn into spaces.
-inline std::string xml_escaped(const std::string& text, bool in_attribute) {
+// Which bytes besides the markup characters become references.
+enum class escape_mode {
+  text,       // character data: the markup characters only
+  attribute,  // attribute values: also quotes, tabs and line breaks, which other readers normalize
+  verbatim,   // character data kept exactly: also every white-space byte
+};
+
+// Escapes the markup characters and NUL, and what the mode adds.
+inline std::string xml_escaped(const std::string& text, escape_mode mode) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += in_attribute ? "&quot;" : "\""; break;
-      case '\t': out += in_attribute ? "&#9;" : "\t"; break;
-      case '\n': out += in_attribute ? "&#10;" : "\n"; break;
-      case '\r': out += in_attribute ? "&#13;" : "\r"; break;
-      default: out += c;
-    }
+    const bool line_space = c == '\t' || c == '\n' || c == '\r';
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '\0') out += "&#0;";
+    else if (c == '"' && mode == escape_mode::attribute) out += "&quot;";
+    else if (line_space && mode != escape_mode::text) out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+    else if (c == ' ' && mode == escape_mode::verbatim) out += "&#32;";
+    else out += c;
   }
   return out;
 }
+
+inline std::string xml_attribute(const std::string& text) { return xml_escaped(text, escape_mode::attribute); }
 
 // CDATA sections that hold text verbatim; a "]]>" inside is split across two.
 inline std::string cdata_sections(const std::string& text) {
@@ -80,7 +92,14 @@ inline std::string cdata_sections(const std::string& text) {
 }
 
 inline std::string xml_text(const std::string& text) {
-  return condensing_changes(text) ? cdata_sections(text) : xml_escaped(text, false);
+  if (text.find('\0') != std::string::npos) {
+    // The reader trims a final space even when a reference wrote it.
+    std::size_t tail = text.size();
+    while (tail > 0 && is_xml_space(text[tail - 1])) --tail;
+    const std::string head = xml_escaped(text.substr(0, tail), escape_mode::verbatim);
+    return tail == text.size() ? head : head + cdata_sections(text.substr(tail));
+  }
+  return condensing_changes(text) ? cdata_sections(text) : xml_escaped(text, escape_mode::text);
 }
 
 // The declared keys: one per (domain, name, type), numbered in order of first use.
@@ -105,8 +124,8 @@ class graphml_keys {
   void write_declarations(std::ostream& out) const {
     for (const auto& key : declared_) {
       out << "  <key id=\"" << ids_.at(key) << "\" for=\"" << std::get<0>(key) << '"';
-      if (!std::get<1>(key).empty()) out << " attr.name=\"" << xml_escaped(std::get<1>(key), true) << '"';
-      if (!std::get<2>(key).empty()) out << " attr.type=\"" << xml_escaped(std::get<2>(key), true) << '"';
+      if (!std::get<1>(key).empty()) out << " attr.name=\"" << xml_attribute(std::get<1>(key)) << '"';
+      if (!std::get<2>(key).empty()) out << " attr.type=\"" << xml_attribute(std::get<2>(key)) << '"';
       out << "/>\n";
     }
   }
@@ -126,7 +145,7 @@ inline void write_graphml_data(std::ostream& out, graphml_keys& keys, const char
 }  // namespace writer_detail
 
 inline void write_graphml(std::ostream& out, const attributed_graph& g) {
-  using writer_detail::xml_escaped;
+  using writer_detail::xml_attribute;
   writer_detail::graphml_keys keys;
   keys.declare_all(g);
   const std::vector<std::string> ids = writer_detail::vertex_ids(g);
@@ -137,7 +156,7 @@ inline void write_graphml(std::ostream& out, const attributed_graph& g) {
   out << "  <graph id=\"G\" edgedefault=\"" << (g.directed() ? "directed" : "undirected") << "\">\n";
   writer_detail::write_graphml_data(out, keys, "graph", g.graph_attributes(), "    ");
   for (std::size_t v = 0; v < g.vertices().size(); ++v) {
-    out << "    <node id=\"" << xml_escaped(ids[v], true) << '"';
+    out << "    <node id=\"" << xml_attribute(ids[v]) << '"';
     if (g.vertices()[v].attributes.empty()) {
       out << "/>\n";
       continue;
@@ -148,8 +167,8 @@ inline void write_graphml(std::ostream& out, const attributed_graph& g) {
   }
   for (const attributed_edge& e : g.edges()) {
     out << "    <edge";
-    if (!e.id.empty()) out << " id=\"" << xml_escaped(e.id, true) << '"';
-    out << " source=\"" << xml_escaped(ids[e.source], true) << "\" target=\"" << xml_escaped(ids[e.target], true)
+    if (!e.id.empty()) out << " id=\"" << xml_attribute(e.id) << '"';
+    out << " source=\"" << xml_attribute(ids[e.source]) << "\" target=\"" << xml_attribute(ids[e.target])
         << '"';
     if (e.attributes.empty()) {
       out << "/>\n";
