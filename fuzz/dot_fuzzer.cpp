@@ -30,7 +30,8 @@ bool read_into(const std::string& text, bool directed) {
   } catch (const ostrel::bad_lexical_cast&) {
   } catch (const ostrel::regex_error& error) {
     // Only the matcher's limits can reach a caller: the tokenizer's patterns compile.
-    ostrel_fuzz::check(error.code() == 18 || error.code() == 19, "unexpected pattern error from the tokenizer");
+    ostrel_fuzz::check(error.code() == 18 || error.code() == 19,
+                       "unexpected pattern error from the tokenizer");
   }
   if (!read) {
     ostrel_fuzz::check(graph.calls.size() <= 1, "a failed read reached the graph beyond is_directed_graph");
@@ -40,8 +41,9 @@ bool read_into(const std::string& text, bool directed) {
                      "a good read does not start with is_directed_graph and end with finish_graph");
   // The counter wraps like an unsigned number, so compare in unsigned arithmetic.
   for (std::size_t k = 1; k < graph.edge_numbers.size(); ++k)
-    ostrel_fuzz::check(static_cast<unsigned>(graph.edge_numbers[k]) == static_cast<unsigned>(graph.edge_numbers[k - 1]) + 1u,
-                       "edge numbers of one read are not consecutive");
+    ostrel_fuzz::check(
+        static_cast<unsigned>(graph.edge_numbers[k]) == static_cast<unsigned>(graph.edge_numbers[k - 1]) + 1u,
+        "edge numbers of one read are not consecutive");
   return true;
 }
 

@@ -24,20 +24,21 @@ constexpr std::size_t max_subject_size = 1024;
 // before it gives up, which slows the fuzzer without reaching new code.
 constexpr std::size_t max_work = 4000000;
 
-constexpr std::uint32_t report_without_throwing = 0x40000;
-
-bool compile(const std::string& pattern, std::uint32_t options, ostrel::regex& compiled) {
+bool compile(const std::string& pattern, ostrel::syntax_option options, ostrel::regex& compiled) {
   try {
     compiled.assign(pattern.data(), pattern.data() + pattern.size(), options);
   } catch (const ostrel::regex_error& error) {
-    ostrel_fuzz::check(std::strstr(error.what(), "internal error") == nullptr, "internal error while compiling");
+    ostrel_fuzz::check(std::strstr(error.what(), "internal error") == nullptr,
+                       "internal error while compiling");
     ostrel_fuzz::check(error.code() != 0, "a compile error with code 0");
     ostrel_fuzz::check(error.position() >= 0 && static_cast<std::size_t>(error.position()) <= pattern.size(),
                        "a compile error positioned outside the pattern");
-    ostrel_fuzz::check((options & report_without_throwing) == 0, "a compile error thrown under report_without_throwing");
+    ostrel_fuzz::check((options & ostrel::syntax_options::report_without_throwing) == 0,
+                       "a compile error thrown under report_without_throwing");
     return false;
   }
-  ostrel_fuzz::check(compiled.status() != 0 || compiled.mark_count() >= 1, "a compiled pattern without group 0");
+  ostrel_fuzz::check(compiled.status() != 0 || compiled.mark_count() >= 1,
+                     "a compiled pattern without group 0");
   return true;
 }
 
@@ -50,14 +51,15 @@ void check_results(const ostrel::match_results& results, const char* first, cons
   }
 }
 
-void search(const std::string& subject, const ostrel::regex& compiled, std::uint32_t flags) {
+void search(const std::string& subject, const ostrel::regex& compiled, ostrel::match_flag flags) {
   const char* first = subject.data();
   const char* last = first + subject.size();
   ostrel::match_results results;
   try {
     if (ostrel::find_match(first, last, results, compiled, flags, first)) check_results(results, first, last);
   } catch (const ostrel::regex_error& error) {
-    ostrel_fuzz::check(error.code() == 18 || error.code() == 19, "a search error other than the matcher's limits");
+    ostrel_fuzz::check(error.code() == 18 || error.code() == 19,
+                       "a search error other than the matcher's limits");
   } catch (const std::invalid_argument&) {
     ostrel_fuzz::check(compiled.status() != 0, "a good pattern rejected as invalid");
   } catch (const std::logic_error&) {
@@ -78,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t n = subject.empty() ? 1 : subject.size();
   if (subject.size() > max_subject_size || pattern.size() * pattern.size() * n > max_work) return -1;
   ostrel::regex compiled;
-  if (compile(pattern, options, compiled)) search(subject, compiled, flags);
+  if (compile(pattern, options, compiled)) search(subject, compiled, static_cast<ostrel::match_flag>(flags));
   return 0;
 }

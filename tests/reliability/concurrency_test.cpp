@@ -47,20 +47,24 @@ std::string describe_search(const ostrel::regex& pattern, const std::string& sub
   const char* first = subject.data();
   ostrel::match_results results;
   try {
-    if (!ostrel::find_match(first, first + subject.size(), results, pattern, 0, first)) return "no match";
+    if (!ostrel::find_match(first, first + subject.size(), results, pattern, ostrel::match_flag::none, first))
+      return "no match";
   } catch (const ostrel::regex_error& error) {
     return "error " + std::to_string(error.code());
   }
   std::string text;
   for (std::size_t i = 0; i < results.size(); ++i) {
     const ostrel::submatch& group = results.entry(static_cast<int>(i));
-    text += group.matched ? std::to_string(group.begin - first) + "-" + std::to_string(group.end - first) : "unset";
+    text += group.matched ? std::to_string(group.begin - first) + "-" + std::to_string(group.end - first)
+                          : "unset";
     text += " ";
   }
   return text;
 }
 
-ostrel::regex compile(const pattern_case& c) { return ostrel::regex(std::string(c.pattern), c.options); }
+ostrel::regex compile(const pattern_case& c) {
+  return ostrel::regex(std::string(c.pattern), c.options);
+}
 
 struct expected_results {
   std::vector<std::vector<std::string>> dot;
@@ -71,7 +75,8 @@ struct expected_results {
 expected_results single_threaded_results() {
   expected_results expected;
   for (const auto& sample : ostrel_test::dot_samples()) expected.dot.push_back(ostrel_test::calls_of(sample));
-  for (const auto& sample : ostrel_test::graphml_samples()) expected.graphml.push_back(ostrel_test::calls_of(sample));
+  for (const auto& sample : ostrel_test::graphml_samples())
+    expected.graphml.push_back(ostrel_test::calls_of(sample));
   for (const auto& c : pattern_cases()) expected.searches.push_back(describe_search(compile(c), c.subject));
   return expected;
 }
@@ -93,7 +98,8 @@ void read_everything(const expected_results& expected, const std::vector<ostrel:
       recording_graph graph(dot[i].directed);
       ostrel_test::read_sample(dot[i], graph);
       report.mismatches += graph.calls != expected.dot[i];
-      report.edge_numbers.insert(report.edge_numbers.end(), graph.edge_numbers.begin(), graph.edge_numbers.end());
+      report.edge_numbers.insert(report.edge_numbers.end(), graph.edge_numbers.begin(),
+                                 graph.edge_numbers.end());
     }
     for (std::size_t i = 0; i < graphml.size(); ++i)
       report.mismatches += ostrel_test::calls_of(graphml[i]) != expected.graphml[i];
@@ -123,8 +129,8 @@ TEST(concurrent_reading, eight_threads_agree_with_one_and_never_share_an_edge_nu
   }
   std::size_t edges_per_round = 0;
   for (const auto& calls : expected.dot)
-    edges_per_round += static_cast<std::size_t>(
-        std::count_if(calls.begin(), calls.end(), [](const std::string& line) { return line.rfind("add_edge", 0) == 0; }));
+    edges_per_round += static_cast<std::size_t>(std::count_if(
+        calls.begin(), calls.end(), [](const std::string& line) { return line.rfind("add_edge", 0) == 0; }));
   ASSERT_EQ(all_numbers.size(), edges_per_round * rounds * thread_count);
   std::sort(all_numbers.begin(), all_numbers.end());
   EXPECT_EQ(std::adjacent_find(all_numbers.begin(), all_numbers.end()), all_numbers.end());

@@ -3,6 +3,7 @@
 // input, and patterns whose naive search is exponential. Each gets a clear
 // error or a correct result; nesting runs on a thread with a small stack, so
 // that a recursion the input controls fails the test instead of passing by luck.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -21,6 +22,7 @@ namespace {
 
 using ostrel_test::recording_graph;
 using ostrel_test::scaled;
+using testing::StartsWith;
 
 constexpr std::size_t million = 1000000;
 
@@ -65,18 +67,20 @@ TEST(hostile_nesting, a_million_levels_fail_cleanly_on_a_small_stack) {
   const std::vector<nesting_case> cases = {
       {"dot_braces",
        [] {
-         EXPECT_NE(dot_outcome("graph " + std::string(million, '{') + std::string(million, '}')), "read");
+         EXPECT_THAT(dot_outcome("graph " + std::string(million, '{') + std::string(million, '}')),
+                     StartsWith("Subgraphs nested too deeply"));
        }},
       {"dot_subgraph_edge_ends",
        [] {
-         EXPECT_NE(dot_outcome("graph { a -- " + repeated("subgraph { b -- ", million) + std::string(million, '}') +
-                               "}"),
-                   "read");
+         EXPECT_THAT(dot_outcome("graph { a -- " + repeated("subgraph { b -- ", million) +
+                                 std::string(million, '}') + "}"),
+                     StartsWith("Subgraphs nested too deeply"));
        }},
       {"xml_elements",
        [] {
-         EXPECT_NE(graphml_outcome("<graphml>" + repeated("<a>", million) + repeated("</a>", million) + "</graphml>"),
-                   "read");
+         EXPECT_EQ(graphml_outcome("<graphml>" + repeated("<a>", million) + repeated("</a>", million) +
+                                   "</graphml>"),
+                   "element nesting too deep");
        }},
       {"pattern_groups",
        [] {
@@ -115,15 +119,17 @@ TEST(huge_tokens, read_whole) {
   {
     const std::size_t quoted_size = scaled(50 * million);
     recording_graph graph;
-    ostrel::detail::graph::read_graphviz_new("graph { a [label=\"" + std::string(quoted_size, 'q') + "\"] }", &graph);
+    ostrel::detail::graph::read_graphviz_new("graph { a [label=\"" + std::string(quoted_size, 'q') + "\"] }",
+                                             &graph);
     ASSERT_EQ(graph.calls.size(), 4u);
     EXPECT_EQ(graph.calls[2], "put_vertex_attribute label a " + std::string(quoted_size, 'q'));
   }
   {
     recording_graph graph;
-    std::istringstream stream("<graphml><key id=\"k\" for=\"node\"/><graph edgedefault=\"undirected\"><node id=\"a\">"
-                              "<data key=\"k\">" +
-                              std::string(token_size, 'x') + "</data></node></graph></graphml>");
+    std::istringstream stream(
+        "<graphml><key id=\"k\" for=\"node\"/><graph edgedefault=\"undirected\"><node id=\"a\">"
+        "<data key=\"k\">" +
+        std::string(token_size, 'x') + "</data></node></graph></graphml>");
     ostrel::read_graphml(stream, graph, 0);
     ASSERT_EQ(graph.calls.size(), 2u);
     EXPECT_EQ(graph.calls[1], "put_vertex_property  v0 " + std::string(token_size, 'x') + " ");
@@ -142,13 +148,15 @@ TEST(unclosed_at_end, of_a_large_input_is_a_clear_error) {
   const std::vector<unclosed_case> dot_cases = {
       {"comment", "graph { " + many_edges + "/* " + tail, "Invalid character (char is '/')"},
       {"quoted_string", "graph { " + many_edges + "a [label=\"" + tail, "Invalid character (char is '\"')"},
-      {"html_string", "graph { " + many_edges + "a [label=<<b>" + tail, "Unclosed HTML string (at end of input)"},
+      {"html_string", "graph { " + many_edges + "a [label=<<b>" + tail,
+       "Unclosed HTML string (at end of input)"},
   };
   for (const auto& c : dot_cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(dot_outcome(c.text), c.error);
   }
-  const std::string many_nodes = "<graphml><graph edgedefault=\"undirected\">" + repeated("<node id=\"n\"/>", scaled(million));
+  const std::string many_nodes =
+      "<graphml><graph edgedefault=\"undirected\">" + repeated("<node id=\"n\"/>", scaled(million));
   for (const char* opening : {"<![CDATA[", "<!--", "<?pi "}) {
     SCOPED_TRACE(opening);
     EXPECT_NE(graphml_outcome(many_nodes + opening + tail), "read");
@@ -173,17 +181,19 @@ struct search_case {
 void expect_result_or_limit(const search_case& c) {
   SCOPED_TRACE(c.name);
   const ostrel::regex compiled(c.pattern);
-  const std::string subject = repeated(c.piece, ostrel_test::slow_build ? c.slow_count : c.count) + c.subject_tail;
+  const std::string subject =
+      repeated(c.piece, ostrel_test::slow_build ? c.slow_count : c.count) + c.subject_tail;
   const char* first = subject.data();
   ostrel::match_results results;
   try {
-    ostrel::find_match(first, first + subject.size(), results, compiled, 0, first);
+    ostrel::find_match(first, first + subject.size(), results, compiled, ostrel::match_flag::none, first);
   } catch (const ostrel::regex_error& error) {
     EXPECT_TRUE(error.code() == 18 || error.code() == 19) << error.code();
   }
   const std::string next = "xyz";
   ostrel::match_results after;
-  EXPECT_TRUE(ostrel::find_match(next.data(), next.data() + 3, after, ostrel::regex(std::string("y")), 0, next.data()));
+  EXPECT_TRUE(ostrel::find_match(next.data(), next.data() + 3, after, ostrel::regex(std::string("y")),
+                                 ostrel::match_flag::none, next.data()));
   EXPECT_EQ(after.entry(0).begin, next.data() + 1);
 }
 
@@ -191,7 +201,8 @@ TEST(catastrophic_patterns, end_with_a_result_or_a_limit_error) {
   const std::vector<search_case> cases = {
       {"starred_star", "(a*)*b", "a", million, 2000, ""},
       {"nested_pluses", "(?:(?:(?:a+)+)+)+$", "a", 300000, 2000, "!"},
-      {"quantifiers_nested_50_deep", repeated("(?:", 50) + "a*" + repeated(")*", 50) + "b", "a", 1000, 60, ""},
+      {"quantifiers_nested_50_deep", repeated("(?:", 50) + "a*" + repeated(")*", 50) + "b", "a", 1000, 60,
+       ""},
       {"counted_inside_counted", "(?:a{1,1000}){1,1000}b", "a", 200000, 2000, ""},
       {"alternation_under_star", "(?:a|aa)*c", "a", million, 2000, ""},
       {"long_run_of_choices", "(?:a|b)*c", "ab", 5 * million, 500000, ""},
@@ -204,7 +215,8 @@ TEST(catastrophic_patterns, nested_atomic_groups_stop_at_the_run_nesting_limit) 
   const std::string subject = "a";
   ostrel::match_results results;
   try {
-    ostrel::find_match(subject.data(), subject.data() + 1, results, compiled, 0, subject.data());
+    ostrel::find_match(subject.data(), subject.data() + 1, results, compiled, ostrel::match_flag::none,
+                       subject.data());
     ADD_FAILURE() << "searched";
   } catch (const ostrel::regex_error& error) {
     EXPECT_EQ(error.code(), 18);

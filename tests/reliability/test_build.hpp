@@ -30,7 +30,9 @@ constexpr bool slow_build = false;
 
 // A size for a heavy input: `full` in an optimised build, a tenth of it where
 // each byte costs far more.
-constexpr std::size_t scaled(std::size_t full) { return slow_build ? full / 10 : full; }
+constexpr std::size_t scaled(std::size_t full) {
+  return slow_build ? full / 10 : full;
+}
 
 // 1 MiB, the smallest stack the readers promise to work in; frames grow several
 // times over under the sanitizers and without optimisation, and so does this.
@@ -39,7 +41,8 @@ constexpr std::size_t small_stack_bytes = (slow_build ? 4 : 1) * std::size_t{102
 // Runs `body` on a new thread with a small stack and rethrows what it threw. A
 // recursion whose depth the input chooses overflows such a stack long before
 // it would overflow the main thread's.
-inline void run_on_small_stack(const std::function<void()>& body, std::size_t stack_bytes = small_stack_bytes) {
+inline void run_on_small_stack(const std::function<void()>& body,
+                               std::size_t stack_bytes = small_stack_bytes) {
   struct job {
     const std::function<void()>* body;
     std::exception_ptr error;
