@@ -1,0 +1,71 @@
+// Every limit of the pattern engine, named, with the reason for its value and
+// what happens when it is reached. docs/limits.md lists the ones a caller can hit.
+#ifndef OSTREL_REGEX_DETAIL_LIMITS_HPP
+#define OSTREL_REGEX_DETAIL_LIMITS_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ostrel {
+namespace re_detail {
+
+// Compiling
+
+// Nested read_sequence calls (the top level is 1, each group adds one): the
+// parser recurses per nesting level, so this bounds its native stack. Past it:
+// error 18 "Exceeded nested brace limit.".
+constexpr std::uint32_t max_nesting_depth = 400;
+
+// First capacity of the program buffer; it then doubles. Small patterns (all the
+// DOT tokenizer's) fit in one allocation.
+constexpr std::size_t initial_program_capacity = 1024;
+
+// Every state record starts at a multiple of this, so the records' pointer and
+// 64-bit fields are naturally aligned.
+constexpr std::size_t state_alignment = 8;
+
+// Repeat ids tracked in the 64-bit visited set of one first-map computation;
+// repeats with a higher id mark every character instead (a safe over-approximation).
+constexpr std::int32_t max_tracked_repeat_id = 63;
+
+// Steps one whole-pattern or per-branch first-map computation may take. Empty-capable
+// alternatives inside repeats can otherwise make the walk exponential; past the
+// budget the map marks every character and reports can-be-empty, which only costs
+// the search some start positions it could have skipped.
+constexpr std::uint64_t first_chars_step_budget = 1u << 16;
+
+// Widest look-behind step, in characters: a width must fit in the state's i32.
+// Wider fixed widths are reported as "not fixed" (builder error).
+constexpr std::int64_t max_look_behind_width = 2147483647;
+
+// Traits implementations the process-wide cache keeps when none is in use
+// elsewhere; more stay only while a pattern still refers to them.
+constexpr std::size_t traits_cache_limit = 5;
+
+// Matching
+
+// Nested run loops (atomic groups, conditions, look-arounds each run one): they
+// recurse on the native stack. Past it: error 18.
+constexpr std::int32_t max_run_nesting = 80;
+
+// Size of one block of the backtracking stack.
+constexpr std::size_t stack_block_size = 4096;
+
+// Blocks the backtracking stack may add after its first (4 MiB in all). Past it:
+// error 19 "Ran out of stack space trying to match the regular expression.".
+constexpr std::size_t max_extra_stack_blocks = 1024;
+
+// Slots of the process-wide cache of free stack blocks.
+constexpr std::size_t block_cache_slots = 16;
+
+// Complexity bound: states a search may try, from the pattern length L and the
+// subject length n: max(L*L*n + 100000, min(n*n + 100000, 100000000)), or the
+// fallback when a term overflows. Past it: error 18.
+constexpr std::int64_t state_limit_floor = 100000;
+constexpr std::int64_t state_limit_square_cap = 100000000;
+constexpr std::int64_t state_limit_overflow = 100000000;
+
+}  // namespace re_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_REGEX_DETAIL_LIMITS_HPP
