@@ -32,7 +32,12 @@ constexpr std::int32_t max_tracked_repeat_id = 63;
 // alternatives inside repeats can otherwise make the walk exponential; past the
 // budget the map marks every character and reports can-be-empty, which only costs
 // the search some start positions it could have skipped.
-constexpr std::uint64_t first_chars_step_budget = 1u << 16;
+constexpr std::uint64_t first_chars_step_budget = 1u << 14;
+
+// Nested walks of one first-map computation (a line_end, word assertion,
+// uncomputed branch or group continuation each starts one): they recurse on the
+// native stack. Deeper walks fall back the same way as the step budget.
+constexpr std::uint32_t first_chars_max_depth = 256;
 
 // Widest look-behind step, in characters: a width must fit in the state's i32.
 // Wider fixed widths are reported as "not fixed" (builder error).

@@ -76,6 +76,7 @@ class program_builder {
   class_mask lower_mask_ = 0;         // "lower"
   class_mask upper_mask_ = 0;         // "upper"
   class_mask alpha_mask_ = 0;         // "alpha"
+  std::vector<const recurse_call_state*> first_recursion_;  // per group, the first recurse_call into it
 
   // Records error 2 with a plain message and throws it unless errors are
   // reported without throwing.
@@ -89,6 +90,7 @@ class program_builder {
   void bind_recursions();
   void compute_branch_maps();
   void collect_first_chars(const state* from, std::uint8_t* map, std::uint32_t* can_be_empty, std::uint8_t mask);
+  void index_recursions();
   void set_start_kind();
   void flag_leading_repeat();
   class_mask widen_for_case(class_mask mask) const;

@@ -36,15 +36,15 @@ class parser_buf : public std::basic_streambuf<CharT, Traits> {
 template <class CharT, class Traits>
 typename parser_buf<CharT, Traits>::base::pos_type parser_buf<CharT, Traits>::seekoff(
     typename base::off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) {
-  using pos_type = typename base::pos_type;
-  if ((which & std::ios_base::out) != 0) return pos_type(typename base::off_type(-1));
+  using position = typename base::pos_type;
+  if ((which & std::ios_base::out) != 0) return position(typename base::off_type(-1));
   const std::streamsize size = base::egptr() - base::eback();
   std::streamsize target = offset;
   if (direction == std::ios_base::cur) target += base::gptr() - base::eback();
   if (direction == std::ios_base::end) target += size;
-  if (target < 0 || target > size) return pos_type(typename base::off_type(-1));
+  if (target < 0 || target > size) return position(typename base::off_type(-1));
   base::setg(base::eback(), base::eback() + target, base::egptr());
-  return pos_type(target);
+  return position(target);
 }
 
 }  // namespace re_detail

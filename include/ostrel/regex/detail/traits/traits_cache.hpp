@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "ostrel/regex/detail/traits/cpp_regex_traits_implementation.hpp"
 
@@ -31,12 +32,11 @@ class traits_cache {
  private:
   // Facet addresses only: the locale itself is not compared.
   using key = std::tuple<const void*, const void*, const void*>;
-  using entry_list = std::list<std::shared_ptr<const char_traits_implementation>>;
+  using entry_list = std::list<std::pair<key, std::shared_ptr<const char_traits_implementation>>>;
   void evict_unused(std::size_t limit);
 
-  entry_list entries_;                                 // least recently used first
-  std::map<key, entry_list::iterator> positions_;      // key → place in entries_
-  std::map<const char_traits_implementation*, key> keys_;  // entry → its key, for eviction
+  entry_list entries_;                             // least recently used first
+  std::map<key, entry_list::iterator> positions_;  // key -> place in entries_
 };
 
 // The engine mutex: created on first use, destroyed at exit.
