@@ -108,14 +108,16 @@ TEST(parse_options, keeps_the_first_error_as_status_without_throwing) {
 TEST(parse_options, reuses_the_traits_of_the_handle) {
   ostrel::regex pattern("a");
   const auto traits = pattern.pattern()->traits;
-  pattern.assign("b+", "b+" + 2);
+  const std::string text = "b+";
+  pattern.assign(text.data(), text.data() + text.size());
   EXPECT_EQ(pattern.pattern()->traits, traits);
 }
 
 TEST(parse_options, keeps_the_previous_pattern_when_compiling_fails) {
   ostrel::regex pattern("(a)b");
   const auto before = pattern.pattern();
-  EXPECT_THROW(pattern.assign("(a", "(a" + 2), ostrel::regex_error);
+  const std::string text = "(a";
+  EXPECT_THROW(pattern.assign(text.data(), text.data() + text.size()), ostrel::regex_error);
   EXPECT_EQ(pattern.pattern(), before);
   EXPECT_EQ(pattern.status(), 0);
   EXPECT_EQ(pattern.mark_count(), 2u);
