@@ -1,0 +1,108 @@
+// backtrack_stack: the matcher's stack of records, kept in a chain of
+// 4096-byte blocks taken from the block cache. Records are written downwards
+// from the top of the current block; a record that does not fit starts a new
+// block whose first record links back to the old one. At most
+// max_extra_stack_blocks blocks are chained after the first, which bounds a
+// search's memory; the matcher turns a refused block into error 19.
+// Tested by tests/regex/match/backtrack_stack_test.cpp.
+#ifndef OSTREL_REGEX_DETAIL_MATCH_BACKTRACK_STACK_HPP
+#define OSTREL_REGEX_DETAIL_MATCH_BACKTRACK_STACK_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "ostrel/regex/detail/limits.hpp"
+#include "ostrel/regex/detail/match/block_cache.hpp"
+#include "ostrel/regex/detail/match/stack_records.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+class backtrack_stack {
+ public:
+  backtrack_stack() = default;
+  backtrack_stack(const backtrack_stack&) = delete;
+  backtrack_stack& operator=(const backtrack_stack&) = delete;
+  ~backtrack_stack() { close(); }
+
+  // Takes the first block and writes the stack_bottom record.
+  void open() {
+    base_ = static_cast<char*>(take_stack_block());
+    top_ = base_ + stack_block_size;
+    blocks_left_ = static_cast<std::int32_t>(max_extra_stack_blocks);
+    construct<bare_record>(bare_record{record_kind::stack_bottom});
+  }
+
+  // Gives the current block back; only the stack_bottom record may be left.
+  void close() noexcept {
+    if (base_ != nullptr) return_stack_block(base_);
+    base_ = top_ = nullptr;
+  }
+
+  bool is_open() const noexcept { return base_ != nullptr; }
+
+  // Whether a record of size bytes can be pushed, chaining a further block when
+  // the current one is full. False when no further block may be chained.
+  bool make_room(std::size_t size) {
+    if (static_cast<std::size_t>(top_ - base_) >= size) return true;
+    return grow();
+  }
+
+  // Writes a record; make_room must have succeeded for its size.
+  template <class Record>
+  Record& construct(Record&& record) {
+    top_ -= sizeof(Record);
+    return *::new (static_cast<void*>(top_)) Record(static_cast<Record&&>(record));
+  }
+  template <class Record, class... Args>
+  Record& emplace(Args&&... args) {
+    top_ -= sizeof(Record);
+    return *::new (static_cast<void*>(top_)) Record{static_cast<Args&&>(args)...};
+  }
+
+  record_kind top_kind() const noexcept { return *reinterpret_cast<const record_kind*>(top_); }
+  template <class Record>
+  Record& top() noexcept {
+    return *reinterpret_cast<Record*>(top_);
+  }
+  template <class Record>
+  void pop() noexcept {
+    reinterpret_cast<Record*>(top_)->~Record();
+    top_ += sizeof(Record);
+  }
+
+  // Unwinds a block_link: the previous block becomes current again and this
+  // one goes back to the cache.
+  void pop_block() noexcept {
+    const block_link_record link = top<block_link_record>();
+    return_stack_block(base_);
+    base_ = link.previous_base;
+    top_ = link.previous_top;
+    ++blocks_left_;
+  }
+
+  std::int32_t blocks_left() const noexcept { return blocks_left_; }
+
+ private:
+  bool grow() {
+    if (blocks_left_ == 0) return false;
+    char* block = static_cast<char*>(take_stack_block());
+    --blocks_left_;
+    char* previous_base = base_;
+    char* previous_top = top_;
+    base_ = block;
+    top_ = block + stack_block_size;
+    construct<block_link_record>(block_link_record{record_kind::block_link, previous_base, previous_top});
+    return true;
+  }
+
+  char* base_ = nullptr;          // start of the block that holds the newest record
+  char* top_ = nullptr;           // the newest record; records grow towards base_
+  std::int32_t blocks_left_ = 0;  // further blocks that may still be chained
+};
+
+}  // namespace re_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_REGEX_DETAIL_MATCH_BACKTRACK_STACK_HPP

@@ -1,0 +1,184 @@
+// backtracking_matcher: runs a compiled program over a range of characters
+// and finds the first match, under first-match (Perl) or leftmost-longest
+// (POSIX) rules. It never recurses on the native stack for ordinary matching:
+// every choice is a record on backtrack_stack, and failing pops records until
+// one offers another way forward. Only atomic groups and look-around
+// conditions nest run loops, at most max_run_nesting deep. One matcher serves
+// one call of find_match.
+//
+// The set-up, the search strategies, the run loop and the unwinding live in
+// regex_match_matcher.cpp; the ordinary states in regex_match_states.cpp; the
+// repeats in regex_match_repeats.cpp; look-around, atomic groups,
+// conditionals, recursion and the verbs in regex_match_control.cpp.
+// Tested by tests/regex/match/.
+#ifndef OSTREL_REGEX_DETAIL_MATCH_BACKTRACKING_MATCHER_HPP
+#define OSTREL_REGEX_DETAIL_MATCH_BACKTRACKING_MATCHER_HPP
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ostrel/regex/basic_regex_implementation.hpp"
+#include "ostrel/regex/detail/match/backtrack_stack.hpp"
+#include "ostrel/regex/detail/match/stack_records.hpp"
+#include "ostrel/regex/match_flag.hpp"
+#include "ostrel/regex/match_results.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+// The complexity bound of a search over n characters with a pattern text of
+// length characters: max(L*L*n + floor, min(n*n + floor, cap)), with n and L
+// taken as 1 when 0, or the overflow fallback.
+std::int64_t complexity_bound(std::uint64_t subject_length, std::uint64_t pattern_length) noexcept;
+
+// One active recursion.
+struct recursion_frame {
+  std::int32_t group;        // the called group (0 for the whole pattern)
+  const state* return_state;  // the state after the recurse_call
+  match_results saved;       // the working result at the call
+  const char* start;         // position at the call
+};
+
+class backtracking_matcher {
+ public:
+  // Throws std::invalid_argument when the pattern is missing or failed to compile.
+  backtracking_matcher(const char* first, const char* last, match_results& results,
+                       const std::shared_ptr<const regex_pattern>& pattern,
+                       match_flag flags, const char* base);
+  backtracking_matcher(const backtracking_matcher&) = delete;
+  backtracking_matcher& operator=(const backtracking_matcher&) = delete;
+  ~backtracking_matcher() = default;
+
+  // The whole search; called once.
+  bool find();
+
+  std::int64_t state_limit() const noexcept { return state_limit_; }
+
+ private:
+  // Search strategies (regex_match_matcher.cpp).
+  bool find_at_any_position();
+  bool find_at_line_starts();
+  bool find_at_word_starts();
+  bool find_at_text_start();
+  bool start_search();
+  bool continue_search();
+  bool run_strategy();
+  bool may_start(char c) const noexcept;
+  bool match_here();
+  void record_partial_match();
+  bool run_states();
+  bool unwind(bool have_match);
+  bool unwind_record(bool have_match);
+  void discard_records() noexcept;
+  void fail_whole_attempt();
+  [[noreturn]] void raise_error(std::int32_t code) const;
+
+  template <class Record, class... Args>
+  Record& push(Args&&... args) {
+    if (!stack_.make_room(sizeof(Record))) raise_error(19);
+    return stack_.emplace<Record>(static_cast<Args&&>(args)...);
+  }
+  void push_bare(record_kind kind) { push<bare_record>(kind); }
+  void push_alternative(const state* resume, const char* at) {
+    push<alternative_record>(record_kind::alternative, resume, at);
+  }
+
+  // Ordinary states (regex_match_states.cpp).
+  bool run_state(const state* s);
+  bool match_literal(const literal_state* s);
+  bool match_line_start() const noexcept;
+  bool match_line_end() const noexcept;
+  bool match_any_char(const any_char_state* s);
+  bool match_program_end();
+  bool match_word_boundary() const noexcept;
+  bool match_not_word_boundary() const noexcept;
+  bool match_word_start() const noexcept;
+  bool match_word_end() const noexcept;
+  bool match_text_end_or_final_newline() const noexcept;
+  bool match_back_reference(const back_reference_state* s);
+  bool match_class_set(const class_set_state* s);
+  bool match_byte_set(const byte_set_state* s);
+  bool match_branch(const branch_state* s);
+  bool match_group_open(const group_state* s);
+  bool match_group_close(const group_state* s);
+  bool match_case_switch(const case_switch_state* s);
+  bool is_word_char(char c) const noexcept;
+  bool passes_dot(char c, std::uint8_t newline_mode) const noexcept;
+  bool has(match_flag flag) const noexcept { return has_flag(flags_, flag); }
+  bool at_base_without_previous() const noexcept;
+  std::int32_t resolve_group(std::int32_t index) const;
+  bool group_matched(std::int32_t index) const;
+  void unwind_saved_group();
+
+  // Repeats (regex_match_repeats.cpp).
+  static std::uint8_t path_bits(const branch_state* s, const char* at, const char* last) noexcept;
+  bool can_continue(const repeat_state* s, const char* at) const noexcept;
+  bool match_repeat(const repeat_state* s);
+  repeat_counter& find_counter(const repeat_state* s, bool& carried_over);
+  bool search_counter(repeat_counter& counter, std::int32_t id, const recursion_frame* current) const noexcept;
+  void push_marker_counter(std::int32_t group, const recursion_frame* current);
+  bool match_single_repeat(const repeat_state* s);
+  const char* run_single(const repeat_state* s, const char* from, std::uint64_t want) const;
+  bool passes_single(const repeat_state* s, const char* at) const;
+  bool is_fast_dot(const repeat_state* s) const noexcept;
+  record_kind lazy_record_kind(const repeat_state* s) const noexcept;
+  bool unwind_greedy_single();
+  bool unwind_lazy_single(bool fast_dot);
+  bool unwind_lazy_repeat_step();
+
+  // Control constructs (regex_match_control.cpp).
+  bool match_look_around(const group_state* s);
+  bool match_atomic_group(const group_state* s);
+  bool match_conditional(const group_state* s);
+  bool evaluate_condition(const condition_test_state* s) const;
+  bool match_recurse_call(const recurse_call_state* s);
+  bool return_from_recursion();
+  bool return_at_program_end();
+  bool match_accept();
+  bool skip_to_group_close(std::int32_t group, bool close_it);
+  bool match_cut(const cut_verb_state* s);
+  bool unwind_assertion(bool have_match);
+  bool unwind_cut(bool have_match);
+  bool unwind_then(bool have_match);
+  bool unwind_recursion_entry(bool have_match);
+  bool unwind_recursion_return(bool have_match);
+  const recursion_frame* innermost_frame() const noexcept;
+
+  match_results& caller_results_;                  // the record the caller receives
+  std::optional<match_results> posix_candidate_;   // scratch record under POSIX rules
+  match_results* working_results_;                 // the record the states write
+  const char* range_first_;                        // the range being searched
+  const char* range_last_;
+  const char* position_ = nullptr;                 // the current position
+  const char* restart_ = nullptr;                  // where the next attempt may resume
+  const char* search_start_ = nullptr;             // where the current search began
+  const char* base_;                               // earliest position backward looks may read
+  const std::shared_ptr<const regex_pattern>& pattern_;  // the pattern; the caller's handle keeps it alive
+  const pattern_traits* traits_ = nullptr;         // its traits
+  const state* current_state_ = nullptr;           // null: the end of a path was reached
+  match_flag flags_;                               // after the set-up's adjustments
+  std::int64_t state_count_ = 0;                   // states visited in this search
+  std::int64_t state_limit_ = 0;                   // the complexity bound
+  bool ignore_case_ = false;                       // the case mode in force
+  bool partial_seen_ = false;                      // a path ran into the range end
+  bool match_found_ = false;                       // the current attempt found a match
+  bool in_atomic_ = false;                         // matching inside an atomic group
+  bool posix_ = false;                             // posix_rules after the set-up
+  bool capture_groups_ = true;                     // no skip_captures
+  repeat_counter root_counter_{nullptr, -1, 0, nullptr};  // sentinel: id -1, count 0
+  repeat_counter* counter_head_ = &root_counter_;  // the innermost repeat counter
+  class_mask word_class_mask_ = 0;                 // which characters are word characters
+  std::uint8_t dot_newline_mask_ = 3;              // 2 when dot_skips_line_breaks is given
+  std::vector<recursion_frame> recursion_frames_;  // active recursions, innermost last
+  backtrack_stack stack_;                          // the records
+  bool unwind_result_ = false;                     // result carried through unwinding
+  bool unwound_to_assertion_ = false;              // the last unwinding stopped at an assertion
+  bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternative
+  std::int32_t nesting_depth_ = 0;                 // active run loops
+};
+
+}  // namespace re_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_REGEX_DETAIL_MATCH_BACKTRACKING_MATCHER_HPP

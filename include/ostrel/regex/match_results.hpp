@@ -1,0 +1,93 @@
+// submatch and match_results: the outcome of one search, that is the whole
+// match, every capture group and the text before and after the match, plus
+// keep_better, the leftmost-longest comparison used under POSIX rules.
+// Positions point into the caller's text. Tested by
+// tests/regex/match/match_results_test.cpp.
+#ifndef OSTREL_REGEX_MATCH_RESULTS_HPP
+#define OSTREL_REGEX_MATCH_RESULTS_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ostrel/regex/basic_regex_implementation.hpp"
+
+namespace ostrel {
+
+struct submatch {
+  const char* begin;  // first character of the span
+  const char* end;    // one past its last character
+  bool matched;       // the span took part in the match
+
+  std::string str() const { return begin == end ? std::string() : std::string(begin, end); }
+};
+
+class match_results {
+ public:
+  match_results() = default;
+  match_results(const match_results& other);
+  match_results& operator=(const match_results& other);
+  match_results(match_results&&) noexcept = default;
+  match_results& operator=(match_results&&) noexcept = default;
+  ~match_results() = default;
+
+  // i >= 0 group i (0 the whole match), -1 the prefix, -2 the suffix; an index
+  // without an entry gives the null entry. A record that is unset and has no
+  // entries refuses every access with a logic error.
+  const submatch& entry(int i) const;
+  bool unset() const noexcept { return unset_; }
+  // Number of groups including group 0; 0 before the first search.
+  std::size_t size() const noexcept { return entries_.empty() ? 0 : entries_.size() - 2; }
+  std::int32_t last_closed_group() const noexcept { return last_closed_group_; }
+  const char* base() const noexcept { return base_; }
+
+  // The operations below are the search's: they write the record while a
+  // search runs.
+
+  // count + 2 entries, each an unmatched empty span at last; the prefix begins
+  // at first. The unset flag is kept.
+  void reset_entries(std::size_t count, const char* first, const char* last);
+  // Replaces this record by candidate when candidate is the better
+  // leftmost-longest match.
+  void keep_better(const match_results& candidate);
+
+  submatch& group(std::size_t i) noexcept { return entries_[i + 2]; }
+  const submatch& group(std::size_t i) const noexcept { return entries_[i + 2]; }
+  submatch& prefix() noexcept { return entries_[1]; }
+  submatch& suffix() noexcept { return entries_[0]; }
+  submatch& null_entry() noexcept { return null_entry_; }
+  std::size_t entry_count() const noexcept { return entries_.size(); }
+  void set_base(const char* base) noexcept { base_ = base; }
+  // Shares the searched pattern; a record that already holds it is left alone.
+  void share_pattern(const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
+    if (pattern_ != pattern) pattern_ = pattern;
+  }
+  void set_last_closed_group(std::int32_t index) noexcept { last_closed_group_ = index; }
+  void mark_set() noexcept { unset_ = false; }
+
+ private:
+  enum class verdict { candidate_wins, this_stays, undecided };
+
+  void copy_from(const match_results& other);
+  // Whether candidate's group i beats this record's, loses to it, or leaves the
+  // decision to the next group.
+  verdict compare_group(const match_results& candidate, std::size_t i) const;
+
+  std::vector<submatch> entries_;                 // 0 suffix, 1 prefix, 2 + i group i
+  const char* base_ = nullptr;                    // where the searched range began
+  submatch null_entry_{nullptr, nullptr, false};  // returned for an index without an entry
+  std::shared_ptr<const re_detail::regex_pattern> pattern_;  // keeps the searched pattern alive
+  std::int32_t last_closed_group_ = 0;            // capture group closed most recently, 0 for none
+  bool unset_ = true;                             // no search has matched yet
+};
+
+namespace re_detail {
+// The logic error of reading a record that no search has filled.
+[[noreturn]] void raise_uninitialized_results();
+}  // namespace re_detail
+
+}  // namespace ostrel
+
+#endif  // OSTREL_REGEX_MATCH_RESULTS_HPP

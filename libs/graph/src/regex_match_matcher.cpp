@@ -1,0 +1,381 @@
+// The backtracking matcher's frame: set-up, the search with its start
+// strategies, one attempt (match_here), the run loop and the unwinding of
+// the stack records. The state handlers are in regex_match_states.cpp,
+// regex_match_repeats.cpp and regex_match_control.cpp. Tested by
+// tests/regex/match/.
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "ostrel/exception/wrapexcept.hpp"
+#include "ostrel/regex/detail/limits.hpp"
+#include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/pattern_error.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+namespace {
+
+constexpr const char* invalid_pattern_text = "Invalid regular expression object";
+constexpr const char* posix_history_text =
+    "Usage Error: Can't mix regular expression captures with POSIX matching rules";
+
+// Rules chosen for a pattern when the caller names none: POSIX for the POSIX
+// syntax and for Perl syntax without extensions, first-match otherwise.
+bool wants_posix_rules(syntax_option options) {
+  const syntax_option family = options & syntax_options::family_mask;
+  if ((options & (syntax_options::family_mask | syntax_options::disable_perl_extensions)) == 0) return false;
+  if (family == syntax_options::basic && (options & syntax_options::dot_matches_newline) != 0) return false;
+  return family != syntax_options::literal;
+}
+
+bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
+
+class depth_guard {
+ public:
+  explicit depth_guard(std::int32_t& depth) : depth_(depth) {}
+  depth_guard(const depth_guard&) = delete;
+  depth_guard& operator=(const depth_guard&) = delete;
+  ~depth_guard() { --depth_; }
+
+ private:
+  std::int32_t& depth_;
+};
+
+}  // namespace
+
+std::int64_t complexity_bound(std::uint64_t subject_length, std::uint64_t pattern_length) noexcept {
+  constexpr std::uint64_t largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  const std::uint64_t n = subject_length == 0 ? 1 : subject_length;
+  const std::uint64_t length = pattern_length == 0 ? 1 : pattern_length;
+  const std::uint64_t floor = static_cast<std::uint64_t>(state_limit_floor);
+  if (length > largest / length) return state_limit_overflow;
+  const std::uint64_t length_squared = length * length;
+  if (n > largest / length_squared || n > largest / n) return state_limit_overflow;
+  const std::uint64_t pattern_term = length_squared * n;
+  const std::uint64_t subject_term = n * n;
+  if (pattern_term > largest - floor || subject_term > largest - floor) return state_limit_overflow;
+  const std::uint64_t cap = static_cast<std::uint64_t>(state_limit_square_cap);
+  const std::uint64_t capped = subject_term + floor < cap ? subject_term + floor : cap;
+  const std::uint64_t bound = pattern_term + floor > capped ? pattern_term + floor : capped;
+  return static_cast<std::int64_t>(bound);
+}
+
+backtracking_matcher::backtracking_matcher(const char* first, const char* last, match_results& results,
+                                           const std::shared_ptr<const regex_pattern>& pattern,
+                                           match_flag flags, const char* base)
+    : caller_results_(results),
+      working_results_(&results),
+      range_first_(first),
+      range_last_(last),
+      base_(base),
+      pattern_(pattern),
+      flags_(flags) {
+  if (!pattern_ || pattern_->status != 0) throw_wrapped(std::invalid_argument(invalid_pattern_text));
+  traits_ = pattern_->traits.get();
+  state_limit_ = complexity_bound(static_cast<std::uint64_t>(last - first), pattern_->text_length);
+  ignore_case_ = (pattern_->flags & syntax_options::ignore_case) != 0;
+  if (!has(match_flag::perl_rules) && !has(match_flag::posix_rules))
+    flags_ |= wants_posix_rules(pattern_->flags) ? match_flag::posix_rules : match_flag::perl_rules;
+  posix_ = has(match_flag::posix_rules);
+  if (posix_) {
+    posix_candidate_.emplace();
+    working_results_ = &*posix_candidate_;
+  }
+  capture_groups_ = !has(match_flag::skip_captures);
+  word_class_mask_ = pattern_->word_class_mask;
+  dot_newline_mask_ = has(match_flag::dot_skips_line_breaks) ? 2 : 3;
+  if (pattern_->has_cut_verbs) flags_ &= ~match_flag::any_match_will_do;
+}
+
+void backtracking_matcher::raise_error(std::int32_t code) const { raise_pattern_error(*traits_, code); }
+
+bool backtracking_matcher::find() {
+  stack_.open();
+  state_count_ = 0;
+  bool found = false;
+  try {
+    found = has(match_flag::continue_search) ? continue_search() : start_search();
+  } catch (...) {
+    discard_records();
+    stack_.close();
+    throw;
+  }
+  discard_records();
+  stack_.close();
+  if (!found && !posix_)
+    working_results_->reset_entries(working_results_->entry_count() - 2, range_first_, range_last_);
+  return found;
+}
+
+namespace {
+
+std::size_t groups_to_record(const regex_pattern& pattern, bool capture_groups) {
+  return capture_groups ? static_cast<std::size_t>(pattern.mark_count) : 1;
+}
+
+}  // namespace
+
+bool backtracking_matcher::start_search() {
+  position_ = search_start_ = range_first_;
+  current_state_ = pattern_->first_state;
+  const std::size_t groups = groups_to_record(*pattern_, capture_groups_);
+  working_results_->reset_entries(groups, range_first_, range_last_);
+  working_results_->set_base(range_first_);
+  working_results_->share_pattern(pattern_);
+  flags_ |= match_flag::continue_search;
+  if (posix_) {
+    caller_results_.reset_entries(groups, range_first_, range_last_);
+    caller_results_.set_base(range_first_);
+  }
+  return run_strategy();
+}
+
+// Resumes after the match held in the caller's record; an empty or missing
+// match moves on by one character so that the same match is not found again.
+bool backtracking_matcher::continue_search() {
+  const bool reject_empty = has(match_flag::reject_empty_match);
+  if (caller_results_.unset() && (caller_results_.entry_count() == 0 || !reject_empty))
+    raise_uninitialized_results();
+  const submatch held = caller_results_.entry(0);
+  position_ = search_start_ = held.end;
+  if (!reject_empty && (!held.matched || held.begin == held.end)) {
+    if (held.end == range_last_) return false;
+    ++position_;
+  }
+  const std::size_t groups = groups_to_record(*pattern_, capture_groups_);
+  working_results_->reset_entries(groups, search_start_, range_last_);
+  if (posix_) {
+    working_results_->set_base(range_first_);
+    working_results_->share_pattern(pattern_);
+    caller_results_.reset_entries(groups, range_first_, range_last_);
+    caller_results_.set_base(range_first_);
+  }
+  return run_strategy();
+}
+
+bool backtracking_matcher::run_strategy() {
+  if (posix_ && has(match_flag::capture_history)) throw_wrapped(std::logic_error(posix_history_text));
+  if (has(match_flag::anchor_at_start)) return match_here();
+  switch (pattern_->start_kind) {
+    case start_kinds::word_starts: return find_at_word_starts();
+    case start_kinds::line_starts: return find_at_line_starts();
+    case start_kinds::text_start: return find_at_text_start();
+    case start_kinds::search_continue: return match_here();
+    default: return find_at_any_position();
+  }
+}
+
+bool backtracking_matcher::may_start(char c) const noexcept {
+  return (pattern_->first_map[static_cast<unsigned char>(c)] &
+          (first_map_bits::next_path | first_map_bits::target_path)) != 0;
+}
+
+bool backtracking_matcher::find_at_any_position() {
+  for (;;) {
+    while (position_ != range_last_ && !may_start(*position_)) ++position_;
+    if (position_ == range_last_) break;
+    if (match_here()) return true;
+    if (position_ == range_last_) return false;
+    ++position_;
+  }
+  return pattern_->can_be_empty != 0 && match_here();
+}
+
+bool backtracking_matcher::find_at_line_starts() {
+  if (match_here()) return true;
+  for (;;) {
+    while (position_ != range_last_ && !is_line_break(*position_)) ++position_;
+    if (position_ == range_last_) return false;
+    ++position_;
+    if (position_ == range_last_) return pattern_->can_be_empty != 0 && match_here();
+    if (may_start(*position_) && match_here()) return true;
+  }
+}
+
+bool backtracking_matcher::find_at_word_starts() {
+  if (position_ != range_first_ || has(match_flag::previous_char_available)) {
+    --position_;
+  } else if (match_here()) {
+    return true;
+  }
+  for (;;) {
+    while (position_ != range_last_ && is_word_char(*position_)) ++position_;
+    while (position_ != range_last_ && !is_word_char(*position_)) ++position_;
+    if (position_ == range_last_) return false;
+    if (may_start(*position_) && match_here()) return true;
+  }
+}
+
+bool backtracking_matcher::find_at_text_start() {
+  if (position_ != range_first_ || has(match_flag::first_is_not_text_start)) return false;
+  return match_here();
+}
+
+bool backtracking_matcher::match_here() {
+  partial_seen_ = match_found_ = false;
+  current_state_ = pattern_->first_state;
+  match_results& w = *working_results_;
+  w.prefix().end = position_;
+  w.prefix().matched = w.prefix().begin != position_;
+  w.group(0).begin = position_;
+  for (std::size_t i = 1; i < w.size(); ++i) w.group(i) = submatch{range_last_, range_last_, false};
+  restart_ = position_;
+  run_states();
+  if (match_found_) return true;
+  if (partial_seen_ && has(match_flag::accept_partial)) {
+    record_partial_match();
+    return true;
+  }
+  position_ = restart_;
+  return false;
+}
+
+void backtracking_matcher::record_partial_match() {
+  match_found_ = true;
+  match_results& w = *working_results_;
+  w.group(0).end = range_last_;
+  w.group(0).matched = false;
+  w.suffix().begin = range_last_;
+  w.suffix().matched = false;
+  w.null_entry() = submatch{range_last_, range_last_, false};
+  w.mark_set();
+  position_ = range_last_;
+  if (posix_) caller_results_.keep_better(w);
+}
+
+bool backtracking_matcher::run_states() {
+  if (++nesting_depth_ > max_run_nesting) {
+    --nesting_depth_;
+    raise_error(error_codes::complexity);
+  }
+  depth_guard guard(nesting_depth_);
+  push_bare(record_kind::nesting_stop);
+  const bool partial_wanted = has(match_flag::accept_partial);
+  auto note_partial = [&] {
+    if (partial_wanted && position_ == range_last_ && position_ != search_start_) partial_seen_ = true;
+  };
+  for (;;) {
+    if (current_state_ == nullptr) {
+      unwind(true);
+      if (current_state_ == nullptr) return unwind_result_;
+      continue;
+    }
+    ++state_count_;
+    if (run_state(current_state_)) continue;
+    if (state_count_ > state_limit_) raise_error(error_codes::complexity);
+    note_partial();
+    unwind(false);
+    note_partial();
+    if (current_state_ == nullptr) return unwind_result_;
+  }
+}
+
+bool backtracking_matcher::unwind(bool have_match) {
+  unwind_result_ = have_match;
+  unwound_to_assertion_ = unwound_to_alternative_ = false;
+  while (unwind_record(unwind_result_)) {
+  }
+  return current_state_ != nullptr;
+}
+
+bool backtracking_matcher::unwind_record(bool have_match) {
+  switch (stack_.top_kind()) {
+    case record_kind::stack_bottom:
+      current_state_ = nullptr;
+      return false;
+    case record_kind::saved_group:
+      if (!have_match) unwind_saved_group();
+      stack_.pop<saved_group_record>();
+      return true;
+    case record_kind::nesting_stop:
+      stack_.pop<bare_record>();
+      current_state_ = nullptr;
+      return false;
+    case record_kind::assertion: return unwind_assertion(have_match);
+    case record_kind::alternative: {
+      const alternative_record& r = stack_.top<alternative_record>();
+      unwound_to_alternative_ = !have_match;
+      if (!have_match) {
+        current_state_ = r.resume;
+        position_ = r.position;
+      }
+      stack_.pop<alternative_record>();
+      return have_match;
+    }
+    case record_kind::repeat_counter:
+      counter_head_ = stack_.top<repeat_counter_record>().counter.previous;
+      stack_.pop<repeat_counter_record>();
+      return true;
+    case record_kind::block_link:
+      stack_.pop_block();
+      return true;
+    case record_kind::greedy_single_repeat:
+      if (!have_match) return unwind_greedy_single();
+      stack_.pop<single_repeat_record>();
+      return true;
+    case record_kind::lazy_dot_repeat_slow:
+    case record_kind::lazy_dot_repeat_fast:
+    case record_kind::lazy_char_repeat:
+    case record_kind::lazy_byte_set_repeat:
+    case record_kind::lazy_class_set_repeat:
+      if (!have_match) return unwind_lazy_single(stack_.top_kind() == record_kind::lazy_dot_repeat_fast);
+      stack_.pop<single_repeat_record>();
+      return true;
+    case record_kind::lazy_repeat_step:
+      if (!have_match) return unwind_lazy_repeat_step();
+      stack_.pop<alternative_record>();
+      return true;
+    case record_kind::recursion_return: return unwind_recursion_return(have_match);
+    case record_kind::recursion_entry: return unwind_recursion_entry(have_match);
+    case record_kind::cut: return unwind_cut(have_match);
+    case record_kind::then: return unwind_then(have_match);
+    case record_kind::case_mode:
+      ignore_case_ = stack_.top<case_mode_record>().icase;
+      stack_.pop<case_mode_record>();
+      return true;
+  }
+  return false;
+}
+
+// Pops every record above the stack bottom without acting on it, releasing
+// chained blocks and the result copies of recursion records.
+void backtracking_matcher::discard_records() noexcept {
+  if (!stack_.is_open()) return;
+  for (;;) {
+    switch (stack_.top_kind()) {
+      case record_kind::stack_bottom: return;
+      case record_kind::saved_group: stack_.pop<saved_group_record>(); break;
+      case record_kind::assertion: stack_.pop<assertion_record>(); break;
+      case record_kind::alternative:
+      case record_kind::lazy_repeat_step: stack_.pop<alternative_record>(); break;
+      case record_kind::repeat_counter:
+        counter_head_ = stack_.top<repeat_counter_record>().counter.previous;
+        stack_.pop<repeat_counter_record>();
+        break;
+      case record_kind::block_link: stack_.pop_block(); break;
+      case record_kind::greedy_single_repeat:
+      case record_kind::lazy_dot_repeat_slow:
+      case record_kind::lazy_dot_repeat_fast:
+      case record_kind::lazy_char_repeat:
+      case record_kind::lazy_byte_set_repeat:
+      case record_kind::lazy_class_set_repeat: stack_.pop<single_repeat_record>(); break;
+      case record_kind::recursion_return: stack_.pop<recursion_return_record>(); break;
+      case record_kind::case_mode: stack_.pop<case_mode_record>(); break;
+      case record_kind::nesting_stop:
+      case record_kind::recursion_entry:
+      case record_kind::cut:
+      case record_kind::then: stack_.pop<bare_record>(); break;
+    }
+  }
+}
+
+// After a cut inside an atomic group: the whole attempt fails, so every
+// record down to the stack bottom is unwound as a failure.
+void backtracking_matcher::fail_whole_attempt() {
+  while (stack_.top_kind() != record_kind::stack_bottom) unwind(false);
+}
+
+}  // namespace re_detail
+}  // namespace ostrel

@@ -1,0 +1,240 @@
+// Repeats in the matcher: the generic repeat with its iteration counters,
+// and the four single-character repeats, which consume their whole run in
+// one step and give characters back (greedy) or take more (lazy) inside one
+// stack record instead of one record per character. Tested by
+// tests/regex/match/.
+#include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/program/class_set_test.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+std::uint8_t backtracking_matcher::path_bits(const branch_state* s, const char* at, const char* last) noexcept {
+  if (at == last) return static_cast<std::uint8_t>(s->can_be_empty);
+  return s->first_map[static_cast<unsigned char>(*at)];
+}
+
+bool backtracking_matcher::can_continue(const repeat_state* s, const char* at) const noexcept {
+  return (path_bits(s, at, range_last_) & first_map_bits::target_path) != 0;
+}
+
+const recursion_frame* backtracking_matcher::innermost_frame() const noexcept {
+  return recursion_frames_.empty() ? nullptr : &recursion_frames_.back();
+}
+
+// Looks for an earlier counter of the same id whose count a new counter
+// carries on: an outer repeat's counter (a lower id) starts a fresh count,
+// and so does the marker of the current recursion, which separates the
+// counters of different recursion levels. True when a count was taken over.
+bool backtracking_matcher::search_counter(repeat_counter& counter, std::int32_t id,
+                                          const recursion_frame* current) const noexcept {
+  const repeat_counter* c = counter.previous;
+  if (c != nullptr && c->id >= 0 && c->id < id) return false;
+  const std::int32_t marker = current != nullptr ? -current->group - 2 : -1;
+  for (; c != nullptr; c = c->previous) {
+    if (c->id == id) {
+      counter.count = c->count;
+      counter.start = c->start;
+      return true;
+    }
+    if (current != nullptr && c->id == marker) return false;
+  }
+  return false;
+}
+
+repeat_counter& backtracking_matcher::find_counter(const repeat_state* s, bool& carried_over) {
+  if (stack_.top_kind() == record_kind::repeat_counter &&
+      stack_.top<repeat_counter_record>().counter.id == s->repeat_id && counter_head_->id == s->repeat_id) {
+    carried_over = true;
+    return *counter_head_;
+  }
+  repeat_counter_record& r = push<repeat_counter_record>(
+      record_kind::repeat_counter, repeat_counter{counter_head_, s->repeat_id, 0, position_});
+  counter_head_ = &r.counter;
+  carried_over = search_counter(r.counter, s->repeat_id, innermost_frame());
+  return r.counter;
+}
+
+void backtracking_matcher::push_marker_counter(std::int32_t group, const recursion_frame* current) {
+  const std::int32_t id = -group - 2;
+  repeat_counter_record& r =
+      push<repeat_counter_record>(record_kind::repeat_counter, repeat_counter{counter_head_, id, 0, position_});
+  counter_head_ = &r.counter;
+  search_counter(r.counter, id, current);
+  r.counter.start = position_;
+}
+
+bool backtracking_matcher::match_repeat(const repeat_state* s) {
+  const std::uint8_t bits = path_bits(s, position_, range_last_);
+  const bool take = (bits & first_map_bits::next_path) != 0;
+  const bool alt = (bits & first_map_bits::target_path) != 0;
+  bool carried_over = false;
+  repeat_counter& counter = find_counter(s, carried_over);
+  // An iteration that consumed nothing would repeat for ever: end the loop.
+  if (carried_over) {
+    if (counter.count != 0 && position_ == counter.start)
+      counter.count = s->max;
+    else
+      counter.start = position_;
+  }
+  const bool greedy = s->greedy && (in_atomic_ || !has(match_flag::any_match_will_do));
+  if (counter.count >= s->min) {
+    if (greedy) {
+      if (counter.count < s->max && take) {
+        if (alt) push_alternative(s->target.pointer, position_);
+        ++counter.count;
+        current_state_ = s->next.pointer;
+        return true;
+      }
+      if (!alt) return false;
+      current_state_ = s->target.pointer;
+      return true;
+    }
+    if (alt) {
+      if (take && counter.count < s->max)
+        push<alternative_record>(record_kind::lazy_repeat_step, s->next.pointer, position_);
+      current_state_ = s->target.pointer;
+      return true;
+    }
+  }
+  if (!take || counter.count >= s->max) return false;
+  ++counter.count;
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::unwind_lazy_repeat_step() {
+  const alternative_record& r = stack_.top<alternative_record>();
+  position_ = r.position;
+  current_state_ = r.resume;
+  ++counter_head_->count;
+  stack_.pop<alternative_record>();
+  return false;
+}
+
+bool backtracking_matcher::is_fast_dot(const repeat_state* s) const noexcept {
+  if (s->kind != state_kind::repeat_any_char || has(match_flag::dot_skips_nul)) return false;
+  return (as<any_char_state>(s->next.pointer)->newline_mode & dot_newline_mask_) != 0;
+}
+
+bool backtracking_matcher::passes_single(const repeat_state* s, const char* at) const {
+  const state* body = s->next.pointer;
+  switch (s->kind) {
+    case state_kind::repeat_any_char: return passes_dot(*at, as<any_char_state>(body)->newline_mode);
+    case state_kind::repeat_literal_char:
+      return traits_->translate(*at, ignore_case_) == literal_chars(as<literal_state>(body))[0];
+    case state_kind::repeat_byte_set:
+      return as<byte_set_state>(body)->map[static_cast<unsigned char>(traits_->translate(*at, ignore_case_))] != 0;
+    default: return class_set_test(*pattern_, as<class_set_state>(body), at, range_last_, ignore_case_) != at;
+  }
+}
+
+// The end of the run from `from` of at most want characters that the body accepts.
+const char* backtracking_matcher::run_single(const repeat_state* s, const char* from, std::uint64_t want) const {
+  const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - from);
+  const char* limit = from + static_cast<std::ptrdiff_t>(want < left ? want : left);
+  if (is_fast_dot(s)) return limit;
+  const char* p = from;
+  const state* body = s->next.pointer;
+  if (!ignore_case_ && s->kind == state_kind::repeat_literal_char) {
+    const char c = literal_chars(as<literal_state>(body))[0];
+    while (p != limit && *p == c) ++p;
+  } else if (!ignore_case_ && s->kind == state_kind::repeat_byte_set) {
+    const std::uint8_t* map = as<byte_set_state>(body)->map;
+    while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
+  } else {
+    while (p != limit && passes_single(s, p)) ++p;
+  }
+  return p;
+}
+
+record_kind backtracking_matcher::lazy_record_kind(const repeat_state* s) const noexcept {
+  switch (s->kind) {
+    case state_kind::repeat_any_char:
+      return is_fast_dot(s) ? record_kind::lazy_dot_repeat_fast : record_kind::lazy_dot_repeat_slow;
+    case state_kind::repeat_literal_char: return record_kind::lazy_char_repeat;
+    case state_kind::repeat_byte_set: return record_kind::lazy_byte_set_repeat;
+    default: return record_kind::lazy_class_set_repeat;
+  }
+}
+
+bool backtracking_matcher::match_single_repeat(const repeat_state* s) {
+  const bool greedy = s->greedy && (in_atomic_ || !has(match_flag::any_match_will_do));
+  const char* end = run_single(s, position_, greedy ? s->max : s->min);
+  const std::uint64_t count = static_cast<std::uint64_t>(end - position_);
+  position_ = end;
+  if (count < s->min) return false;
+  current_state_ = s->target.pointer;
+  if (greedy) {
+    if (s->leading && count < s->max) restart_ = end;
+    if (count != s->min)
+      push<single_repeat_record>(record_kind::greedy_single_repeat, count, s, end);
+    return true;
+  }
+  if (count < s->max) push<single_repeat_record>(lazy_record_kind(s), count, s, end);
+  return can_continue(s, position_);
+}
+
+bool backtracking_matcher::unwind_greedy_single() {
+  if (has(match_flag::accept_partial) && position_ == range_last_) partial_seen_ = true;
+  single_repeat_record& r = stack_.top<single_repeat_record>();
+  const repeat_state* s = r.repeat;
+  std::uint64_t count = r.count;
+  const char* p = r.position;
+  do {
+    --p;
+    --count;
+    ++state_count_;
+  } while (count > s->min && !can_continue(s, p));
+  if (count == s->min) {
+    stack_.pop<single_repeat_record>();
+    if (!can_continue(s, p)) return true;
+  } else {
+    r.count = count;
+    r.position = p;
+  }
+  position_ = p;
+  current_state_ = s->target.pointer;
+  return false;
+}
+
+bool backtracking_matcher::unwind_lazy_single(bool fast_dot) {
+  single_repeat_record& r = stack_.top<single_repeat_record>();
+  const repeat_state* s = r.repeat;
+  std::uint64_t count = r.count;
+  position_ = r.position;
+  for (;;) {
+    if (position_ == range_last_) {
+      stack_.pop<single_repeat_record>();
+      if (has(match_flag::accept_partial) && position_ != search_start_) partial_seen_ = true;
+      if ((s->can_be_empty & first_map_bits::target_path) == 0) return true;
+      current_state_ = s->target.pointer;
+      return false;
+    }
+    if (!fast_dot && !passes_single(s, position_)) {
+      stack_.pop<single_repeat_record>();
+      return true;
+    }
+    ++position_;
+    ++count;
+    ++state_count_;
+    // A bounded run has not tried the positions past its bound, so only an
+    // unbounded one may move the next attempt's start along.
+    if (s->leading && s->max == unbounded_repeat) restart_ = position_;
+    if (count == s->max) {
+      stack_.pop<single_repeat_record>();
+      if (!can_continue(s, position_)) return true;
+      current_state_ = s->target.pointer;
+      return false;
+    }
+    if (can_continue(s, position_)) {
+      r.count = count;
+      r.position = position_;
+      current_state_ = s->target.pointer;
+      return false;
+    }
+  }
+}
+
+}  // namespace re_detail
+}  // namespace ostrel

@@ -1,0 +1,330 @@
+// The matcher's state table: the dispatch of the run loop and the matching
+// rule of every ordinary state kind (characters, sets, anchors, word tests,
+// back-references, branches, groups and the end of the program). Repeats are
+// in regex_match_repeats.cpp, the control constructs in
+// regex_match_control.cpp. Tested by tests/regex/match/.
+#include <cstring>
+
+#include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/program/class_set_test.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+namespace {
+
+bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+bool backtracking_matcher::run_state(const state* s) {
+  // Kinds whose test is a plain yes or no go on with next when it is yes.
+  auto next_if = [&](bool ok) {
+    if (ok) current_state_ = s->next.pointer;
+    return ok;
+  };
+  switch (s->kind) {
+    case state_kind::group_open: return match_group_open(as<group_state>(s));
+    case state_kind::group_close: return match_group_close(as<group_state>(s));
+    case state_kind::literal: return match_literal(as<literal_state>(s));
+    case state_kind::line_start: return next_if(match_line_start());
+    case state_kind::line_end: return next_if(match_line_end());
+    case state_kind::any_char: return match_any_char(as<any_char_state>(s));
+    case state_kind::program_end: return match_program_end();
+    case state_kind::word_boundary: return next_if(match_word_boundary());
+    case state_kind::not_word_boundary: return next_if(match_not_word_boundary());
+    case state_kind::word_start: return next_if(match_word_start());
+    case state_kind::word_end: return next_if(match_word_end());
+    case state_kind::text_start:
+      return next_if(position_ == base_ && !has(match_flag::first_is_not_text_start));
+    case state_kind::text_end:
+      return next_if(position_ == range_last_ && !has(match_flag::last_is_not_text_end));
+    case state_kind::back_reference: return match_back_reference(as<back_reference_state>(s));
+    case state_kind::class_set: return match_class_set(as<class_set_state>(s));
+    case state_kind::byte_set: return match_byte_set(as<byte_set_state>(s));
+    case state_kind::jump:
+      current_state_ = as<jump_state>(s)->target.pointer;
+      return true;
+    case state_kind::branch: return match_branch(as<branch_state>(s));
+    case state_kind::repeat: return match_repeat(as<repeat_state>(s));
+    case state_kind::grapheme:
+      if (position_ == range_last_) return false;
+      ++position_;
+      current_state_ = s->next.pointer;
+      return true;
+    case state_kind::text_end_or_final_newline: return next_if(match_text_end_or_final_newline());
+    case state_kind::search_continue: return next_if(position_ == search_start_);
+    case state_kind::repeat_any_char:
+    case state_kind::repeat_literal_char:
+    case state_kind::repeat_byte_set:
+    case state_kind::repeat_class_set: return match_single_repeat(as<repeat_state>(s));
+    case state_kind::look_behind_step: {
+      const std::int32_t width = as<look_behind_step_state>(s)->width;
+      if (width < 0 || position_ - base_ < width) return false;
+      position_ -= width;
+      current_state_ = s->next.pointer;
+      return true;
+    }
+    case state_kind::condition_test: return next_if(evaluate_condition(as<condition_test_state>(s)));
+    case state_kind::case_switch: return match_case_switch(as<case_switch_state>(s));
+    case state_kind::recurse_call: return match_recurse_call(as<recurse_call_state>(s));
+    case state_kind::fail_verb: return false;
+    case state_kind::accept_verb: return match_accept();
+    case state_kind::cut_verb: return match_cut(as<cut_verb_state>(s));
+    case state_kind::then_verb:
+      push_bare(record_kind::then);
+      current_state_ = s->next.pointer;
+      return true;
+  }
+  return false;
+}
+
+bool backtracking_matcher::is_word_char(char c) const noexcept {
+  return traits_->is_class_member(c, word_class_mask_);
+}
+
+bool backtracking_matcher::passes_dot(char c, std::uint8_t newline_mode) const noexcept {
+  if (is_line_break(c) && (newline_mode & dot_newline_mask_) == 0) return false;
+  return c != '\0' || !has(match_flag::dot_skips_nul);
+}
+
+bool backtracking_matcher::at_base_without_previous() const noexcept {
+  return position_ == base_ && !has(match_flag::previous_char_available);
+}
+
+bool backtracking_matcher::match_literal(const literal_state* s) {
+  const char* chars = literal_chars(s);
+  const std::size_t length = s->length;
+  // Without case folding a run that fits is one comparison; a failed one
+  // leaves position before the range end either way.
+  if (!ignore_case_ && static_cast<std::size_t>(range_last_ - position_) >= length) {
+    if (std::memcmp(position_, chars, length) != 0) return false;
+    position_ += length;
+    current_state_ = s->next.pointer;
+    return true;
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    if (position_ == range_last_) return false;
+    if (traits_->translate(*position_, ignore_case_) != chars[i]) return false;
+    ++position_;
+  }
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::match_line_start() const noexcept {
+  if (at_base_without_previous()) return !has(match_flag::first_is_not_line_start);
+  if (position_ != base_ && has(match_flag::anchors_at_range_ends)) return false;
+  const char before = position_[-1];
+  if (before == '\n' || before == '\f') return true;
+  if (before != '\r') return false;
+  return position_ == range_last_ || *position_ != '\n';
+}
+
+bool backtracking_matcher::match_line_end() const noexcept {
+  if (position_ == range_last_) return !has(match_flag::last_is_not_line_end);
+  if (has(match_flag::anchors_at_range_ends)) return false;
+  const char c = *position_;
+  if (c == '\f' || c == '\r') return true;
+  if (c != '\n') return false;
+  const bool before_readable = position_ != base_ || has(match_flag::previous_char_available);
+  return !(before_readable && position_[-1] == '\r');
+}
+
+bool backtracking_matcher::match_any_char(const any_char_state* s) {
+  if (position_ == range_last_ || !passes_dot(*position_, s->newline_mode)) return false;
+  ++position_;
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::match_word_boundary() const noexcept {
+  const bool at_end = position_ == range_last_;
+  const bool word_here = !at_end && is_word_char(*position_);
+  if (at_end && has(match_flag::last_is_not_word_end)) return false;
+  if (at_base_without_previous()) return !has(match_flag::first_is_not_word_start) && word_here;
+  return word_here != is_word_char(position_[-1]);
+}
+
+bool backtracking_matcher::match_not_word_boundary() const noexcept {
+  const bool at_end = position_ == range_last_;
+  if (at_end && has(match_flag::last_is_not_word_end)) return true;
+  const bool word_here = !at_end && is_word_char(*position_);
+  if (at_base_without_previous()) return has(match_flag::first_is_not_word_start) || !word_here;
+  return word_here == is_word_char(position_[-1]);
+}
+
+bool backtracking_matcher::match_word_start() const noexcept {
+  if (position_ == range_last_ || !is_word_char(*position_)) return false;
+  if (at_base_without_previous()) return !has(match_flag::first_is_not_word_start);
+  return !is_word_char(position_[-1]);
+}
+
+bool backtracking_matcher::match_word_end() const noexcept {
+  if (at_base_without_previous() || !is_word_char(position_[-1])) return false;
+  if (position_ == range_last_) return !has(match_flag::last_is_not_word_end);
+  return !is_word_char(*position_);
+}
+
+bool backtracking_matcher::match_text_end_or_final_newline() const noexcept {
+  if (has(match_flag::last_is_not_text_end)) return false;
+  for (const char* p = position_; p != range_last_; ++p)
+    if (!is_line_break(*p)) return false;
+  return true;
+}
+
+// The group a back-reference or condition names: a number as it is; a name
+// id the first group of that name that has matched, else the last of them;
+// -1 when no group carries the name.
+std::int32_t backtracking_matcher::resolve_group(std::int32_t index) const {
+  if (index < first_name_id) return index;
+  std::int32_t found = -1;
+  for (const named_group& g : pattern_->named_groups) {
+    if (g.name_id != index) continue;
+    if (group_matched(g.group)) return g.group;
+    found = g.group;
+  }
+  return found;
+}
+
+bool backtracking_matcher::group_matched(std::int32_t index) const {
+  const match_results& w = *working_results_;
+  return index >= 0 && static_cast<std::size_t>(index) < w.size() && w.group(static_cast<std::size_t>(index)).matched;
+}
+
+bool backtracking_matcher::match_back_reference(const back_reference_state* s) {
+  const std::int32_t group = resolve_group(s->index);
+  const match_results& w = *working_results_;
+  // Under skip_captures only the whole match exists; a missing group never matches.
+  if (group < 0 || static_cast<std::size_t>(group) >= w.size()) return false;
+  const submatch& m = w.group(static_cast<std::size_t>(group));
+  if (!m.matched && has(match_flag::perl_rules)) return false;
+  // A group opened again after an earlier capture has its new begin past the
+  // old end: that span holds no text.
+  const char* end = m.begin < m.end ? m.end : m.begin;
+  for (const char* p = m.begin; p != end; ++p) {
+    if (position_ == range_last_) return false;
+    if (traits_->translate(*p, ignore_case_) != traits_->translate(*position_, ignore_case_)) return false;
+    ++position_;
+  }
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::match_class_set(const class_set_state* s) {
+  if (position_ == range_last_) return false;
+  const char* end = class_set_test(*pattern_, s, position_, range_last_, ignore_case_);
+  if (end == position_) return false;
+  position_ = end;
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::match_byte_set(const byte_set_state* s) {
+  if (position_ == range_last_) return false;
+  if (s->map[static_cast<unsigned char>(traits_->translate(*position_, ignore_case_))] == 0) return false;
+  ++position_;
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::match_branch(const branch_state* s) {
+  const std::uint8_t bits = path_bits(s, position_, range_last_);
+  if ((bits & first_map_bits::next_path) == 0) {
+    if ((bits & first_map_bits::target_path) == 0) return false;
+    current_state_ = s->target.pointer;
+    return true;
+  }
+  if ((bits & first_map_bits::target_path) != 0) push_alternative(s->target.pointer, position_);
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::match_case_switch(const case_switch_state* s) {
+  push<case_mode_record>(record_kind::case_mode, ignore_case_);
+  ignore_case_ = s->icase;
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::match_group_open(const group_state* s) {
+  ignore_case_ = s->icase;
+  match_results& w = *working_results_;
+  switch (s->index) {
+    case group_index::non_capturing: break;
+    case group_index::match_start_reset: {
+      submatch& whole = w.group(0);
+      push<saved_group_record>(record_kind::saved_group, 0, whole);
+      whole.begin = position_;
+      w.prefix().end = position_;
+      w.prefix().matched = w.prefix().begin != position_;
+      break;
+    }
+    case group_index::positive_look:
+    case group_index::negative_look: return match_look_around(s);
+    case group_index::atomic: return match_atomic_group(s);
+    case group_index::conditional: return match_conditional(s);
+    default:
+      if (capture_groups_ && s->index > 0 && static_cast<std::size_t>(s->index) < w.size()) {
+        submatch& entry = w.group(static_cast<std::size_t>(s->index));
+        push<saved_group_record>(record_kind::saved_group, s->index, entry);
+        entry.begin = position_;
+      }
+      break;
+  }
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+bool backtracking_matcher::match_group_close(const group_state* s) {
+  ignore_case_ = s->icase;
+  if (s->index > 0) {
+    if (capture_groups_ && static_cast<std::size_t>(s->index) < working_results_->size()) {
+      submatch& entry = working_results_->group(static_cast<std::size_t>(s->index));
+      entry.end = position_;
+      entry.matched = true;
+      working_results_->set_last_closed_group(s->index);
+    }
+    if (!recursion_frames_.empty() && recursion_frames_.back().group == s->index) return return_from_recursion();
+  } else if (s->index == group_index::positive_look || s->index == group_index::negative_look ||
+             s->index == group_index::atomic) {
+    current_state_ = nullptr;
+    return true;
+  }
+  current_state_ = s->next.pointer;
+  return true;
+}
+
+void backtracking_matcher::unwind_saved_group() {
+  const saved_group_record& r = stack_.top<saved_group_record>();
+  match_results& w = *working_results_;
+  if (static_cast<std::size_t>(r.index) < w.size()) w.group(static_cast<std::size_t>(r.index)) = r.saved;
+  if (r.index == 0) {
+    w.prefix().end = r.saved.begin;
+    w.prefix().matched = w.prefix().begin != r.saved.begin;
+  } else {
+    w.set_last_closed_group(r.index);
+  }
+}
+
+bool backtracking_matcher::match_program_end() {
+  if (!recursion_frames_.empty()) return return_at_program_end();
+  match_results& w = *working_results_;
+  if (has(match_flag::reject_empty_match) && position_ == w.group(0).begin) return false;
+  if (has(match_flag::must_reach_end) && position_ != range_last_) return false;
+  if (has(match_flag::reject_empty_at_start) && position_ == search_start_) return false;
+  w.group(0).end = position_;
+  w.group(0).matched = true;
+  w.suffix().begin = position_;
+  w.suffix().matched = position_ != w.suffix().end;
+  w.null_entry() = submatch{position_, position_, false};
+  w.mark_set();
+  current_state_ = nullptr;
+  match_found_ = true;
+  if (!posix_) return true;
+  caller_results_.keep_better(w);
+  return has(match_flag::any_match_will_do);
+}
+
+}  // namespace re_detail
+}  // namespace ostrel

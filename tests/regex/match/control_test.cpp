@@ -1,0 +1,125 @@
+// The matcher's control constructs: look-around, atomic groups and
+// possessive repeats, conditionals, recursion, \K and the backtracking verbs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ostrel/regex.hpp"
+#include "search_support.hpp"
+
+namespace {
+
+using ostrel::match_flag;
+
+struct control_case {
+  const char* pattern;
+  match_flag flags;
+  const char* subject;
+  const char* expected;  // see ostrel_test::describe_results
+};
+
+void run_table(const control_case* rows, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const control_case& row = rows[i];
+    SCOPED_TRACE("row " + std::to_string(i) + ": /" + row.pattern + "/ on \"" + row.subject + "\"");
+    EXPECT_EQ(ostrel_test::search(row.pattern, 0, row.flags, row.subject), row.expected);
+  }
+}
+
+constexpr match_flag none = match_flag::none;
+
+TEST(control_constructs, look_around) {
+  const control_case rows[] = {
+      {"(?=(a))a", none, "a", "(0,1)(0,1)"},
+      {"(?!a).", none, "ab", "(1,2)"},
+      {"a(?=b)", none, "acab", "(2,3)"},
+      {"a(?!b)", none, "abac", "(2,3)"},
+      {"(?<=a)b", none, "cbab", "(3,4)"},
+      {"(?<!a)b", none, "abcb", "(3,4)"},
+      {"(?<=ab)c", none, "abc", "(2,3)"},
+      {"(?<=a)b", none, "b", "none"},
+      {"(?!(a))b", none, "b", "(0,1)"},
+      {"(?=a)", none, "", "none"},
+      {"(?!)", none, "a", "none"},
+      {"x(?=(a)|b)b", none, "xb", "(0,2)"},
+  };
+  run_table(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST(control_constructs, atomic_groups_and_possessive_repeats) {
+  const control_case rows[] = {
+      {"(?>a+)a", none, "aaaa", "none"},
+      {"a++a", none, "aaaa", "none"},
+      {"(?>a+)b", none, "aab", "(0,3)"},
+      {"(?>a|ab)c", none, "abc", "none"},
+      {"(?>ab|a)c", none, "abc", "(0,3)"},
+      {"a*+b", none, "aab", "(0,3)"},
+      {"(?:a|b)++b", none, "abab", "none"},
+      {"(?>(a))b", none, "ab", "(0,2)(0,1)"},
+      {"(?>x(?>a+)?)y", none, "xaay", "(0,4)"},
+      {"(?>a+?)b", match_flag::any_match_will_do, "aab", "(1,3)"},
+  };
+  run_table(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST(control_constructs, conditionals) {
+  const control_case rows[] = {
+      {"(a)?(?(1)b|x)", none, "ab", "(0,2)(0,1)"},
+      {"(a)?(?(1)b|x)", none, "x", "(0,1)"},
+      {"(?(?=a)ab|cd)", none, "cd", "(0,2)"},
+      {"(?(?=a)ab|cd)", none, "ab", "(0,2)"},
+      {"(?(?!a)cd|ab)", none, "ab", "(0,2)"},
+      {"(?<q>a)?(?(<q>)b|c)", none, "ab", "(0,2)(0,1)"},
+      {"(?<q>a)?(?(<q>)b|c)", none, "c", "(0,1)"},
+      {"(?(DEFINE)(a))b", none, "ab", "(1,2)"},
+      {"(?(?<=a)b|c)", none, "ab", "(1,2)"},
+  };
+  run_table(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST(control_constructs, recursion) {
+  const control_case rows[] = {
+      {"a(?R)?b", none, "aaabbb", "(0,6)"},
+      {"a(?R)?b", none, "xaabbb", "(1,5)"},
+      {"\\((?:[^()]|(?R))*\\)", none, "x(a(b)c)y", "(1,8)"},
+      {"(a|b(?1)c)", none, "bbacc", "(0,5)(0,5)"},
+      {"(?1)(a)", none, "aa", "(0,2)(1,2)"},
+      {"^(a(?1)?b)$", none, "aabb", "(0,4)(0,4)"},
+      {"^(a(?1)?b)$", none, "aab", "none"},
+      {"(a)(?(R1)b|(?1)c)", none, "aabc", "none"},
+      {"(?<p>x(?&p)?y)", none, "xxyy", "(0,4)(0,4)"},
+      {"(?:(?(R)a|b(?R)))", none, "ba", "(0,2)"},
+  };
+  run_table(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST(control_constructs, match_start_reset) {
+  const control_case rows[] = {
+      {"a\\Kb", none, "ab", "(1,2)"},
+      {"a\\Kc|ab", none, "ab", "(0,2)"},
+      {"(a)\\K(b)", none, "ab", "(1,2)(0,1)(1,2)"},
+  };
+  run_table(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST(control_constructs, verbs) {
+  const control_case rows[] = {
+      {"a(*COMMIT)b", none, "acab", "none"},
+      {"a(*COMMIT)b", none, "ab", "(0,2)"},
+      {"a(*SKIP)b", none, "aab", "(1,3)"},
+      {"aa(*SKIP)b|a", none, "aaca", "(3,4)"},
+      {"aa(*PRUNE)b|a", none, "aaca", "(1,2)"},
+      {"a+(*PRUNE)b", none, "aaac", "none"},
+      {"a(*ACCEPT)b", none, "ac", "(0,1)"},
+      {"(a(*ACCEPT)b)c", none, "ac", "(0,1)(0,1)"},
+      {"a(*FAIL)|b", none, "ab", "(1,2)"},
+      {"a(*F)", none, "a", "none"},
+      {"a(*THEN)b|ac", none, "ac", "none"},
+      {"(?!a(*COMMIT)b)ac|cd", none, "ac", "(0,2)"},
+      {"(?>a(*COMMIT)b)|ac", none, "ac", "none"},
+      {"a(*PRUNE)b", match_flag::any_match_will_do, "aab", "(1,3)"},
+  };
+  run_table(rows, sizeof rows / sizeof rows[0]);
+}
+
+}  // namespace

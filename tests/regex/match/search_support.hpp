@@ -1,0 +1,53 @@
+// Test-only helpers for the matcher's tables: compile a pattern, search a
+// subject and write the outcome as one short line of offsets, so that a
+// table row holds its whole expectation.
+#ifndef OSTREL_TESTS_REGEX_MATCH_SEARCH_SUPPORT_HPP
+#define OSTREL_TESTS_REGEX_MATCH_SEARCH_SUPPORT_HPP
+
+#include <cstddef>
+#include <string>
+
+#include "ostrel/regex.hpp"
+
+namespace ostrel_test {
+
+// "(b,e)" for a matched span, "(?)" for an unmatched one, as offsets into subject.
+inline std::string describe_span(const ostrel::submatch& m, const std::string& subject) {
+  if (!m.matched) return "(?)";
+  return "(" + std::to_string(m.begin - subject.data()) + "," + std::to_string(m.end - subject.data()) + ")";
+}
+
+// The whole match and every group up to the last one that matched, e.g.
+// "(0,3)(1,2)"; "partial(b,e)" for a partial match; "none" for no match.
+inline std::string describe_results(bool found, const ostrel::match_results& m, const std::string& subject) {
+  if (!found) return "none";
+  const ostrel::submatch& whole = m.entry(0);
+  if (!whole.matched)
+    return "partial(" + std::to_string(whole.begin - subject.data()) + "," +
+           std::to_string(whole.end - subject.data()) + ")";
+  std::size_t last = 0;
+  for (std::size_t i = 1; i < m.size(); ++i)
+    if (m.entry(static_cast<int>(i)).matched) last = i;
+  std::string text;
+  for (std::size_t i = 0; i <= last; ++i) text += describe_span(m.entry(static_cast<int>(i)), subject);
+  return text;
+}
+
+// Compiles and searches the whole subject (base = its start); a regex_error
+// is written as "error N", from compiling or searching alike.
+inline std::string search(const std::string& pattern, ostrel::syntax_option options, ostrel::match_flag flags,
+                          const std::string& subject) {
+  try {
+    const ostrel::regex re(pattern, options);
+    ostrel::match_results m;
+    const char* first = subject.data();
+    const bool found = ostrel::find_match(first, first + subject.size(), m, re, flags, first);
+    return describe_results(found, m, subject);
+  } catch (const ostrel::regex_error& e) {
+    return "error " + std::to_string(e.code());
+  }
+}
+
+}  // namespace ostrel_test
+
+#endif  // OSTREL_TESTS_REGEX_MATCH_SEARCH_SUPPORT_HPP
