@@ -9,11 +9,11 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "graphml_document.hpp"
+#include "graphml_vertex_table.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
@@ -135,21 +135,25 @@ class graphml_interpreter {
   }
 
   // The graphs nested in `top`, in the order a depth-first walk in document
-  // order meets them; kept on a heap stack so that nesting costs no native stack.
+  // order meets them; where to resume each level is kept on a heap stack, so
+  // nesting costs no native stack.
   static void collect_nested_graphs(const dom_node& top, std::vector<const dom_node*>& list) {
-    std::vector<const dom_node*> pending;
-    push_graph_children_reversed(top, pending);
-    while (!pending.empty()) {
-      const dom_node* graph = pending.back();
-      pending.pop_back();
-      list.push_back(graph);
-      push_graph_children_reversed(*graph, pending);
+    std::vector<const dom_node*> resume;  // per open level: the next graph after the one entered
+    const dom_node* at = first_element(top, "graph");
+    while (at) {
+      list.push_back(at);
+      const dom_node* next = next_element(*at, "graph");
+      if (const dom_node* inner = first_element(*at, "graph")) {
+        resume.push_back(next);
+        at = inner;
+        continue;
+      }
+      at = next;
+      while (!at && !resume.empty()) {
+        at = resume.back();
+        resume.pop_back();
+      }
     }
-  }
-
-  static void push_graph_children_reversed(const dom_node& parent, std::vector<const dom_node*>& pending) {
-    for (const dom_node* child = parent.last_child(); child; child = child->previous_sibling())
-      if (graphml_detail::is_element(*child, "graph")) pending.push_back(child);
   }
 
   void deliver_graph_data(const dom_node& graph) {
@@ -193,11 +197,10 @@ class graphml_interpreter {
 
   // The descriptor of the vertex with this GraphML id, created (with the node
   // defaults) the first time the id is seen.
+  // The reference stays valid until the next vertex is created.
   const any& ensure_vertex(std::string_view id) {
-    id_.assign(id.data(), id.size());
-    auto found = vertices_.find(id_);
-    if (found != vertices_.end()) return found->second;
-    const any& vertex = vertices_.emplace(id_, builder_.create_vertex()).first->second;
+    if (const any* known = vertices_.find(id)) return *known;
+    const any& vertex = vertices_.insert(id, builder_.create_vertex());
     for (const auto& entry : key_defaults_)
       if (key_domains_[entry.first] == key_domain::for_node)
         builder_.put_vertex_property(key_names_[entry.first], vertex, entry.second, key_types_[entry.first]);
@@ -205,9 +208,9 @@ class graphml_interpreter {
   }
 
   void handle_edge(std::string_view source_id, std::string_view target_id) {
-    const any& source = ensure_vertex(source_id);
+    ensure_vertex(source_id);
     const any& target = ensure_vertex(target_id);
-    std::pair<any, bool> made = builder_.create_edge(source, target);
+    std::pair<any, bool> made = builder_.create_edge(*vertices_.find(source_id), target);
     if (!made.second)
       throw_wrapped(bad_parallel_edge(std::string(source_id), std::string(target_id)),
                     OSTREL_THROW_SITE("handle_edge", graphml_file_text));
@@ -231,10 +234,9 @@ class graphml_interpreter {
   by_id<std::string> key_names_;          // attr.name of each declared key
   by_id<std::string> key_types_;          // attr.type of each declared key
   by_id<std::string> key_defaults_;       // text of the default, for keys that have one
-  std::unordered_map<std::string, any> vertices_;  // descriptor of each vertex, by GraphML node id
-  any last_edge_;     // descriptor of the edge made last: the only one the reader hands back again
-  std::string id_;    // the id being looked up, kept to spare an allocation per lookup
-  std::string value_; // the text of the data element being delivered, likewise
+  graphml_detail::vertex_table vertices_;  // descriptor of each vertex, by GraphML node id
+  any last_edge_;      // descriptor of the edge made last: the only one the reader hands back again
+  std::string value_;  // the text of the data element being delivered, kept to spare an allocation each
 };
 
 }  // namespace

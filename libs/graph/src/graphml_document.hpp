@@ -25,19 +25,25 @@ inline std::string_view name_of(const dom_node& node) noexcept {
   return {node.name(), static_cast<std::size_t>(node.name_length())};
 }
 
-inline bool is_element(const dom_node& node, std::string_view name) noexcept {
-  return node.kind() == dom_node_kind::element_node && name_of(node) == name;
+// Names are the reader's literals, so the comparison is of a known length
+// and compiles to a few instructions instead of a call.
+template <std::size_t N>
+bool is_element(const dom_node& node, const char (&name)[N]) noexcept {
+  return node.kind() == dom_node_kind::element_node && node.name_length() == N - 1 &&
+         std::memcmp(node.name(), name, N - 1) == 0;
 }
 
 // The first child element of `parent` with this name, or null.
-inline const dom_node* first_element(const dom_node& parent, std::string_view name) noexcept {
+template <std::size_t N>
+const dom_node* first_element(const dom_node& parent, const char (&name)[N]) noexcept {
   for (const dom_node* child = parent.first_child(); child; child = child->next_sibling())
     if (is_element(*child, name)) return child;
   return nullptr;
 }
 
 // The next sibling element of `node` with this name, or null.
-inline const dom_node* next_element(const dom_node& node, std::string_view name) noexcept {
+template <std::size_t N>
+const dom_node* next_element(const dom_node& node, const char (&name)[N]) noexcept {
   for (const dom_node* sibling = node.next_sibling(); sibling; sibling = sibling->next_sibling())
     if (is_element(*sibling, name)) return sibling;
   return nullptr;
