@@ -2,7 +2,8 @@
 // to key declarations). Ids are views into the parsed text, which outlives
 // every table, so no id is copied whole; open addressing with linear probing
 // and the first bytes of each id kept in its slot make a lookup touch about
-// one cache line, which matters once a graph has millions of vertices. Private to graphml.cpp; tested through read_graphml.
+// one cache line, which matters once a graph has millions of vertices. Private to graphml.cpp; tested through
+// read_graphml.
 #ifndef OSTREL_LIBS_GRAPH_SRC_GRAPHML_ID_TABLE_HPP
 #define OSTREL_LIBS_GRAPH_SRC_GRAPHML_ID_TABLE_HPP
 
@@ -36,7 +37,7 @@ class id_table {
     slot& s = slots_[free_slot(hash)];
     s.hash = hash;
     s.id = id;
-    std::memcpy(s.head, id.data(), id.size() < head_size ? id.size() : head_size);
+    if (!id.empty()) std::memcpy(s.head, id.data(), id.size() < head_size ? id.size() : head_size);
     s.value = std::move(value);
     s.used = true;
     ++count_;
@@ -58,7 +59,8 @@ class id_table {
       const std::size_t in_head = id.size() < head_size ? id.size() : head_size;
       for (std::size_t i = 0; i < in_head; ++i)
         if (head[i] != other[i]) return false;
-      return in_head == id.size() || std::memcmp(id.data() + in_head, other.data() + in_head, id.size() - in_head) == 0;
+      return in_head == id.size() ||
+             std::memcmp(id.data() + in_head, other.data() + in_head, id.size() - in_head) == 0;
     }
   };
 
