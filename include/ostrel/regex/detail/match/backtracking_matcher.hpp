@@ -53,8 +53,6 @@ class backtracking_matcher {
   // The whole search; called once.
   bool find();
 
-  std::int64_t state_limit() const noexcept { return state_limit_; }
-
  private:
   // Search strategies (regex_match_matcher.cpp).
   bool find_at_any_position();
