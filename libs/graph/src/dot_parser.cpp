@@ -176,7 +176,7 @@ void dot_parser::statement_from_identifier() {
   if (is_edge_operator(peek().kind)) {
     edge_chain_rule(std::move(end));
   } else {
-    node_statement(end.end_node.node_name);
+    node_statement();
   }
 }
 
@@ -196,10 +196,11 @@ void dot_parser::graph_attribute_statement(const std::string& name) {
   result.graph_attributes[current_scope].insert_or_assign(name, take().text);
 }
 
-void dot_parser::node_statement(const std::string& name) {
+// The node is the one node_ref_rule has just read.
+void dot_parser::node_statement() {
+  auto& node = *last_named_node_;
   attribute_map attributes;
   if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
-  auto& node = *node_index_.find(name)->second;
   for (auto& attribute : attributes) node.second.insert_or_assign(attribute.first, std::move(attribute.second));
   add_member(false, node.first);
 }
@@ -363,9 +364,12 @@ node_ref dot_parser::node_ref_rule(const token& first) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  if (node_index_.find(ref.node_name) == node_index_.end()) {
-    auto& node = *result.node_attributes.emplace(ref.node_name, current_record_->node_defaults).first;
-    node_index_.emplace(node.first, &node);
+  const auto known = node_index_.find(ref.node_name);
+  if (known != node_index_.end()) {
+    last_named_node_ = known->second;
+  } else {
+    last_named_node_ = &*result.node_attributes.emplace(ref.node_name, current_record_->node_defaults).first;
+    node_index_.emplace(last_named_node_->first, last_named_node_);
   }
   return ref;
 }

@@ -70,7 +70,7 @@ class dot_parser {
   [[gnu::noinline]] void statement_from_identifier();
   void statement_from_subgraph();
   [[gnu::noinline]] void graph_attribute_statement(const std::string& name);
-  [[gnu::noinline]] void node_statement(const std::string& name);
+  [[gnu::noinline]] void node_statement();
   void attribute_list_rule(attribute_map& map);
   void edge_chain_rule(edge_end first);
   [[gnu::noinline]] void finish_edge_statement(const std::vector<edge_end>& ends);
@@ -98,6 +98,7 @@ class dot_parser {
   // result's node_attributes by name: a node's first mention is told from a
   // later one by hashing, not by a walk down the ordered map.
   std::unordered_map<std::string_view, std::pair<const std::string, attribute_map>*> node_index_;
+  std::pair<const std::string, attribute_map>* last_named_node_ = nullptr;  // entry of the node node_ref_rule read last
 };
 
 }  // namespace read_graphviz_detail
