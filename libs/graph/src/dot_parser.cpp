@@ -201,7 +201,7 @@ void dot_parser::node_statement() {
   auto& node = *last_named_node_;
   attribute_map attributes;
   if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
-  for (auto& attribute : attributes) node.second.insert_or_assign(attribute.first, std::move(attribute.second));
+  node.second.assign_all(std::move(attributes));
   add_member(false, node.first);
 }
 

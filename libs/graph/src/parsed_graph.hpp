@@ -10,13 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "dot_attribute_map.hpp"
 #include "ostrel/graph/graphviz.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
 
-// Attribute name to value; std::string's ordering is byte-wise, a proper prefix first.
-using attribute_map = std::map<std::string, std::string>;
 
 // A node named in an edge statement, with the port the text attached to it.
 struct node_ref {
