@@ -86,12 +86,11 @@ bool backtracking_matcher::match_conditional(const group_state* s) {
     const bool body_matched = run_states();
     position_ = saved;
     const bool holds = body_matched != (look->index == group_index::negative_look);
-    if (!body_matched)
-      kept_groups_.resize(mark);
-    else if (holds)
+    // A condition keeps the captures its body made, whichever way it decides.
+    if (body_matched)
       keep_captures_of_body(mark);
     else
-      undo_captures_of_body(mark);
+      kept_groups_.resize(mark);
     if (holds) {
       current_state_ = construct_close(look)->next.pointer;
       return true;
@@ -141,7 +140,8 @@ bool backtracking_matcher::return_from_recursion() {
   recursion_frame& frame = recursion_frames_.back();
   const std::int32_t group = frame.group;
   const state* return_state = frame.return_state;
-  push<recursion_return_record>(record_kind::recursion_return, group, return_state, *working_results_, frame.saved);
+  push<recursion_return_record>(record_kind::recursion_return, group, return_state, frame.start, *working_results_,
+                                frame.saved);
   *working_results_ = std::move(frame.saved);
   recursion_frames_.pop_back();
   push_marker_counter(group, innermost_frame());
@@ -152,8 +152,8 @@ bool backtracking_matcher::return_from_recursion() {
 bool backtracking_matcher::return_at_program_end() {
   recursion_frame& frame = recursion_frames_.back();
   current_state_ = frame.return_state;
-  push<recursion_return_record>(record_kind::recursion_return, frame.group, frame.return_state, *working_results_,
-                                frame.saved);
+  push<recursion_return_record>(record_kind::recursion_return, frame.group, frame.return_state, frame.start,
+                                *working_results_, frame.saved);
   *working_results_ = std::move(frame.saved);
   recursion_frames_.pop_back();
   return true;
@@ -173,7 +173,9 @@ bool backtracking_matcher::unwind_recursion_entry(bool have_match) {
 bool backtracking_matcher::unwind_recursion_return(bool have_match) {
   recursion_return_record& r = stack_.top<recursion_return_record>();
   if (!have_match) {
-    recursion_frames_.push_back(recursion_frame{r.group, r.return_state, std::move(r.frame_saved), position_});
+    // The frame is the same call again, so it keeps the call's own start:
+    // the guard against calls that consume nothing compares with it.
+    recursion_frames_.push_back(recursion_frame{r.group, r.return_state, std::move(r.frame_saved), r.call_start});
     *working_results_ = std::move(r.working);
   }
   stack_.pop<recursion_return_record>();
@@ -203,6 +205,15 @@ bool backtracking_matcher::skip_to_group_close(std::int32_t group, bool close_it
         match_group_close(close);
         if (current_state_ == nullptr) {
           unwind(true);
+          // Inside a look-around (*ACCEPT) ends only the look-around: matching
+          // goes on where its assertion record resumed it. A negative one
+          // that leaves no way forward ends the run loop, whose stop record
+          // the unwinding took: it goes back so that the loop ends there.
+          if (unwound_to_assertion_) {
+            if (current_state_ != nullptr) return true;
+            push_bare(record_kind::nesting_stop);
+            return false;
+          }
           if (current_state_ == nullptr) current_state_ = s->next.pointer;
         }
         break;
@@ -251,11 +262,13 @@ bool backtracking_matcher::unwind_cut(bool have_match) {
   }
 }
 
+// Backtracking onto (*THEN) drops every choice made since and resumes at the
+// next alternative of the enclosing alternation, which is the first
+// alternative record below.
 bool backtracking_matcher::unwind_then(bool have_match) {
   stack_.pop<bare_record>();
   unwind(have_match);
   while (current_state_ != nullptr && !unwound_to_alternative_) unwind(have_match);
-  if (current_state_ != nullptr) unwind(have_match);
   return false;
 }
 

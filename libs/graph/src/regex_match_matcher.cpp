@@ -32,16 +32,6 @@ bool wants_posix_rules(syntax_option options) {
 
 bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
 
-class depth_guard {
- public:
-  explicit depth_guard(std::int32_t& depth) : depth_(depth) {}
-  depth_guard(const depth_guard&) = delete;
-  depth_guard& operator=(const depth_guard&) = delete;
-  ~depth_guard() { --depth_; }
-
- private:
-  std::int32_t& depth_;
-};
 
 }  // namespace
 
@@ -260,33 +250,6 @@ void backtracking_matcher::record_partial_match() {
   w.mark_set();
   position_ = range_last_;
   if (posix_) caller_results_.keep_better(w);
-}
-
-bool backtracking_matcher::run_states() {
-  if (++nesting_depth_ > max_run_nesting) {
-    --nesting_depth_;
-    raise_error(error_codes::complexity);
-  }
-  depth_guard guard(nesting_depth_);
-  push_bare(record_kind::nesting_stop);
-  const bool partial_wanted = has(match_flag::accept_partial);
-  auto note_partial = [&] {
-    if (partial_wanted && position_ == range_last_ && position_ != search_start_) partial_seen_ = true;
-  };
-  for (;;) {
-    if (current_state_ == nullptr) {
-      unwind(true);
-      if (current_state_ == nullptr) return unwind_result_;
-      continue;
-    }
-    ++state_count_;
-    if (run_state(current_state_)) continue;
-    if (state_count_ > state_limit_) raise_error(error_codes::complexity);
-    note_partial();
-    unwind(false);
-    note_partial();
-    if (current_state_ == nullptr) return unwind_result_;
-  }
 }
 
 bool backtracking_matcher::unwind(bool have_match) {

@@ -47,6 +47,7 @@ TEST(control_constructs, look_around) {
       {"(?=(a))ab|(a)c", none, "ac", "(0,2)(?)(0,1)"},
       {"(?!(b))c|b", none, "Ab", "(1,2)"},
       {"(?:(?(?=(a))ab|x)|(a)c)", none, "ac", "(0,2)(?)(0,1)"},
+      {"^(?(?!(a))def|abc)", none, "abc", "(0,3)(0,1)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -97,6 +98,8 @@ TEST(control_constructs, recursion) {
       {"(a)(?(R1)b|(?1)c)", none, "aabc", "none"},
       {"(?<p>x(?&p)?y)", none, "xxyy", "(0,4)(0,4)"},
       {"(?:(?(R)a|b(?R)))", none, "ba", "(0,2)"},
+      // A call entered again by backtracking keeps its own start position.
+      {"^(.|(.)(?1)\\2)$", none, "abcba", "(0,5)(0,5)(0,1)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -120,9 +123,14 @@ TEST(control_constructs, verbs) {
       {"a+(*PRUNE)b", none, "aaac", "none"},
       {"a(*ACCEPT)b", none, "ac", "(0,1)"},
       {"(a(*ACCEPT)b)c", none, "ac", "(0,1)(0,1)"},
+      // Inside a look-around (*ACCEPT) ends only the look-around.
+      {"(?=a(*ACCEPT)b)ac", none, "ac", "(0,2)"},
+      {"(?!a(*ACCEPT)b)ac|x", none, "acx", "(2,3)"},
       {"a(*FAIL)|b", none, "ab", "(1,2)"},
       {"a(*F)", none, "a", "none"},
-      {"a(*THEN)b|ac", none, "ac", "none"},
+      // (*THEN) resumes at the next alternative, not the one after it.
+      {"a(*THEN)b|ac", none, "ac", "(0,2)"},
+      {"^(?:aa(*THEN)\\w{3}|\\w{2})", none, "aa+", "(0,2)"},
       {"(?!a(*COMMIT)b)ac|cd", none, "ac", "(0,2)"},
       {"(?>a(*COMMIT)b)|ac", none, "ac", "none"},
       {"a(*PRUNE)b", match_flag::any_match_will_do, "aab", "(1,3)"},

@@ -92,6 +92,7 @@ struct recursion_return_record {
   record_kind kind;
   std::int32_t group;           // the group returned from
   const state* return_state;    // the state after the recurse_call
+  const char* call_start;       // position at the call
   match_results working;        // the working result at the return
   match_results frame_saved;    // the frame's saved result
 };

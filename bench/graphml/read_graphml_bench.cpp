@@ -1,0 +1,95 @@
+// The GraphML road's throughput on generated documents of growing size (the
+// shared deterministic generator: typed keys, defaults, data on every node
+// and edge, references, white space to condense, CDATA), in bytes per second:
+//   xml_parse     the in-place XML parser alone, in the mode read_graphml uses;
+//                 each round first restores the text the last round rewrote
+//                 (one memcpy, counted in the time)
+//   read_graphml  the whole reader, stream to a builder that touches every value
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "generate.hpp"
+#include "ostrel/graph/graphml.hpp"
+#include "ostrel/property_tree/detail/xml_dom.hpp"
+
+namespace {
+
+const std::string& document_of_size(std::size_t bytes) {
+  static std::string cached;
+  static std::size_t cached_size = 0;
+  if (cached_size != bytes) {
+    cached = ostrel_bench::generate_graphml(bytes);
+    cached_size = bytes;
+  }
+  return cached;
+}
+
+// A stream buffer over text that is already in memory, so the benchmark
+// does not time a copy into a string stream.
+class memory_buffer : public std::streambuf {
+ public:
+  explicit memory_buffer(const std::string& text) {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
+class touching_graph final : public ostrel::mutate_graph {
+ public:
+  std::size_t checksum = 0;
+
+  bool is_directed_graph() const override { return true; }
+  ostrel::any create_vertex() override { return ++checksum; }
+  std::pair<ostrel::any, bool> create_edge(ostrel::any, ostrel::any) override { return {++checksum, true}; }
+  void put_graph_property(const std::string& n, const std::string& v, const std::string& t) override {
+    touch(n, v, t);
+  }
+  void put_vertex_property(const std::string& n, ostrel::any, const std::string& v, const std::string& t) override {
+    touch(n, v, t);
+  }
+  void put_edge_property(const std::string& n, ostrel::any, const std::string& v, const std::string& t) override {
+    touch(n, v, t);
+  }
+
+ private:
+  void touch(const std::string& n, const std::string& v, const std::string& t) {
+    checksum += n.size() + v.size() + t.size() + (v.empty() ? 0 : static_cast<unsigned char>(v[0]));
+  }
+};
+
+void xml_parse(benchmark::State& state) {
+  namespace dom = ostrel::property_tree::detail::xml_dom;
+  const std::string& text = document_of_size(static_cast<std::size_t>(state.range(0)));
+  std::vector<char> buffer(text.size() + 1);
+  for (auto _ : state) {
+    std::memcpy(buffer.data(), text.c_str(), text.size() + 1);
+    auto document = dom::dom_document::create();
+    document->parse<dom::condense_text>(buffer.data());
+    benchmark::DoNotOptimize(document->first_child());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void read_graphml(benchmark::State& state) {
+  const std::string& text = document_of_size(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    memory_buffer buffer(text);
+    std::istream in(&buffer);
+    touching_graph graph;
+    ostrel::read_graphml(in, graph, 0);
+    benchmark::DoNotOptimize(graph.checksum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK(xml_parse)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_graphml)->RangeMultiplier(4)->Range(1 << 20, 64 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+// The text of an XML stream as the parser needs it: every byte the stream
+// buffer delivers plus a closing NUL, and an index of where its line feeds
+// were before the parser rewrote it, so that an error is reported on the line
+// where the reader sees it. Used by read_xml_internal and the GraphML reader.
+// Tested by tests/xml/read_xml_test.cpp.
+#ifndef OSTREL_PROPERTY_TREE_DETAIL_XML_TEXT_HPP
+#define OSTREL_PROPERTY_TREE_DETAIL_XML_TEXT_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ios>
+#include <istream>
+#include <limits>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+namespace property_tree {
+namespace detail {
+
+// One bit per byte of the text, set where it held a line feed: an eighth of
+// the text's size, where a copy of the text would cost all of it.
+class line_feed_index {
+ public:
+  void build(const char* text, std::size_t size) {
+    bits_.assign(size / 64 + 1, 0);
+    if (size == 0) return;
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - text))));
+         ++at) {
+      const auto offset = static_cast<std::size_t>(at - text);
+      bits_[offset / 64] |= std::uint64_t(1) << (offset % 64);
+    }
+  }
+
+  // 1 + the line feeds before `offset`, saturated at the largest line an
+  // error can hold.
+  std::uint32_t line_of(std::size_t offset) const noexcept {
+    std::uint64_t feeds = 0;
+    for (std::size_t word = 0; word < offset / 64; ++word) feeds += popcount(bits_[word]);
+    if (offset % 64) feeds += popcount(bits_[offset / 64] & ((std::uint64_t(1) << (offset % 64)) - 1));
+    constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(feeds >= largest ? largest : feeds + 1);
+  }
+
+  void release() noexcept { std::vector<std::uint64_t>().swap(bits_); }
+
+ private:
+  static unsigned popcount(std::uint64_t word) noexcept { return static_cast<unsigned>(__builtin_popcountll(word)); }
+
+  std::vector<std::uint64_t> bits_;  // bit k of word w: byte 64 * w + k was a line feed
+};
+
+struct xml_text {
+  std::vector<char> bytes;  // the stream's bytes and a closing NUL, parsed in place
+  line_feed_index lines;    // where the line feeds were before parsing
+};
+
+// Every byte `in`'s buffer delivers, read through the buffer without touching
+// the stream's state. Sizes the buffer up front when the stream can tell how
+// much is left, so a large text is not copied while it grows.
+inline void read_stream_bytes(std::istream& in, std::vector<char>& bytes) {
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) return;
+  const auto here = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  if (here != std::streampos(-1)) {
+    const auto end = buffer->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+    if (end != std::streampos(-1) && buffer->pubseekpos(here, std::ios_base::in) == here && end > here)
+      bytes.reserve(static_cast<std::size_t>(end - here) + 1);
+  }
+  constexpr std::size_t chunk = 1 << 16;  // growth step when the size is not known
+  for (;;) {
+    const std::size_t used = bytes.size();
+    const std::size_t want = bytes.capacity() > used ? bytes.capacity() - used : chunk;
+    bytes.resize(used + want);
+    const std::streamsize got = buffer->sgetn(bytes.data() + used, static_cast<std::streamsize>(want));
+    bytes.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
+    if (got <= 0) return;
+  }
+}
+
+}  // namespace detail
+}  // namespace property_tree
+}  // namespace ostrel
+
+#endif  // OSTREL_PROPERTY_TREE_DETAIL_XML_TEXT_HPP

@@ -1,0 +1,280 @@
+// The GraphML reader: read_graphml and graphml_interpreter, which walks the
+// parsed document and builds the caller's graph through mutate_graph. It
+// reads the stream and parses it exactly as read_xml_internal does (options
+// drop_comments | condense_whitespace), then interprets the document itself
+// instead of a property tree made from it: that tree would be built only to
+// be walked once, and would cost many times the text's size. The calls into
+// the caller's graph and every error are those the tree would give.
+// Tested by tests/graphml/read_graphml_test.cpp.
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "graphml_document.hpp"
+#include "graphml_id_table.hpp"
+#include "ostrel/exception/wrapexcept.hpp"
+#include "ostrel/graph/graph_errors.hpp"
+#include "ostrel/graph/graphml.hpp"
+#include "ostrel/property_tree/detail/xml_parser_read_dom.hpp"
+
+namespace ostrel {
+namespace {
+
+using graphml_detail::attribute_or_empty;
+using graphml_detail::dom_node;
+using graphml_detail::element_text;
+using graphml_detail::find_attribute;
+using graphml_detail::first_element;
+using graphml_detail::is_element;
+using graphml_detail::next_element;
+using graphml_detail::required_attribute;
+
+constexpr const char graphml_file_text[] = "libs/graph/src/graphml";
+constexpr unsigned long long all_graphs = ~0ULL;
+
+enum class key_domain {
+  for_graph,      // "graph"
+  for_node,       // "node"
+  for_edge,       // "edge"
+  for_hyperedge,  // "hyperedge"
+  for_port,       // "port"
+  for_endpoint,   // "endpoint"
+  for_all,        // "all", and a key without a for attribute
+  for_graphml,    // "graphml"
+};
+
+// The domain a `for` text names; false when it names none.
+bool to_key_domain(std::string_view text, key_domain& domain) {
+  static constexpr std::pair<const char*, key_domain> names[] = {
+      {"graph", key_domain::for_graph},         {"node", key_domain::for_node},
+      {"edge", key_domain::for_edge},           {"hyperedge", key_domain::for_hyperedge},
+      {"port", key_domain::for_port},           {"endpoint", key_domain::for_endpoint},
+      {"all", key_domain::for_all},             {"graphml", key_domain::for_graphml}};
+  for (const auto& name : names) {
+    if (text == name.first) {
+      domain = name.second;
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the last declaration of a key id said.
+struct key_declaration {
+  key_domain domain = key_domain::for_all;
+  std::string name;  // attr.name
+  std::string type;  // attr.type
+};
+
+// A default delivered to every new vertex or edge (or to the graph), in key id order.
+struct key_default {
+  const std::string* name;
+  const std::string* text;
+  const std::string* type;
+};
+
+// A selected graph and its children that the reader uses, found in one walk
+// over its children.
+struct graph_parts {
+  const dom_node* graph;
+  std::vector<const dom_node*> data;    // its data elements
+  std::vector<const dom_node*> nodes;   // its node elements
+  std::vector<const dom_node*> edges;   // its edge elements
+  std::vector<const dom_node*> graphs;  // the graphs nested directly in it
+};
+
+graph_parts parts_of(const dom_node& graph) {
+  graph_parts parts{&graph, {}, {}, {}, {}};
+  for (const dom_node* child = graph.first_child(); child; child = child->next_sibling()) {
+    if (is_element(*child, "node"))
+      parts.nodes.push_back(child);
+    else if (is_element(*child, "edge"))
+      parts.edges.push_back(child);
+    else if (is_element(*child, "data"))
+      parts.data.push_back(child);
+    else if (is_element(*child, "graph"))
+      parts.graphs.push_back(child);
+  }
+  return parts;
+}
+
+class graphml_interpreter {
+ public:
+  explicit graphml_interpreter(mutate_graph& builder) : builder_(builder) {}
+
+  void run(std::istream& in, unsigned long long desired_idx) {
+    namespace xml = property_tree::xml_parser;
+    auto document = property_tree::detail::xml_dom::dom_document::create();
+    // The document and every id table point into the text, so it lives to
+    // the end; its line index is needed only for a parse error.
+    property_tree::detail::xml_text text = xml::detail::read_text(in, std::string());
+    xml::detail::parse_text(*document, text, xml::drop_comments | xml::condense_whitespace, std::string());
+    text.lines.release();
+    interpret(*document, desired_idx);
+  }
+
+ private:
+  void interpret(const dom_node& document, unsigned long long desired_idx) {
+    const dom_node* root = first_element(document, "graphml");
+    if (!root) property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("graphml"));
+    read_keys(*root);
+    sort_defaults();
+    for (const key_default& d : graph_defaults_) builder_.put_graph_property(*d.name, *d.text, *d.type);
+    std::vector<graph_parts> graphs;
+    collect_graphs(*root, desired_idx, true, graphs);
+    for (const graph_parts& graph : graphs) read_vertices(graph);
+    for (const graph_parts& graph : graphs) read_edges(graph);
+  }
+
+  void read_keys(const dom_node& root) {
+    for (const dom_node* key = first_element(root, "key"); key; key = next_element(*key, "key")) {
+      const std::string_view id = attribute_or_empty(*key, "id");
+      const auto* for_attribute = find_attribute(*key, "for");
+      const std::string_view for_text = for_attribute ? graphml_detail::value_of(*for_attribute) : "all";
+      key_domain domain;
+      if (!to_key_domain(for_text, domain))
+        throw_wrapped(parse_error("Attribute for is not valid: " + std::string(for_text)),
+                      OSTREL_THROW_SITE("run", graphml_file_text));
+      key_declaration* declared = keys_.find(id);
+      if (!declared) declared = &keys_.insert(id, key_declaration());
+      declared->domain = domain;
+      declared->name = attribute_or_empty(*key, "attr.name");
+      declared->type = attribute_or_empty(*key, "attr.type");
+      if (const dom_node* default_element = first_element(*key, "default"))
+        element_text(*default_element, key_defaults_[std::string(id)]);
+    }
+  }
+
+  // Splits the defaults by the domain of their key, in key id order; runs once
+  // every key is read, so the pointers into the key table stay valid.
+  void sort_defaults() {
+    for (const auto& entry : key_defaults_) {
+      const key_declaration& key = *keys_.find(entry.first);
+      const key_default d{&key.name, &entry.second, &key.type};
+      if (key.domain == key_domain::for_graph) graph_defaults_.push_back(d);
+      if (key.domain == key_domain::for_node) node_defaults_.push_back(d);
+      if (key.domain == key_domain::for_edge) edge_defaults_.push_back(d);
+    }
+  }
+
+  // Appends to `list` the graphs of `tree` that desired_idx selects, each
+  // followed by the graphs nested directly in it (depth first), and delivers
+  // the data of the first selected top-level graph.
+  void collect_graphs(const dom_node& tree, unsigned long long desired_idx, bool is_root,
+                      std::vector<graph_parts>& list) {
+    unsigned long long counter = 0;
+    for (const dom_node* graph = first_element(tree, "graph"); graph; graph = next_element(*graph, "graph")) {
+      if (counter == desired_idx || desired_idx == all_graphs) {
+        list.push_back(parts_of(*graph));
+        if (is_root) deliver_graph_data(list.back());
+        collect_nested_graphs(list);
+        if (desired_idx != all_graphs) return;
+        is_root = false;
+      }
+      ++counter;
+    }
+  }
+
+  // Appends the graphs nested in the last graph of `list`, in the order a
+  // depth-first walk in document order meets them. Where to resume each level
+  // is kept on a heap stack, so nesting costs no native stack.
+  static void collect_nested_graphs(std::vector<graph_parts>& list) {
+    std::vector<std::pair<std::vector<const dom_node*>, std::size_t>> resume;  // graphs of a level, next one
+    resume.emplace_back(std::move(list.back().graphs), 0);
+    while (!resume.empty()) {
+      auto& level = resume.back();
+      if (level.second == level.first.size()) {
+        resume.pop_back();
+        continue;
+      }
+      const dom_node* inner = level.first[level.second++];
+      list.push_back(parts_of(*inner));
+      resume.emplace_back(std::move(list.back().graphs), 0);
+    }
+  }
+
+  void deliver_graph_data(const graph_parts& graph) {
+    for (const dom_node* data : graph.data) {
+      const key_declaration& key = declaration_of(required_attribute(*data, "key"));
+      element_text(*data, value_);
+      builder_.put_graph_property(key.name, value_, key.type);
+    }
+  }
+
+  void read_vertices(const graph_parts& graph) {
+    for (const dom_node* node : graph.nodes) {
+      const any& vertex = ensure_vertex(required_attribute(*node, "id"));
+      for (const dom_node* data = first_element(*node, "data"); data; data = next_element(*data, "data")) {
+        const key_declaration& key = declaration_of(required_attribute(*data, "key"));
+        element_text(*data, value_);
+        builder_.put_vertex_property(key.name, vertex, value_, key.type);
+      }
+    }
+  }
+
+  void read_edges(const graph_parts& graph) {
+    const bool default_directed = required_attribute(*graph.graph, "edgedefault") == "directed";
+    for (const dom_node* edge : graph.edges) {
+      const std::string_view source = required_attribute(*edge, "source");
+      const std::string_view target = required_attribute(*edge, "target");
+      const std::string_view flag = attribute_or_empty(*edge, "directed");
+      const bool directed = flag.empty() ? default_directed : flag == "true";
+      if (directed != builder_.is_directed_graph()) {
+        if (directed) throw_wrapped(directed_graph_error(), OSTREL_THROW_SITE("run", graphml_file_text));
+        throw_wrapped(undirected_graph_error(), OSTREL_THROW_SITE("run", graphml_file_text));
+      }
+      handle_edge(source, target);
+      for (const dom_node* data = first_element(*edge, "data"); data; data = next_element(*data, "data")) {
+        const key_declaration& key = declaration_of(required_attribute(*data, "key"));
+        element_text(*data, value_);
+        builder_.put_edge_property(key.name, last_edge_, value_, key.type);
+      }
+    }
+  }
+
+  // The descriptor of the vertex with this GraphML id, created (with the node
+  // defaults) the first time the id is seen. The reference stays valid until
+  // the next vertex is created.
+  const any& ensure_vertex(std::string_view id) {
+    if (const any* known = vertices_.find(id)) return *known;
+    const any& vertex = vertices_.insert(id, builder_.create_vertex());
+    for (const key_default& d : node_defaults_) builder_.put_vertex_property(*d.name, vertex, *d.text, *d.type);
+    return vertex;
+  }
+
+  void handle_edge(std::string_view source_id, std::string_view target_id) {
+    ensure_vertex(source_id);
+    const any& target = ensure_vertex(target_id);
+    std::pair<any, bool> made = builder_.create_edge(*vertices_.find(source_id), target);
+    if (!made.second)
+      throw_wrapped(bad_parallel_edge(std::string(source_id), std::string(target_id)),
+                    OSTREL_THROW_SITE("handle_edge", graphml_file_text));
+    last_edge_ = std::move(made.first);
+    for (const key_default& d : edge_defaults_) builder_.put_edge_property(*d.name, last_edge_, *d.text, *d.type);
+  }
+
+  // A key that was never declared has an empty name and type.
+  const key_declaration& declaration_of(std::string_view id) {
+    static const key_declaration undeclared;
+    const key_declaration* declared = keys_.find(id);
+    return declared ? *declared : undeclared;
+  }
+
+  mutate_graph& builder_;                           // the caller's graph
+  graphml_detail::id_table<key_declaration> keys_;  // the last declaration of each key id
+  std::map<std::string, std::string> key_defaults_;  // by key id, in byte order: the text of each default
+  std::vector<key_default> graph_defaults_, node_defaults_, edge_defaults_;  // key_defaults_ split by domain
+  graphml_detail::id_table<any> vertices_;          // descriptor of each vertex, by GraphML node id
+  any last_edge_;      // descriptor of the edge made last: the only one the reader hands back again
+  std::string value_;  // the text of the data element being delivered, kept to spare an allocation each
+};
+
+}  // namespace
+
+void read_graphml(std::istream& in, mutate_graph& g, unsigned long long desired_idx) {
+  graphml_interpreter(g).run(in, desired_idx);
+}
+
+}  // namespace ostrel
