@@ -288,23 +288,28 @@ void cpp_regex_traits_implementation<CharT>::load_catalogue_overrides() {
   }
 }
 
+// The kind is read off the facet's native keys, the ones primary_sort_key cuts:
+// a delimiter or primary length found in the encoded keys of sort_key would
+// not fit them.
 template <class CharT>
 void cpp_regex_traits_implementation<CharT>::determine_sort_key_kind() {
-  const char lower_a = 'a';
-  const char upper_a = 'A';
-  const char semicolon = ';';
-  const std::string ka = sort_key(&lower_a, &lower_a + 1);
-  if (ka == "a") return;  // plain
-  const std::string k_upper = sort_key(&upper_a, &upper_a + 1);
-  const std::string ks = sort_key(&semicolon, &semicolon + 1);
+  const auto native_key = [this](CharT c) {
+    string_type key = native_transform(&c, &c + 1);
+    strip_trailing_zeros(key);
+    return key;
+  };
+  const string_type ka = native_key('a');
+  if (ka == string_type(1, 'a')) return;  // plain
+  const string_type k_upper = native_key('A');
+  const string_type ks = native_key(';');
   if (ka == k_upper) return;  // case never changes a key: the whole key is primary, as for plain keys
   // First index where the keys differ, counting each key's terminating zero.
   std::size_t i = 0;
   while (i < ka.size() && i < k_upper.size() && ka[i] == k_upper[i]) ++i;
   sort_key_kind_ = sort_key_kind::unrecognised;
   if (i == 0) return;
-  const char d = ka[i - 1];
-  const auto count = [d](const std::string& key) { return std::count(key.begin(), key.end(), d); };
+  const CharT d = ka[i - 1];
+  const auto count = [d](const string_type& key) { return std::count(key.begin(), key.end(), d); };
   if (i > 1 && count(ka) == count(k_upper) && count(ka) == count(ks)) {
     sort_key_kind_ = sort_key_kind::delimited;
     sort_delimiter_ = static_cast<unsigned char>(d);
@@ -367,53 +372,51 @@ typename cpp_regex_traits_implementation<CharT>::string_type cpp_regex_traits_im
   return name.size() == 1 ? name : std::string();
 }
 
+// The facet's key; empty when the facet fails, except that running out of
+// memory propagates as it does everywhere else in the engine.
 template <class CharT>
-typename cpp_regex_traits_implementation<CharT>::string_type cpp_regex_traits_implementation<CharT>::native_transform(const CharT* first, const CharT* last) const {
-  return collate_->transform(first, last);
-}
-
-template <class CharT>
-typename cpp_regex_traits_implementation<CharT>::string_type cpp_regex_traits_implementation<CharT>::sort_key(const CharT* first, const CharT* last) const {
-  std::string native;
+typename cpp_regex_traits_implementation<CharT>::string_type cpp_regex_traits_implementation<CharT>::native_transform(
+    const CharT* first, const CharT* last) const {
   try {
-    native = native_transform(first, last);
+    return collate_->transform(first, last);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {
-    return std::string();
+    return string_type();
   }
+}
+
+template <class CharT>
+typename cpp_regex_traits_implementation<CharT>::string_type cpp_regex_traits_implementation<CharT>::sort_key(
+    const CharT* first, const CharT* last) const {
+  string_type native = native_transform(first, last);
   strip_trailing_zeros(native);
   return encode_sort_key(native);
 }
 
 template <class CharT>
-typename cpp_regex_traits_implementation<CharT>::string_type cpp_regex_traits_implementation<CharT>::primary_sort_key(const CharT* first, const CharT* last) const {
-  std::string key;
-  try {
-    switch (sort_key_kind_) {
-      case sort_key_kind::fixed:
-        key = native_transform(first, last);
-        if (key.size() > sort_delimiter_) key.resize(sort_delimiter_);
-        break;
-      case sort_key_kind::delimited:
-        key = native_transform(first, last);
-        key.resize(std::min(key.size(), key.find(static_cast<char>(sort_delimiter_))));
-        break;
-      case sort_key_kind::plain:
-      case sort_key_kind::unrecognised: {
-        std::string lowered(first, last);
-        if (!lowered.empty()) ctype_->tolower(&lowered[0], &lowered[0] + lowered.size());
-        key = native_transform(lowered.data(), lowered.data() + lowered.size());
-        break;
-      }
+typename cpp_regex_traits_implementation<CharT>::string_type
+cpp_regex_traits_implementation<CharT>::primary_sort_key(const CharT* first, const CharT* last) const {
+  string_type key;
+  switch (sort_key_kind_) {
+    case sort_key_kind::fixed:
+      key = native_transform(first, last);
+      if (key.size() > sort_delimiter_) key.resize(sort_delimiter_);
+      break;
+    case sort_key_kind::delimited:
+      key = native_transform(first, last);
+      key.resize(std::min(key.size(), key.find(static_cast<CharT>(sort_delimiter_))));
+      break;
+    case sort_key_kind::plain:
+    case sort_key_kind::unrecognised: {
+      string_type lowered(first, last);
+      if (!lowered.empty()) ctype_->tolower(&lowered[0], &lowered[0] + lowered.size());
+      key = native_transform(lowered.data(), lowered.data() + lowered.size());
+      break;
     }
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
-    key.clear();
   }
   strip_trailing_zeros(key);
-  return key.empty() ? std::string(1, '\0') : key;
+  return key.empty() ? string_type(1, CharT(0)) : key;
 }
 
 template <class CharT>
