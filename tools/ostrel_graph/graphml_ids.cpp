@@ -3,7 +3,6 @@
 #include "graphml_ids.hpp"
 
 #include <cstddef>
-#include <sstream>
 #include <unordered_set>
 #include <vector>
 
@@ -73,7 +72,7 @@ std::string missing_graph_message(unsigned long long desired_idx, std::size_t to
 graphml_layout scan_graphml_layout(const std::string& document, unsigned long long desired_idx) {
   namespace xml = ostrel::property_tree::xml_parser;
   graphml_layout layout;
-  std::istringstream in(document);
+  ostrel::attributed_graph_detail::text_stream in(document);
   ptree tree;
   xml::read_xml_internal(in, tree, xml::drop_comments | xml::condense_whitespace, std::string());
   const ptree* root = tree.find_path(ptree::path_type("graphml"));
