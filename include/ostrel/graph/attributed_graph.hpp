@@ -24,7 +24,6 @@
 #ifndef OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
 #define OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
 
-#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <istream>
