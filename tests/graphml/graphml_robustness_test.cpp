@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ostrel/graph/graphml.hpp"
+#include "support/recording_graph.hpp"
 #include "support/small_stack.hpp"
 
 namespace {
@@ -130,6 +131,28 @@ TEST(graphml_robustness, mutated_documents_fail_cleanly) {
       }
       read_or_fail_cleanly(text);
     }
+  }
+}
+
+// A builder that throws on its k-th call, for every k: the builder's own
+// error comes out unchanged, after exactly the calls that precede it.
+TEST(graphml_robustness, builder_failure_propagates_unchanged) {
+  const std::string doc = seeds[0];
+  std::vector<std::string> full;
+  {
+    std::istringstream in(doc);
+    ostrel_test::recording_graph g(true);
+    ostrel::read_graphml(in, g, ~0ULL);
+    full = g.calls;
+  }
+  ASSERT_GT(full.size(), 10u);
+  for (std::size_t k = 0; k < full.size(); ++k) {
+    SCOPED_TRACE(k);
+    std::istringstream in(doc);
+    ostrel_test::recording_graph g(true);
+    g.throw_on_call = static_cast<long>(k);
+    EXPECT_THROW(ostrel::read_graphml(in, g, ~0ULL), ostrel_test::builder_failure);
+    EXPECT_EQ(g.calls, std::vector<std::string>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(k)));
   }
 }
 

@@ -116,6 +116,12 @@ TEST(read_graphml, delivers_defaults_then_data_in_document_order) {
                "<key attr.name='anon'><default>z</default></key>"
                "<graph edgedefault='undirected'><node id='n'><data key=''>q</data></node></graph>"),
        0, false, false, "create_vertex v0\nput_vertex_property new v0 d long\nput_vertex_property anon v0 q \n", ""},
+      {"key ids in unsigned byte order: z before \\xC3\\xA9",
+       graphml("<key id='\xC3\xA9' for='node' attr.name='accent' attr.type='string'><default>1</default></key>"
+               "<key id='z' for='node' attr.name='zed' attr.type='string'><default>2</default></key>"
+               "<graph edgedefault='undirected'><node id='n'/></graph>"),
+       0, false, false, "create_vertex v0\nput_vertex_property zed v0 2 string\nput_vertex_property accent v0 1 string\n",
+       ""},
       {"graph nested in a node is not read",
        graphml("<graph edgedefault='undirected'><node id='a'><graph edgedefault='undirected'>"
                "<node id='inner'/></graph></node></graph>"),

@@ -52,18 +52,25 @@ class dot_parser {
  private:
   const token& peek();
   token take();
-  [[noreturn]] void syntax_error(const char* message);
-  [[noreturn]] void syntax_error_at(const char* message, const token& offending);
+  [[noreturn, gnu::noinline]] void syntax_error(const char* message);
+  [[noreturn, gnu::noinline]] void syntax_error_at(const char* message, const token& offending);
 
   void statement_list_rule();
   void statement_rule();
+  [[gnu::noinline]] void attribute_statement();
+  [[gnu::noinline]] void statement_from_identifier();
+  void statement_from_subgraph();
+  [[gnu::noinline]] void graph_attribute_statement(const std::string& name);
+  [[gnu::noinline]] void node_statement(const std::string& name);
   void attribute_list_rule(attribute_map& map);
   void edge_chain_rule(edge_end first);
+  [[gnu::noinline]] void finish_edge_statement(const std::vector<edge_end>& ends);
   edge_end edge_end_rule();
   edge_end edge_end_from(const token& first);
   std::string subgraph_rule(const token& first);
-  std::string next_anonymous_name();
-  node_ref node_ref_rule(const token& first);
+  [[gnu::noinline]] subgraph_record& open_scope_record(const std::string& name);
+  [[gnu::noinline]] std::string next_anonymous_name();
+  [[gnu::noinline]] node_ref node_ref_rule(const token& first);
   void add_member(bool is_subgraph, const std::string& name);
 
   void emit_edges(const edge_end& left, const edge_end& right, const attribute_map& attributes);

@@ -41,10 +41,7 @@ const char* const skip_item_text =
 const char* const name_text = R"re(\A([[:alpha:]_\x80-\xFF](?:[\w\x80-\xFF]*)))re";
 const char* const punctuation_text = R"re(\A([][{};=,:+()@]|[-][>-]))re";
 const char* const number_text = R"re(\A([-]?(?:(?:\.\d+)|(?:\d+(?:\.\d*)?))))re";
-// One item of a quoted string's body: a run of bytes other than a double
-// quote or a backslash, or a backslash and the byte after it. A quoted string
-// is a double quote, these items, and a double quote.
-const char* const quoted_item_text = R"re(\A(?:[^"\\]+|(?:[\\].)))re";
+const char* const quoted_text = R"re(\A("(?:[^"\\]|(?:[\\].))*"))re";
 const char* const tag_text = R"re(\A<(/?)(?:[^!?'"]|(?:'[^']*?')|(?:"[^"]*?"))*?(/?)>)re";
 const char* const cdata_text = R"re(\A\Q<![CDATA[\E.*?\Q]]>\E)re";
 
@@ -157,7 +154,7 @@ dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
       name_pattern(name_text, syntax_options::perl),
       punctuation_pattern(punctuation_text, syntax_options::perl),
       number_pattern(number_text, syntax_options::perl),
-      quoted_pattern(quoted_item_text, syntax_options::perl),
+      quoted_pattern(quoted_text, syntax_options::perl),
       tag_pattern(tag_text, syntax_options::perl),
       cdata_pattern(cdata_text, syntax_options::perl) {}
 
@@ -178,8 +175,7 @@ token dot_tokenizer::next_raw_token() {
   if (search_at(cursor, name_pattern)) return read_name();
   if (search_at(cursor, punctuation_pattern)) return read_punctuation();
   if (search_at(cursor, number_pattern)) return read_number();
-  token quoted;
-  if (read_quoted_string(quoted)) return quoted;
+  if (search_at(cursor, quoted_pattern)) return read_quoted_string();
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
 }
@@ -260,21 +256,13 @@ token dot_tokenizer::read_number() {
   return token{token_kind::identifier, results_.entry(1).str(), offset_of(start)};
 }
 
-// The body is read one item at a time for the reason the skip run is: a
-// search of the whole string would leave a record per item and fail on long
-// strings. Each body position parses into items in exactly one way, so the
-// string matches exactly when the items end at a double quote.
-bool dot_tokenizer::read_quoted_string(token& result) {
-  if (*cursor != '"') return false;
-  const char* body_end = cursor + 1;
-  while (body_end != input_end && search_at(body_end, quoted_pattern)) body_end = match_end();
-  if (body_end == input_end || *body_end != '"') return false;
+token dot_tokenizer::read_quoted_string() {
   const char* const start = cursor;
-  std::string body(start + 1, body_end);
-  cursor = body_end + 1;
+  cursor = match_end();
+  const submatch& quoted = results_.entry(1);
+  std::string body(quoted.begin + 1, quoted.end - 1);
   if (body.find('\\') != std::string::npos) unescape_quoted(body);
-  result = token{token_kind::quoted_string, std::move(body), offset_of(start)};
-  return true;
+  return token{token_kind::quoted_string, std::move(body), offset_of(start)};
 }
 
 // The cursor is on "<". When the tag pattern's match here holds another

@@ -96,7 +96,7 @@ class dot_tokenizer {
   token read_name();
   token read_punctuation();
   token read_number();
-  bool read_quoted_string(token& result);
+  token read_quoted_string();
   token_kind classify_name(const std::string& name) const;
   token read_html_string();
   token read_html_from_tag(const char* start, bool tag_matched);
@@ -114,7 +114,7 @@ class dot_tokenizer {
   regex name_pattern;                 // letter, underscore or high byte, then word characters or high bytes
   regex punctuation_pattern;          // the twelve single characters and the two edge operators
   regex number_pattern;               // numerals
-  regex quoted_pattern;               // one item of a double-quoted string's body
+  regex quoted_pattern;               // one double-quoted string
   regex tag_pattern;                  // one XML tag inside an HTML string
   regex cdata_pattern;                // one CDATA section inside an HTML string
   match_results results_;             // reused by every search, so searching allocates nothing

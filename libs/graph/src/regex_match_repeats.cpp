@@ -218,7 +218,9 @@ bool backtracking_matcher::unwind_lazy_single(bool fast_dot) {
     ++position_;
     ++count;
     ++state_count_;
-    if (s->leading) restart_ = position_;
+    // A bounded run has not tried the positions past its bound, so only an
+    // unbounded one may move the next attempt's start along.
+    if (s->leading && s->max == unbounded_repeat) restart_ = position_;
     if (count == s->max) {
       stack_.pop<single_repeat_record>();
       if (!can_continue(s, position_)) return true;

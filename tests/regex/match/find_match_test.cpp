@@ -103,6 +103,28 @@ TEST(find_match, tests_word_boundaries) {
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
 
+TEST(find_match, starts_attempts_where_the_pattern_can_begin) {
+  const search_case rows[] = {
+      // Line starts: after each line break, skipping lines whose first
+      // character cannot begin a match; an empty last line is tried when the
+      // pattern can match empty.
+      {"^b", 0, none, "ab\nab\nb", "(6,7)"},
+      {"^$", 0, none, "a\n", "(2,2)"},
+      {"^b", 0, none, "a\rb", "(2,3)"},
+      {"^b*$", 0, none, "a\nbb", "(2,4)"},
+      // Word starts: only at the first character of a word.
+      {"\\<b\\w*", 0, none, "ab bc", "(3,5)"},
+      {"\\<", 0, none, "  ", "none"},
+      // Text start: one attempt at the start of the range.
+      {"\\Ab|c", 0, none, "ac", "(1,2)"},
+      {"\\Ab", 0, none, "ab", "none"},
+      // A start map that no character of the subject passes.
+      {"[xy]z", 0, none, "abcabc", "none"},
+      {"a|", 0, none, "bbb", "(0,0)"},
+  };
+  run_table(rows, sizeof rows / sizeof rows[0]);
+}
+
 TEST(find_match, reads_the_character_before_the_range_only_when_allowed) {
   const std::string text = "xab";
   const ostrel::regex word("\\bab");
@@ -123,6 +145,8 @@ TEST(find_match, compares_back_references) {
       {"(a)\\1", so::ignore_case, none, "aA", "(0,2)(0,1)"},
       {"(?:(a)|b)\\1", 0, none, "bb", "none"},
       {"(?<n>a)\\k<n>", 0, none, "xaa", "(1,3)(1,2)"},
+      // A reference to its own group, reopened past the old capture's end.
+      {"(?:(a\\1?)b)+", 0, none, "abab", "(0,4)(2,3)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -167,6 +191,9 @@ TEST(find_match, runs_repeats) {
       {"a*?ab", 0, none, "aaab", "(0,4)"},
       {"b{0}c", 0, none, "bc", "(1,2)"},
       {"(?:a?)*b", 0, none, "ab", "(0,2)"},
+      // A bounded lazy leading run must not skip the start positions past its bound.
+      {"[^a]??X", 0, none, "BCX", "(1,3)"},
+      {"b{1,2}?c", 0, none, "bbbc", "(1,4)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }

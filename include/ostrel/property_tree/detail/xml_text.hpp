@@ -26,6 +26,7 @@ class line_feed_index {
  public:
   void build(const char* text, std::size_t size) {
     bits_.assign(size / 64 + 1, 0);
+    if (size == 0) return;
     for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - text))));
          ++at) {
       const auto offset = static_cast<std::size_t>(at - text);

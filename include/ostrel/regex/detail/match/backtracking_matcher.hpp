@@ -66,6 +66,7 @@ class backtracking_matcher {
   bool run_strategy();
   bool may_start(char c) const noexcept;
   bool match_here();
+  bool match_here_if_possible();
   void record_partial_match();
   bool run_states();
   bool unwind(bool have_match);
@@ -109,7 +110,9 @@ class backtracking_matcher {
   bool at_base_without_previous() const noexcept;
   std::int32_t resolve_group(std::int32_t index) const;
   bool group_matched(std::int32_t index) const;
-  void unwind_saved_group();
+  void restore_group(const saved_group_record& r);
+  void keep_captures_of_body(std::size_t mark);
+  void undo_captures_of_body(std::size_t mark);
 
   // Repeats (regex_match_repeats.cpp).
   static std::uint8_t path_bits(const branch_state* s, const char* at, const char* last) noexcept;
@@ -166,6 +169,7 @@ class backtracking_matcher {
   bool in_atomic_ = false;                         // matching inside an atomic group
   bool posix_ = false;                             // posix_rules after the set-up
   bool capture_groups_ = true;                     // no skip_captures
+  bool attempted_ = false;                         // match_here ran at least once
   repeat_counter root_counter_{nullptr, -1, 0, nullptr};  // sentinel: id -1, count 0
   repeat_counter* counter_head_ = &root_counter_;  // the innermost repeat counter
   class_mask word_class_mask_ = 0;                 // which characters are word characters
@@ -176,6 +180,12 @@ class backtracking_matcher {
   bool unwound_to_assertion_ = false;              // the last unwinding stopped at an assertion
   bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternative
   std::int32_t nesting_depth_ = 0;                 // active run loops
+  std::int32_t open_assertions_ = 0;               // look-arounds whose body is running
+  // The restore records of captures made inside an atomic group or a
+  // look-around body, popped when the body ended in a match; they go back
+  // on the stack once the construct has succeeded, so that failing later
+  // still undoes those captures.
+  std::vector<saved_group_record> kept_groups_;
 };
 
 }  // namespace re_detail
