@@ -53,8 +53,6 @@ class backtracking_matcher {
   // The whole search; called once.
   bool find();
 
-  std::int64_t state_limit() const noexcept { return state_limit_; }
-
  private:
   // Search strategies (regex_match_matcher.cpp).
   bool find_at_any_position();
@@ -142,6 +140,7 @@ class backtracking_matcher {
   bool skip_to_group_close(std::int32_t group, bool close_it);
   bool match_cut(const cut_verb_state* s);
   bool unwind_assertion(bool have_match);
+  bool unwind_past_verbs(bool have_match, bool cuts_too);
   bool unwind_cut(bool have_match);
   bool unwind_then(bool have_match);
   bool unwind_recursion_entry(bool have_match);
