@@ -27,11 +27,14 @@ struct node_ref_order {
 
 using node_set = std::set<node_ref, node_ref_order>;
 
-bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
-
-bool starts_edge_end(token_kind kind) {
-  return kind == token_kind::subgraph || kind == token_kind::left_brace || kind == token_kind::identifier;
+// A new, empty last end; kept out of line so that the vector's growth adds
+// nothing to the frame of edge_chain_rule, which recursion passes through.
+[[gnu::noinline]] edge_end& append_end(std::vector<edge_end>& ends) {
+  ends.emplace_back();
+  return ends.back();
 }
+
+bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
 
 // A node end stands for itself with its ports; a subgraph end for every node
 // of a node statement inside it, at any depth, without ports. Walked with an
@@ -166,25 +169,30 @@ void dot_parser::attribute_statement() {
 // A graph attribute, a node statement or an edge statement that starts with
 // a node.
 void dot_parser::statement_from_identifier() {
+  edge_end end;
+  if (read_statement_node(end)) edge_chain_rule(end);
+}
+
+// Reads a graph attribute or a node statement whole and returns false, or
+// reads the node that starts an edge chain into end and returns true.
+bool dot_parser::read_statement_node(edge_end& end) {
   token first = take();
   if (peek().kind == token_kind::equal) {
     graph_attribute_statement(first.text);
-    return;
+    return false;
   }
-  edge_end end;
   end.end_node = node_ref_rule(std::move(first.text));
-  if (is_edge_operator(peek().kind)) {
-    edge_chain_rule(std::move(end));
-  } else {
-    node_statement();
-  }
+  if (is_edge_operator(peek().kind)) return true;
+  node_statement();
+  return false;
 }
 
 // A subgraph statement, or an edge statement that starts with a subgraph.
 void dot_parser::statement_from_subgraph() {
-  edge_end end = edge_end_rule();
+  edge_end end;
+  read_subgraph_end(end);
   if (is_edge_operator(peek().kind)) {
-    edge_chain_rule(std::move(end));
+    edge_chain_rule(end);
   } else {
     add_member(true, subgraphs.find(end.subgraph_name)->first);
   }
@@ -225,9 +233,11 @@ void dot_parser::attribute_list_rule(attribute_map& map) {
   } while (peek().kind == token_kind::left_bracket);
 }
 
-void dot_parser::edge_chain_rule(edge_end first) {
+// first is moved into the chain. Each end is read in place, so no edge_end
+// lives in this frame while a subgraph end recurses.
+void dot_parser::edge_chain_rule(edge_end& first) {
   std::vector<edge_end> ends;
-  ends.push_back(std::move(first));
+  append_end(ends) = std::move(first);
   for (;;) {
     const token_kind kind = peek().kind;
     if (kind == token_kind::dash_greater) {
@@ -238,7 +248,7 @@ void dot_parser::edge_chain_rule(edge_end first) {
       break;
     }
     take();
-    ends.push_back(edge_end_rule());
+    edge_end_rule(append_end(ends));
   }
   finish_edge_statement(ends);
 }
@@ -263,20 +273,22 @@ shared_attributes dot_parser::scope_edge_defaults() {
   return shared_attributes(shared);
 }
 
-edge_end dot_parser::edge_end_rule() {
-  if (!starts_edge_end(peek().kind)) syntax_error(messages::wanted_edge_end);
-  return edge_end_from(take());
+void dot_parser::edge_end_rule(edge_end& end) {
+  const token_kind kind = peek().kind;
+  if (kind == token_kind::identifier) {
+    read_node_end(end);
+  } else if (kind == token_kind::subgraph || kind == token_kind::left_brace) {
+    read_subgraph_end(end);
+  } else {
+    syntax_error(messages::wanted_edge_end);
+  }
 }
 
-edge_end dot_parser::edge_end_from(token first) {
-  edge_end end;
-  if (first.kind == token_kind::identifier) {
-    end.end_node = node_ref_rule(std::move(first.text));
-  } else {
-    end.is_subgraph = true;
-    end.subgraph_name = subgraph_rule(first);
-  }
-  return end;
+void dot_parser::read_node_end(edge_end& end) { end.end_node = node_ref_rule(take().text); }
+
+void dot_parser::read_subgraph_end(edge_end& end) {
+  end.is_subgraph = true;
+  end.subgraph_name = subgraph_rule(take());
 }
 
 // first is the subgraph keyword or the left brace, already taken.
