@@ -10,9 +10,11 @@ namespace ostrel {
 namespace read_graphviz_detail {
 
 // Subgraph bodies open inside one another by recursion of the parser, a few
-// frames per level. Real files nest a handful of levels; 256 levels keep the
-// parser well inside a 1 MiB thread stack, sanitizer builds included. A body
-// one level deeper is "Subgraphs nested too deeply", quoting its brace.
+// frames per level: under 0.7 KiB a level in an optimised build and about
+// 1.5 to 2 KiB with AddressSanitizer, so a 1 MiB thread stack holds about
+// 1500 levels, or 500 with the sanitizer. Real files nest a handful of
+// levels; 256 leaves room to spare in both. A body one level deeper is
+// "Subgraphs nested too deeply", quoting its brace.
 inline constexpr std::size_t max_subgraph_nesting = 256;
 
 }  // namespace read_graphviz_detail
