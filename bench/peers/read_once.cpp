@@ -1,4 +1,5 @@
-// ostrel-read-once: reads one file with one reader and prints what it read,
+// ostrel-read-once: reads one file with one reader and prints what it read
+// (vertices plus edges, or 1 for a successful XML parse),
 // for measuring a reader's peak resident memory as a whole process:
 //
 //   /usr/bin/time -v ostrel-read-once READER FILE
@@ -31,6 +32,11 @@ std::size_t ostrel_graphml(const char* path) {
   return ostrel_bench::read_graphml_with_ostrel(in);
 }
 
+std::size_t ostrel_xml(const char* path) {
+  std::string text = file_text(path);
+  return ostrel_bench::parse_xml_with_ostrel(&text[0]);  // C++11 strings end with a NUL
+}
+
 #if defined(OSTREL_BENCH_HAVE_CGRAPH)
 std::size_t cgraph_dot(const char* path) { return ostrel_bench::read_dot_with_cgraph(file_text(path)); }
 #endif
@@ -60,6 +66,7 @@ struct reader_entry {
 const reader_entry readers[] = {
     {"ostrel-dot", ostrel_dot},
     {"ostrel-graphml", ostrel_graphml},
+    {"ostrel-xml", ostrel_xml},
 #if defined(OSTREL_BENCH_HAVE_CGRAPH)
     {"cgraph", cgraph_dot},
 #endif
@@ -85,7 +92,7 @@ int main(int argc, char** argv) {
   for (const reader_entry& r : readers) {
     if (std::strcmp(argv[1], r.name) != 0) continue;
     std::size_t items = r.read(argv[2]);
-    std::cout << r.name << ": " << items << " vertices and edges\n";
+    std::cout << r.name << ": " << items << '\n';
     return items > 0 ? 0 : 1;
   }
   return usage();

@@ -3,6 +3,7 @@
 #ifndef OSTREL_GRAPH_GRAPH_ERRORS_HPP
 #define OSTREL_GRAPH_GRAPH_ERRORS_HPP
 
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
@@ -47,17 +48,34 @@ class OSTREL_SYMBOL_VISIBLE bad_parallel_edge : public graph_exception {
   mutable std::string text_cache_;  // empty until the first what()
 };
 
-// A lexical or syntax error of a DOT text.
+// A lexical or syntax error of a DOT text, with where it is. The position is
+// that of the offending byte (lexical errors) or of the first byte of the
+// offending token (syntax errors): a byte offset into the text as the caller
+// passed it, and the 1-based line and column of that byte, counted in bytes,
+// a line ending at each line feed. An error at the end of the input points
+// just past the last byte: offset() is the length of the text. An error made
+// without a position (the message-only constructor) reports line() and
+// column() 0, which no real position has, and offset() 0.
 class OSTREL_SYMBOL_VISIBLE bad_graphviz_syntax : public graph_exception {
  public:
   explicit bad_graphviz_syntax(std::string message) : message_(std::move(message)) {}
+  bad_graphviz_syntax(std::string message, std::uint64_t offset, std::uint64_t line, std::uint64_t column)
+      : message_(std::move(message)), offset_(offset), line_(line), column_(column) {}
   ~bad_graphviz_syntax() noexcept override = default;
 
   const std::string& message() const noexcept { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
+  std::uint64_t offset() const noexcept { return offset_; }
+  std::uint64_t line() const noexcept { return line_; }
+  std::uint64_t column() const noexcept { return column_; }
+  bool has_position() const noexcept { return line_ != 0; }
+
  private:
   std::string message_;
+  std::uint64_t offset_ = 0;  // bytes before the offending one
+  std::uint64_t line_ = 0;    // 1-based; 0 when no position was recorded
+  std::uint64_t column_ = 0;  // 1-based, in bytes; 0 when no position was recorded
 };
 
 class OSTREL_SYMBOL_VISIBLE directed_graph_error : public graph_exception {

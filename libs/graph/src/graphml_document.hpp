@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "ostrel/property_tree/ptree.hpp"
 #include "ostrel/property_tree/detail/xml_dom.hpp"
+#include "ostrel/property_tree/ptree.hpp"
 #include "ostrel/property_tree/string_path.hpp"
 
 namespace ostrel {
@@ -21,32 +21,35 @@ using property_tree::detail::xml_dom::dom_attribute;
 using property_tree::detail::xml_dom::dom_node;
 using property_tree::detail::xml_dom::dom_node_kind;
 
-inline std::string_view name_of(const dom_node& node) noexcept {
-  return {node.name(), static_cast<std::size_t>(node.name_length())};
-}
-
-inline bool is_element(const dom_node& node, std::string_view name) noexcept {
-  return node.kind() == dom_node_kind::element_node && name_of(node) == name;
+// Names are the reader's literals, so the comparison is of a known length
+// and compiles to a few instructions instead of a call.
+template <std::size_t N>
+bool is_element(const dom_node& node, const char (&name)[N]) noexcept {
+  return node.kind() == dom_node_kind::element_node && node.name_length() == N - 1 &&
+         std::memcmp(node.name(), name, N - 1) == 0;
 }
 
 // The first child element of `parent` with this name, or null.
-inline const dom_node* first_element(const dom_node& parent, std::string_view name) noexcept {
+template <std::size_t N>
+const dom_node* first_element(const dom_node& parent, const char (&name)[N]) noexcept {
   for (const dom_node* child = parent.first_child(); child; child = child->next_sibling())
     if (is_element(*child, name)) return child;
   return nullptr;
 }
 
 // The next sibling element of `node` with this name, or null.
-inline const dom_node* next_element(const dom_node& node, std::string_view name) noexcept {
+template <std::size_t N>
+const dom_node* next_element(const dom_node& node, const char (&name)[N]) noexcept {
   for (const dom_node* sibling = node.next_sibling(); sibling; sibling = sibling->next_sibling())
     if (is_element(*sibling, name)) return sibling;
   return nullptr;
 }
 
 // The first attribute of `element` with this name, or null.
-inline const dom_attribute* find_attribute(const dom_node& element, std::string_view name) noexcept {
+template <std::size_t N>
+const dom_attribute* find_attribute(const dom_node& element, const char (&name)[N]) noexcept {
   for (const dom_attribute* a = element.first_attribute(); a; a = a->next_attribute())
-    if (std::string_view(a->name(), static_cast<std::size_t>(a->name_length())) == name) return a;
+    if (a->name_length() == N - 1 && std::memcmp(a->name(), name, N - 1) == 0) return a;
   return nullptr;
 }
 
@@ -54,16 +57,20 @@ inline std::string_view value_of(const dom_attribute& attribute) noexcept {
   return {attribute.value(), static_cast<std::size_t>(attribute.value_length())};
 }
 
-inline std::string_view attribute_or_empty(const dom_node& element, std::string_view name) noexcept {
+template <std::size_t N>
+std::string_view attribute_or_empty(const dom_node& element, const char (&name)[N]) noexcept {
   const dom_attribute* a = find_attribute(element, name);
   return a ? value_of(*a) : std::string_view();
 }
 
 // The value of a required attribute; a missing one fails with the path
 // "<xmlattr>/" + name.
-inline std::string_view required_attribute(const dom_node& element, std::string_view name) {
+template <std::size_t N>
+std::string_view required_attribute(const dom_node& element, const char (&name)[N]) {
   const dom_attribute* a = find_attribute(element, name);
-  if (!a) property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("<xmlattr>/" + std::string(name)));
+  if (!a)
+    property_tree::detail::throw_no_such_node(
+        property_tree::ptree::path_type("<xmlattr>/" + std::string(name)));
   return value_of(*a);
 }
 

@@ -1,8 +1,11 @@
-// The DOT road's output side: the process-wide edge counter and the replay of
-// a parse result into the caller's graph.
+// The DOT road's entry point and output side: read_graphviz_new, the
+// process-wide edge counter and the replay of a parse result into the
+// caller's graph. Tested by tests/dot/build_target_graph_test.cpp and
+// tests/dot/read_graphviz_test.cpp.
 #include <atomic>
 #include <cstdint>
 
+#include "dot_parser.hpp"
 #include "parsed_graph.hpp"
 
 namespace ostrel {
@@ -37,4 +40,20 @@ void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph&
 }
 
 }  // namespace read_graphviz_detail
+
+namespace detail {
+namespace graph {
+
+// The whole text is parsed before the caller's graph hears of it, so a text
+// with an error anywhere leaves the graph as it was.
+bool read_graphviz_new(const std::string& text, mutate_graph* graph) {
+  const bool directed = graph->is_directed_graph();
+  read_graphviz_detail::parsed_graph parsed;
+  read_graphviz_detail::parse_dot_text(text, parsed, directed);
+  read_graphviz_detail::build_target_graph(parsed, *graph);
+  return true;
+}
+
+}  // namespace graph
+}  // namespace detail
 }  // namespace ostrel

@@ -11,8 +11,6 @@
 #include <memory>
 #include <new>
 
-#include "ostrel/config.hpp"
-
 namespace ostrel {
 namespace property_tree {
 namespace detail {
@@ -20,8 +18,9 @@ namespace xml_dom {
 
 // A text the parser rejected: one of its fixed messages and the byte of the
 // buffer at which the problem was found. It never leaves the library: the XML
-// front end turns it into xml_parser_error with a line number.
-class OSTREL_SYMBOL_VISIBLE parse_error : public std::exception {
+// front end turns it into xml_parser_error with a line number, so its type
+// stays out of the shared library's symbol table.
+class parse_error : public std::exception {
  public:
   parse_error(const char* text, char* position) noexcept : text_(text), position_(position) {}
   const char* what() const noexcept override { return text_; }
@@ -67,84 +66,86 @@ inline const char* empty_text() noexcept {
 
 class dom_node;
 
+// One attribute, in the element's singly linked list, in document order.
 class dom_attribute {
  public:
   const char* name() const noexcept { return name_ ? name_ : empty_text(); }
   const char* value() const noexcept { return value_ ? value_ : empty_text(); }
   std::uint64_t name_length() const noexcept { return name_length_; }
   std::uint64_t value_length() const noexcept { return value_length_; }
-  dom_node* parent() const noexcept { return parent_; }
-  dom_attribute* previous_attribute() const noexcept { return previous_; }
   dom_attribute* next_attribute() const noexcept { return next_; }
 
  private:
   template <int Mode>
   friend class dom_parser;
-  friend class dom_node;
 
   char* name_ = nullptr;            // NUL-terminated, in the buffer
   char* value_ = nullptr;           // NUL-terminated, decoded, in the buffer
   std::uint64_t name_length_ = 0;   // bytes, without the NUL
   std::uint64_t value_length_ = 0;  // bytes, without the NUL
-  dom_node* parent_ = nullptr;      // the element
-  dom_attribute* previous_ = nullptr;
   dom_attribute* next_ = nullptr;
 };
 
+// One node. Nodes are kept small, since a document has about one per dozen
+// bytes of text: an element stores its name and a text node its value in the
+// same place, the kind shares a word with that text's length, and children
+// and attributes are singly linked (the parser keeps the last of each while
+// it appends).
 class dom_node {
  public:
-  explicit dom_node(dom_node_kind kind) noexcept : kind_(kind) {}
+  explicit dom_node(dom_node_kind kind) noexcept : length_and_kind_(std::uint64_t(kind) << length_bits) {}
 
-  const char* name() const noexcept { return name_ ? name_ : empty_text(); }
-  // A text, CDATA or comment node's text; for an element, its first text child's.
-  const char* value() const noexcept { return value_ ? value_ : empty_text(); }
-  std::uint64_t name_length() const noexcept { return name_length_; }
-  std::uint64_t value_length() const noexcept { return value_length_; }
+  dom_node_kind kind() const noexcept { return static_cast<dom_node_kind>(length_and_kind_ >> length_bits); }
+  // An element's name; empty for other kinds.
+  const char* name() const noexcept { return is_element() && text_ ? text_ : empty_text(); }
+  std::uint64_t name_length() const noexcept { return is_element() ? length() : 0; }
+  // A text, CDATA or comment node's text. For an element, the value of its
+  // first text child that does not begin with a NUL byte, or else of its last
+  // text child; empty when it has none.
+  const char* value() const noexcept {
+    const dom_node* source = value_source();
+    return source && source->text_ ? source->text_ : empty_text();
+  }
+  std::uint64_t value_length() const noexcept {
+    const dom_node* source = value_source();
+    return source ? source->length() : 0;
+  }
   dom_node* parent() const noexcept { return parent_; }
-  dom_node_kind kind() const noexcept { return kind_; }
   dom_node* first_child() const noexcept { return first_child_; }
-  dom_node* last_child() const noexcept { return last_child_; }
-  dom_attribute* first_attribute() const noexcept { return first_attribute_; }
-  dom_attribute* last_attribute() const noexcept { return last_attribute_; }
-  dom_node* previous_sibling() const noexcept { return previous_sibling_; }
   dom_node* next_sibling() const noexcept { return next_sibling_; }
+  dom_attribute* first_attribute() const noexcept { return first_attribute_; }
 
  private:
   template <int Mode>
   friend class dom_parser;
 
-  void append_child(dom_node* child) noexcept {
-    child->parent_ = this;
-    child->previous_sibling_ = last_child_;
-    if (last_child_)
-      last_child_->next_sibling_ = child;
-    else
-      first_child_ = child;
-    last_child_ = child;
+  static constexpr int length_bits = 56;  // the kind sits in the top byte
+  static constexpr std::uint64_t length_mask = (std::uint64_t(1) << length_bits) - 1;
+
+  bool is_element() const noexcept { return kind() == dom_node_kind::element_node; }
+  std::uint64_t length() const noexcept { return length_and_kind_ & length_mask; }
+  void set_text(char* text, std::uint64_t length) noexcept {
+    text_ = text;
+    length_and_kind_ = (length_and_kind_ & ~length_mask) | (length & length_mask);
   }
 
-  void append_attribute(dom_attribute* attribute) noexcept {
-    attribute->parent_ = this;
-    attribute->previous_ = last_attribute_;
-    if (last_attribute_)
-      last_attribute_->next_ = attribute;
-    else
-      first_attribute_ = attribute;
-    last_attribute_ = attribute;
+  const dom_node* value_source() const noexcept {
+    if (!is_element()) return this;
+    const dom_node* last_text = nullptr;
+    for (const dom_node* c = first_child_; c; c = c->next_sibling_) {
+      if (c->kind() != dom_node_kind::text_node) continue;
+      if (c->length() != 0 && c->text_[0] != 0) return c;
+      last_text = c;
+    }
+    return last_text;
   }
 
-  char* name_ = nullptr;            // element name, NUL-terminated in the buffer; null for other kinds
-  char* value_ = nullptr;           // see value()
-  std::uint64_t name_length_ = 0;   // bytes, without the NUL
-  std::uint64_t value_length_ = 0;  // bytes, without the NUL
-  dom_node* parent_ = nullptr;      // the containing node; null for the document
-  dom_node_kind kind_;
-  dom_node* first_child_ = nullptr;
-  dom_node* last_child_ = nullptr;
-  dom_attribute* first_attribute_ = nullptr;
-  dom_attribute* last_attribute_ = nullptr;
-  dom_node* previous_sibling_ = nullptr;
+  char* text_ = nullptr;             // the name of an element, the value of any other node; in the buffer
+  std::uint64_t length_and_kind_;    // bytes of text_ (without its NUL), and the kind in the top byte
+  dom_node* parent_ = nullptr;       // the containing node; null for the document
+  dom_node* first_child_ = nullptr;  // children in document order, through next_sibling_
   dom_node* next_sibling_ = nullptr;
+  dom_attribute* first_attribute_ = nullptr;  // attributes in document order, through next_attribute
 };
 
 // Hands out 8-byte-aligned pieces of a first inner area and then of 65,558-byte
@@ -199,9 +200,9 @@ class node_arena {
   }
 
   alignas(8) char first_area_[first_area_size];
-  char* next_ = first_area_;                     // first free byte of the current area
-  char* end_ = first_area_ + first_area_size;    // end of the current area
-  char* current_block_ = nullptr;                // newest extra block; null while in the first area
+  char* next_ = first_area_;                   // first free byte of the current area
+  char* end_ = first_area_ + first_area_size;  // end of the current area
+  char* current_block_ = nullptr;              // newest extra block; null while in the first area
 };
 
 // A parsed document: the document node, whose children are the top-level

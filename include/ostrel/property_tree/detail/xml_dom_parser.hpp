@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/property_tree/detail/xml_char_tables.hpp"
@@ -23,7 +24,9 @@ namespace property_tree {
 namespace detail {
 namespace xml_dom {
 
-[[noreturn]] inline void fail(const char* text, char* position) { throw_wrapped(parse_error(text, position)); }
+[[noreturn]] inline void fail(const char* text, char* position) {
+  throw_wrapped(parse_error(text, position));
+}
 
 // Whether `p` starts with `literal`; stops at the first byte that differs, so
 // it never reads past a NUL of the buffer.
@@ -36,7 +39,8 @@ inline bool starts_with(const char* p, const char* literal) noexcept {
 template <int Mode>
 class dom_parser {
  public:
-  dom_parser(dom_document& document, char* text) noexcept : document_(document), p_(text) {}
+  dom_parser(dom_document& document, char* text)
+      : document_(document), p_(text), last_child_(max_element_depth + 1) {}
 
   void parse() {
     if (starts_with(p_, "\xEF\xBB\xBF")) p_ += 3;
@@ -52,9 +56,18 @@ class dom_parser {
     while (is(*p_, white_space)) ++p_;
   }
 
-  template <class T>
-  T* make_node(dom_node_kind kind) {
-    return document_.arena_.template make<T>(kind);
+  // A new node, appended as the last child of `parent`, which is the node
+  // open at the current depth.
+  dom_node* append_node(dom_node& parent, dom_node_kind kind) {
+    dom_node* node = document_.arena_.template make<dom_node>(kind);
+    node->parent_ = &parent;
+    dom_node*& last = last_child_[depth_];
+    if (last)
+      last->next_sibling_ = node;
+    else
+      parent.first_child_ = node;
+    last = node;
+    return node;
   }
 
   // One step at document level; the element to read the content of next, the
@@ -93,6 +106,7 @@ class dom_parser {
   // After "<" (at `lt`): the element opened with content to read, or null.
   dom_node* parse_markup(dom_node& parent, char* lt) {
     if (*p_ == '?') {
+      ++p_;  // so that "<?>" does not close itself
       skip_past("?>");
       return nullptr;
     }
@@ -138,10 +152,7 @@ class dom_parser {
       if (*p_ == 0) fail(messages::unexpected_end, p_);
       ++p_;
     }
-    dom_node* node = make_node<dom_node>(kind);
-    node->value_ = start;
-    node->value_length_ = static_cast<std::uint64_t>(p_ - start);
-    parent.append_child(node);
+    append_node(parent, kind)->set_text(start, static_cast<std::uint64_t>(p_ - start));
     *p_ = 0;
     p_ += 3;
   }
@@ -176,35 +187,39 @@ class dom_parser {
     char* name = p_;
     while (is(*p_, element_name_byte)) ++p_;
     if (p_ == name) fail(messages::expected_element_name, p_);
-    dom_node* element = make_node<dom_node>(dom_node_kind::element_node);
-    element->name_ = name;
-    element->name_length_ = static_cast<std::uint64_t>(p_ - name);
-    parent.append_child(element);
+    char* const name_end = p_;
+    dom_node* element = append_node(parent, dom_node_kind::element_node);
+    element->set_text(name, static_cast<std::uint64_t>(name_end - name));
     skip_white_space();
-    while (is(*p_, attribute_name_byte)) parse_attribute(*element);
+    dom_attribute* last_attribute = nullptr;
+    while (is(*p_, attribute_name_byte)) last_attribute = parse_attribute(*element, last_attribute);
     if (*p_ == '>') {
       ++p_;
-      name[element->name_length_] = 0;
-      ++depth_;
+      *name_end = 0;
+      last_child_[++depth_] = nullptr;
       return element;
     }
     if (*p_ == '/') {
       ++p_;
       if (*p_ != '>') fail(messages::expected_gt, p_);
       ++p_;
-      name[element->name_length_] = 0;
+      *name_end = 0;
       return nullptr;
     }
     fail(messages::expected_gt, p_);
   }
 
-  void parse_attribute(dom_node& element) {
+  // Parses one attribute and appends it after `last` (null for the first).
+  dom_attribute* parse_attribute(dom_node& element, dom_attribute* last) {
     char* name = p_;
     while (is(*p_, attribute_name_byte)) ++p_;
     dom_attribute* attribute = document_.arena_.template make<dom_attribute>();
     attribute->name_ = name;
     attribute->name_length_ = static_cast<std::uint64_t>(p_ - name);
-    element.append_attribute(attribute);
+    if (last)
+      last->next_ = attribute;
+    else
+      element.first_attribute_ = attribute;
     skip_white_space();
     if (*p_ != '=') fail(messages::expected_equals, p_);
     ++p_;
@@ -222,6 +237,7 @@ class dom_parser {
     attribute->value_ = value;
     attribute->value_length_ = static_cast<std::uint64_t>(end - value);
     skip_white_space();
+    return attribute;
   }
 
   // Decodes an attribute value up to its closing quote (or a NUL); the cursor
@@ -245,14 +261,7 @@ class dom_parser {
     char* start = p_;
     char* end = condensing ? decode_condensed_text() : decode_verbatim_text();
     const char stop = *p_;
-    dom_node* node = make_node<dom_node>(dom_node_kind::text_node);
-    node->value_ = start;
-    node->value_length_ = static_cast<std::uint64_t>(end - start);
-    element.append_child(node);
-    if (!element.value_ || element.value_[0] == 0) {
-      element.value_ = node->value_;
-      element.value_length_ = node->value_length_;
-    }
+    append_node(element, dom_node_kind::text_node)->set_text(start, static_cast<std::uint64_t>(end - start));
     *end = 0;
     return stop;
   }
@@ -352,8 +361,9 @@ class dom_parser {
   }
 
   dom_document& document_;
-  char* p_;                // the cursor: the next byte to read
-  std::size_t depth_ = 0;  // elements open around the cursor
+  char* p_;                            // the cursor: the next byte to read
+  std::size_t depth_ = 0;              // elements open around the cursor
+  std::vector<dom_node*> last_child_;  // by depth: the last child of the node open there (0: the document)
 };
 
 template <int Mode>

@@ -1,0 +1,136 @@
+// The DOT tokenizer: turns the text handed to read_graphviz_new into tokens,
+// each recognised by anchored searches of the pattern engine at the cursor.
+// It reads the caller's text in place and never changes it. Private to the
+// library; tested by tests/dot/dot_tokenizer_test.cpp.
+#ifndef OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP
+#define OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <locale>
+#include <optional>
+#include <string>
+
+#include "ostrel/regex.hpp"
+
+namespace ostrel {
+namespace read_graphviz_detail {
+
+enum class token_kind : std::int32_t {
+  strict,         // keyword, as written
+  graph,          // keyword, as written
+  digraph,        // keyword, as written
+  node,           // keyword, as written
+  edge,           // keyword, as written
+  subgraph,       // keyword, as written
+  left_brace,     // {
+  right_brace,    // }
+  semicolon,      // ;
+  equal,          // =
+  left_bracket,   // [
+  right_bracket,  // ]
+  comma,          // ,
+  colon,          // :
+  dash_greater,   // ->
+  dash_dash,      // --
+  plus,           // +
+  left_paren,     // (
+  right_paren,    // )
+  at,             // @
+  identifier,     // name, numeral, joined quoted strings or HTML string
+  quoted_string,  // one unquoted string; never reaches the parser
+  eof,            // end of input; empty text
+};
+
+// The name a kind is printed under in syntax messages ("<invalid type>" for a
+// value outside the enumeration).
+const char* token_kind_name(token_kind kind) noexcept;
+
+struct token {
+  token_kind kind = token_kind::eof;  // what the token is
+  std::string text;                   // its text, quotes and escapes removed for strings
+  std::size_t offset = 0;             // where its first byte is in the text
+};
+
+// "<kind> 'text'", the form a syntax message quotes a token in. Throws
+// bad_lexical_cast if the text stream fails.
+std::string render_token(const token& t);
+
+// Where a byte of a text is: 1-based line and column, in bytes.
+struct text_position {
+  std::uint64_t line;
+  std::uint64_t column;
+};
+text_position position_of(const char* text_begin, std::size_t offset) noexcept;
+
+// Throws bad_graphviz_syntax with message, the position of offset in the text
+// and nothing more: the caller has put the suffix into message.
+[[noreturn]] void throw_syntax_error(std::string message, const char* text_begin, std::size_t offset);
+
+class dot_tokenizer {
+ public:
+  // Compiles the patterns; the text [begin, end) must outlive the tokenizer.
+  dot_tokenizer(const char* begin, const char* end);
+
+  // The next token with quoted strings joined across "+" and handed out as
+  // identifiers. The only operation the parser calls.
+  token next_token();
+  // The next token as the patterns see it; a quoted string stays one
+  // quoted_string token.
+  token next_raw_token();
+
+  // Throws bad_graphviz_syntax with message and a suffix naming the byte at
+  // the cursor, or the end of the input.
+  [[noreturn]] void lexical_error(const char* message) const;
+
+  const char* text_begin() const noexcept { return text_begin_; }
+
+ private:
+  enum class tag_kind { opening, closing, empty_element };
+
+  // Bits of first_bytes_: which searches a byte at the cursor can begin.
+  static constexpr std::uint8_t may_start_skip = 1;
+  static constexpr std::uint8_t may_start_name = 2;
+  static constexpr std::uint8_t may_start_punctuation = 4;
+  static constexpr std::uint8_t may_start_number = 8;
+
+  void classify_first_bytes();
+
+  bool search_at(const char* from, const regex& pattern, match_flag flags = match_flag::none);
+  const char* match_end() const;
+  std::size_t offset_of(const char* p) const noexcept { return static_cast<std::size_t>(p - text_begin_); }
+
+  void skip_space_and_comments();
+  token read_name();
+  token read_punctuation();
+  token read_number();
+  token read_quoted_string();
+  token_kind classify_name(const std::string& name) const;
+  token read_html_string();
+  token read_html_from_tag(const char* start, bool tag_matched);
+  token read_delimited_html_string(const char* start);
+  tag_kind matched_tag_kind() const;
+  bool matched_tag_holds_bracket(const char* tag_begin) const;
+
+  const char* text_begin_;            // the whole text, for offsets (a leading byte order mark included)
+  const char* cursor;                 // next unread byte
+  const char* input_end;              // end of the text
+  std::optional<token> pushed_back;   // read ahead by next_token; at most one
+  std::locale locale_;                // the global locale at construction, kept alive for folding_
+  const std::ctype<char>* folding_;   // its classification, for keyword folding
+  regex skip_pattern;                 // one item of white space, comment or line continuation
+  regex name_pattern;                 // letter, underscore or high byte, then word characters or high bytes
+  regex punctuation_pattern;          // the twelve single characters and the two edge operators
+  regex number_pattern;               // numerals
+  regex quoted_pattern;               // one double-quoted string
+  regex tag_pattern;                  // one XML tag inside an HTML string
+  regex cdata_pattern;                // one CDATA section inside an HTML string
+  match_results results_;             // reused by every search, so searching allocates nothing
+  std::array<std::uint8_t, 256> first_bytes_{};  // per byte, the may_start_ bits
+};
+
+}  // namespace read_graphviz_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP

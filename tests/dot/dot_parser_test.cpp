@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <string>
+#include <vector>
+
+#include "dot_limits.hpp"
+#include "dot_parser.hpp"
+#include "ostrel/graph/graph_errors.hpp"
+#include "ostrel/graph/graphviz.hpp"
+#include "support/recording_graph.hpp"
+
+namespace {
+
+using ostrel::detail::graph::read_graphviz_new;
+using ostrel::read_graphviz_detail::max_subgraph_nesting;
+using ostrel::read_graphviz_detail::parse_dot_text;
+using ostrel::read_graphviz_detail::parsed_graph;
+using ostrel_test::recording_graph;
+using lines = std::vector<std::string>;
+
+lines read(const std::string& text, bool directed) {
+  recording_graph graph(directed);
+  EXPECT_TRUE(read_graphviz_new(text, &graph));
+  return graph.calls;
+}
+
+struct read_case {
+  const char* name;
+  std::string text;
+  bool directed;
+  lines expected;  // after is_directed_graph
+};
+
+TEST(dot_parser, builds_the_calls_in_order) {
+  const read_case cases[] = {
+      {"empty graph", "graph {}", false, {"finish_graph"}},
+      {"graph name goes nowhere", "graph G {}", false, {"finish_graph"}},
+      {"nodes by name", "digraph { b; a; B; 10; 9 }", true,
+       {"add_vertex_by_name 10", "add_vertex_by_name 9", "add_vertex_by_name B", "add_vertex_by_name a",
+        "add_vertex_by_name b", "finish_graph"}},
+      {"later attribute wins", "graph { a [color=red]; a [color=blue] }", false,
+       {"add_vertex_by_name a", "put_vertex_attribute color a blue", "finish_graph"}},
+      {"ports dropped", "digraph { a:p1 -> b:p2:n; c@x:(1,2) -> d }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name d",
+        "add_edge_by_number e0 a b", "add_edge_by_number e1 c d", "finish_graph"}},
+      {"subgraph graph attributes not passed", "graph { subgraph s { color=red } x=1 }", false,
+       {"put_graph_attribute x 1", "finish_graph"}},
+      {"graph attribute statements", "graph { graph [b=2, a=1] a=3 }", false,
+       {"put_graph_attribute a 3", "put_graph_attribute b 2", "finish_graph"}},
+      {"statements without separators", "graph { a b }", false,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "finish_graph"}},
+      {"strict drops loops and repeats", "strict digraph { a -> b; a -> b; a -> a }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_edge_by_number e0 a b", "finish_graph"}},
+      {"not strict keeps them", "digraph { a -> b; a -> b; a -> a }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_edge_by_number e0 a b", "add_edge_by_number e1 a b",
+        "add_edge_by_number e2 a a", "finish_graph"}},
+      {"strict pairs are ordered", "strict graph { a -- b; b -- a; a -- b }", false,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_edge_by_number e0 a b", "add_edge_by_number e1 b a",
+        "finish_graph"}},
+      {"strict ignores ports", "strict digraph { a:n -> b; a:s -> b:w }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_edge_by_number e0 a b", "finish_graph"}},
+      {"subgraph ends expand", "digraph { {a b} -> {c d} }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name d",
+        "add_edge_by_number e0 a c", "add_edge_by_number e1 a d", "add_edge_by_number e2 b c",
+        "add_edge_by_number e3 b d", "finish_graph"}},
+      {"members sorted by name", "digraph { {b a} -> c }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_edge_by_number e0 a c",
+        "add_edge_by_number e1 b c", "finish_graph"}},
+      {"edge statements add no members", "digraph { subgraph s { x -> y } subgraph s -> z }", true,
+       {"add_vertex_by_name x", "add_vertex_by_name y", "add_vertex_by_name z", "add_edge_by_number e0 x y",
+        "finish_graph"}},
+      {"nested members and cycles", "digraph { subgraph s { a subgraph t { b subgraph s } } s2 -> subgraph s }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name s2", "add_edge_by_number e0 s2 a",
+        "add_edge_by_number e1 s2 b", "finish_graph"}},
+      {"inner statement recorded before the outer chain", "digraph { a -> { b; c; b -> c } -> d }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name d",
+        "add_edge_by_number e0 b c", "add_edge_by_number e1 a b", "add_edge_by_number e2 a c",
+        "add_edge_by_number e3 b d", "add_edge_by_number e4 c d", "finish_graph"}},
+      {"bare reference then definition", "graph { subgraph s; subgraph s { a } }", false,
+       {"add_vertex_by_name a", "finish_graph"}},
+      {"node defaults by scope", "graph { node [shape=box]; a; subgraph s { node [color=red]; a; b } }", false,
+       {"add_vertex_by_name a", "put_vertex_attribute shape a box", "add_vertex_by_name b",
+        "put_vertex_attribute color b red", "put_vertex_attribute shape b box", "finish_graph"}},
+      {"defaults reach only later nodes", "graph { a; node [shape=box] }", false,
+       {"add_vertex_by_name a", "finish_graph"}},
+      {"re-opened subgraph keeps its defaults", "graph { subgraph s { node [c=1] } node [d=2] subgraph s { x } }",
+       false, {"add_vertex_by_name x", "put_vertex_attribute c x 1", "finish_graph"}},
+      {"edge defaults", "graph { edge [w=1]; a -- b [w=2]; c -- d }", false,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name d",
+        "add_edge_by_number e0 a b", "put_edge_attribute w e0 2", "add_edge_by_number e1 c d",
+        "put_edge_attribute w e1 1", "finish_graph"}},
+      {"edge defaults changed between statements", "graph { edge [w=1] a -- b edge [w=2] a -- c b -- c }", false,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_edge_by_number e0 a b",
+        "put_edge_attribute w e0 1", "add_edge_by_number e1 a c", "put_edge_attribute w e1 2",
+        "add_edge_by_number e2 b c", "put_edge_attribute w e2 2", "finish_graph"}},
+      {"edge defaults of the statement's scope", "graph { edge [w=1] a -- { edge [w=2] b } }", false,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_edge_by_number e0 a b", "put_edge_attribute w e0 1",
+        "finish_graph"}},
+      {"attribute without value", "graph { a [x] }", false,
+       {"add_vertex_by_name a", "put_vertex_attribute x a true", "finish_graph"}},
+      {"attribute list forms", "graph { a [x=1][y=2]; b [x=1, y=2;] c [x=1 y=2 x=3] }", false,
+       {"add_vertex_by_name a", "put_vertex_attribute x a 1", "put_vertex_attribute y a 2", "add_vertex_by_name b",
+        "put_vertex_attribute x b 1", "put_vertex_attribute y b 2", "add_vertex_by_name c",
+        "put_vertex_attribute x c 3", "put_vertex_attribute y c 2", "finish_graph"}},
+      {"chain attributes on every edge", "digraph { a -> b -> c [w=1] }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_edge_by_number e0 a b",
+        "put_edge_attribute w e0 1", "add_edge_by_number e1 b c", "put_edge_attribute w e1 1", "finish_graph"}},
+      {"quoted keyword is a name", "digraph { \"node\" -> \"a\" + \"b\" }", true,
+       {"add_vertex_by_name ab", "add_vertex_by_name node", "add_edge_by_number e0 node ab", "finish_graph"}},
+      {"html values", "graph { a [label=<<b>x</b>>] }", false,
+       {"add_vertex_by_name a", "put_vertex_attribute label a <<b>x</b>>", "finish_graph"}},
+      {"utf-8 names", "digraph { Z\xC3\xBCrich -> M\xC3\xBCnchen }", true,
+       {"add_vertex_by_name M\xC3\xBCnchen", "add_vertex_by_name Z\xC3\xBCrich",
+        "add_edge_by_number e0 Z\xC3\xBCrich M\xC3\xBCnchen", "finish_graph"}},
+      {"keywords in any case", "STRICT DiGraph { Node [a=1] x }", true,
+       {"add_vertex_by_name x", "put_vertex_attribute a x 1", "finish_graph"}},
+  };
+  for (const read_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines expected = c.expected;
+    expected.insert(expected.begin(), "is_directed_graph");
+    EXPECT_EQ(read(c.text, c.directed), expected);
+  }
+}
+
+struct syntax_case {
+  const char* name;
+  std::string text;
+  bool directed;
+  std::string message;
+  std::uint64_t offset;
+};
+
+TEST(dot_parser, reports_syntax_errors_quoting_the_token) {
+  const syntax_case cases[] = {
+      {"no header", "{}", false, "Wanted \"graph\" or \"digraph\" (token is \"<left_brace> '{'\")", 0},
+      {"strict alone", "strict", false, "Wanted \"graph\" or \"digraph\" (token is \"<eof> ''\")", 6},
+      {"no name or brace", "graph ;", false, "Wanted a graph name or left brace (token is \"<semicolon> ';'\")", 6},
+      {"name and no brace", "graph G x", false,
+       "Wanted a left brace to start the graph (token is \"<identifier> 'x'\")", 8},
+      {"text after graph", "graph {} x", false, "Wanted end of file (token is \"<identifier> 'x'\")", 9},
+      {"unclosed graph", "graph {", false, "Invalid start token for statement (token is \"<eof> ''\")", 7},
+      {"comma between statements", "graph { a, b }", false,
+       "Invalid start token for statement (token is \"<comma> ','\")", 9},
+      {"empty statement", "graph { a;; }", false,
+       "Invalid start token for statement (token is \"<semicolon> ';'\")", 10},
+      {"semicolon after brace", "graph { ; }", false,
+       "Invalid start token for statement (token is \"<semicolon> ';'\")", 8},
+      {"keyword statement", "graph { digraph }", false,
+       "Invalid start token for statement (token is \"<digraph> 'digraph'\")", 8},
+      {"no value after equal", "graph { a = ; }", false,
+       "Wanted identifier as right side of = (token is \"<semicolon> ';'\")", 12},
+      {"no bracket after node", "graph { node a }", false,
+       "Wanted left bracket to start attribute list (token is \"<identifier> 'a'\")", 13},
+      {"no attribute name", "graph { a [=1] }", false,
+       "Wanted identifier as name of attribute (token is \"<equal> '='\")", 11},
+      {"no attribute value", "graph { a [x=] }", false,
+       "Wanted identifier as value of attribute (token is \"<right_bracket> ']'\")", 13},
+      {"arrow in undirected", "graph { a -> b }", false,
+       "Using -> in undirected graph (token is \"<dash-greater> '->'\")", 10},
+      {"dashes in directed", "digraph { a -- b }", true,
+       "Using -- in directed graph (token is \"<dash-dash> '--'\")", 12},
+      {"no edge end", "graph { a -- ; }", false,
+       "Wanted \"subgraph\", \"{\", or identifier to start node or subgraph (token is \"<semicolon> ';'\")", 13},
+      {"anonymous reference", "graph { subgraph; }", false,
+       "Subgraph reference needs a name (token is \"<semicolon> ';'\")", 16},
+      {"bad port start", "graph { a:; }", false,
+       "Wanted identifier or left parenthesis as start of port location (token is \"<semicolon> ';'\")", 10},
+      {"bad first port element", "graph { a:(,) }", false,
+       "Wanted identifier as first element of port location (token is \"<comma> ','\")", 11},
+      {"no port comma", "graph { a:(1 2) }", false,
+       "Wanted comma between parts of port location (token is \"<identifier> '2'\")", 13},
+      {"bad second port element", "graph { a:(1,) }", false,
+       "Wanted identifier as second element of port location (token is \"<right_paren> ')'\")", 13},
+      {"no right parenthesis", "graph { a:(1,2 }", false,
+       "Wanted right parenthesis to close port location (token is \"<right_brace> '}'\")", 15},
+      {"bad compass part", "graph { a:p: }", false,
+       "Wanted identifier as port location (token is \"<right_brace> '}'\")", 13},
+      {"duplicate port location", "graph { a:p:n:q }", false,
+       "Duplicate port location (token is \"<identifier> 'q'\")", 14},
+      {"bad port angle", "graph { a@; }", false, "Wanted identifier as port angle (token is \"<semicolon> ';'\")",
+       10},
+      {"duplicate port angle", "graph { a@x@y }", false, "Duplicate port angle (token is \"<identifier> 'y'\")", 12},
+      {"lexical error after good statements", "graph { a -- b; c -- d; . }", false,
+       "Invalid character (char is '.')", 24},
+  };
+  for (const syntax_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recording_graph graph(c.directed);
+    try {
+      read_graphviz_new(c.text, &graph);
+      ADD_FAILURE() << "no error";
+    } catch (const ostrel::bad_graphviz_syntax& error) {
+      EXPECT_EQ(error.message(), c.message);
+      EXPECT_STREQ(error.what(), c.message.c_str());
+      EXPECT_EQ(error.offset(), c.offset);
+      EXPECT_EQ(error.line(), 1u);
+      EXPECT_EQ(error.column(), c.offset + 1);
+    }
+    EXPECT_EQ(graph.calls, lines{"is_directed_graph"});
+  }
+}
+
+TEST(dot_parser, error_position_counts_lines) {
+  recording_graph graph;
+  try {
+    read_graphviz_new("graph {\n  a -- b\n  c -> d\n}", &graph);
+    FAIL() << "no error";
+  } catch (const ostrel::bad_graphviz_syntax& error) {
+    EXPECT_EQ(error.offset(), 21u);
+    EXPECT_EQ(error.line(), 3u);
+    EXPECT_EQ(error.column(), 5u);
+  }
+}
+
+TEST(dot_parser, checks_directedness_before_the_keyword_is_taken) {
+  {
+    recording_graph directed(true);
+    EXPECT_THROW(read_graphviz_new("graph { a -- b }", &directed), ostrel::undirected_graph_error);
+    EXPECT_EQ(directed.calls, lines{"is_directed_graph"});
+  }
+  {
+    recording_graph undirected(false);
+    EXPECT_THROW(read_graphviz_new("digraph { a -- b }", &undirected), ostrel::directed_graph_error);
+    EXPECT_EQ(undirected.calls, lines{"is_directed_graph"});
+  }
+  {
+    // The header's keyword decides before a lexical error right after it.
+    recording_graph undirected(false);
+    EXPECT_THROW(read_graphviz_new("strict digraph .", &undirected), ostrel::directed_graph_error);
+  }
+}
+
+parsed_graph parse(const std::string& text) {
+  parsed_graph parsed;
+  parse_dot_text(text, parsed, false);
+  return parsed;
+}
+
+std::vector<std::string> scope_names(const parsed_graph& parsed) {
+  std::vector<std::string> names;
+  for (const auto& scope : parsed.graph_attributes) names.push_back(scope.first);
+  return names;
+}
+
+TEST(dot_parser, names_anonymous_subgraphs_in_order) {
+  const parsed_graph parsed = parse("graph { {x=1} subgraph {y=2} subgraph s {z=3} {w=4} }");
+  EXPECT_EQ(scope_names(parsed),
+            (std::vector<std::string>{"___root___", "___subgraph_1", "___subgraph_2", "___subgraph_3", "s"}));
+}
+
+// Restores the global locale however the test ends.
+class global_locale_guard {
+ public:
+  global_locale_guard() : saved_(std::locale()) {}
+  ~global_locale_guard() { std::locale::global(saved_); }
+
+ private:
+  std::locale saved_;
+};
+
+class grouping_by_three : public std::numpunct<char> {
+ protected:
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(dot_parser, groups_anonymous_subgraph_numbers_by_the_global_locale) {
+  std::string text = "graph {";
+  for (int k = 0; k < 1233; ++k) text += "{}";
+  text += "{x=1} }";
+  EXPECT_EQ(scope_names(parse(text)).at(1), "___subgraph_1234");
+  global_locale_guard guard;
+  std::locale::global(std::locale(std::locale::classic(), new grouping_by_three));
+  EXPECT_EQ(scope_names(parse(text)).at(1), "___subgraph_1.234");
+}
+
+TEST(dot_parser, records_ports_without_passing_them) {
+  const parsed_graph parsed = parse("graph { a:(1,2)@x -- b:p:n }");
+  ASSERT_EQ(parsed.edge_list.size(), 1u);
+  const auto& source = parsed.edge_list[0].source_end;
+  const auto& target = parsed.edge_list[0].target_end;
+  EXPECT_EQ(source.port_location, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(source.port_angle, "x");
+  EXPECT_EQ(target.port_location, (std::vector<std::string>{"p", "n"}));
+  EXPECT_TRUE(target.port_angle.empty());
+}
+
+std::string nested_braces(std::size_t depth) {
+  return "graph { " + std::string(depth, '{') + "a" + std::string(depth, '}') + " }";
+}
+
+TEST(dot_parser, bounds_subgraph_nesting) {
+  EXPECT_EQ(parse(nested_braces(max_subgraph_nesting)).node_attributes.count("a"), 1u);
+  recording_graph graph;
+  try {
+    read_graphviz_new(nested_braces(max_subgraph_nesting + 1), &graph);
+    FAIL() << "no error";
+  } catch (const ostrel::bad_graphviz_syntax& error) {
+    EXPECT_EQ(error.message(), "Subgraphs nested too deeply (token is \"<left_brace> '{'\")");
+    EXPECT_EQ(error.offset(), 8 + max_subgraph_nesting);
+  }
+  const std::string keyword_form = "graph { " + [] {
+    std::string s;
+    for (std::size_t k = 0; k <= max_subgraph_nesting; ++k) s += "subgraph s {";
+    return s;
+  }();
+  try {
+    read_graphviz_new(keyword_form, &graph);
+    FAIL() << "no error";
+  } catch (const ostrel::bad_graphviz_syntax& error) {
+    EXPECT_EQ(error.message(), "Subgraphs nested too deeply (token is \"<left_brace> '{'\")");
+    EXPECT_EQ(error.offset(), 8 + 12 * max_subgraph_nesting + 11);
+  }
+}
+
+}  // namespace
