@@ -284,7 +284,8 @@ bool backtracking_matcher::unwind_cut(bool have_match) {
 
 // Backtracking onto (*THEN) drops every choice made since and resumes at the
 // next alternative of the enclosing alternation, which is the first
-// alternative record below.
+// alternative record of a branch below; the exits of repeats on the way are
+// dropped too.
 bool backtracking_matcher::unwind_then(bool have_match) {
   stack_.pop<bare_record>();
   unwind_past_verbs(have_match, false);

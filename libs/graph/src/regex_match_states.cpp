@@ -280,7 +280,7 @@ bool backtracking_matcher::match_branch(const branch_state* s) {
     current_state_ = s->target.pointer;
     return true;
   }
-  if ((bits & first_map_bits::target_path) != 0) push_alternative(s->target.pointer, position_);
+  if ((bits & first_map_bits::target_path) != 0) push_alternative(s->target.pointer, position_, true);
   current_state_ = s->next.pointer;
   return true;
 }

@@ -139,6 +139,8 @@ TEST(control_constructs, verbs) {
       // (*THEN) resumes at the next alternative, not the one after it.
       {"a(*THEN)b|ac", none, "ac", "(0,2)"},
       {"^(?:aa(*THEN)\\w{3}|\\w{2})", none, "aa+", "(0,2)"},
+      // The exit of a repeat is no alternative of an alternation.
+      {"^(?:(a)(*THEN)(*F))?", none, "a", "none"},
       {"(?!a(*COMMIT)b)ac|cd", none, "ac", "(0,2)"},
       {"(?>a(*COMMIT)b)|ac", none, "ac", "none"},
       {"a(*PRUNE)b", match_flag::any_match_will_do, "aab", "(1,3)"},
