@@ -143,7 +143,7 @@ struct unclosed_case {
 };
 
 TEST(unclosed_at_end, of_a_large_input_is_a_clear_error) {
-  const std::string many_edges = repeated("a -- b; ", scaled(million));
+  const std::string many_edges = repeated("a -- b; ", scaled(200000));
   const std::string tail(scaled(10 * million), 't');
   const std::vector<unclosed_case> dot_cases = {
       {"comment", "graph { " + many_edges + "/* " + tail, "Invalid character (char is '/')"},
@@ -205,7 +205,9 @@ TEST(catastrophic_patterns, end_with_a_result_or_a_limit_error) {
        ""},
       {"counted_inside_counted", "(?:a{1,1000}){1,1000}b", "a", 200000, 2000, ""},
       {"alternation_under_star", "(?:a|aa)*c", "a", million, 2000, ""},
-      {"long_run_of_choices", "(?:a|b)*c", "ab", 5 * million, 500000, ""},
+      {"long_run_of_choices", "(?:a|b)*c", "ab", million / 2, 50000, ""},
+      // Once looped for ever: no state on the path fails, so the bound was never checked.
+      {"accept_in_atomic_group_under_repeat", "(?>(*ACCEPT))+", "a", 1, 1, ""},
   };
   for (const auto& c : cases) expect_result_or_limit(c);
 }

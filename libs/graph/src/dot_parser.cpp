@@ -155,8 +155,11 @@ void dot_parser::attribute_statement() {
   const token_kind kind = take().kind;
   if (kind == token_kind::graph) {
     attribute_list_rule(result.graph_attributes[current_scope]);
+  } else if (kind == token_kind::node) {
+    attribute_list_rule(current_record_->node_defaults);
   } else {
-    attribute_list_rule(kind == token_kind::node ? current_record_->node_defaults : current_record_->edge_defaults);
+    attribute_list_rule(current_record_->edge_defaults);
+    current_record_->shared_edge_defaults.reset();
   }
 }
 
@@ -173,7 +176,7 @@ void dot_parser::statement_from_identifier() {
   if (is_edge_operator(peek().kind)) {
     edge_chain_rule(std::move(end));
   } else {
-    node_statement(end.end_node.node_name);
+    node_statement();
   }
 }
 
@@ -183,7 +186,7 @@ void dot_parser::statement_from_subgraph() {
   if (is_edge_operator(peek().kind)) {
     edge_chain_rule(std::move(end));
   } else {
-    add_member(true, end.subgraph_name);
+    add_member(true, subgraphs.find(end.subgraph_name)->first);
   }
 }
 
@@ -193,12 +196,13 @@ void dot_parser::graph_attribute_statement(const std::string& name) {
   result.graph_attributes[current_scope].insert_or_assign(name, take().text);
 }
 
-void dot_parser::node_statement(const std::string& name) {
+// The node is the one node_ref_rule has just read.
+void dot_parser::node_statement() {
+  auto& node = *last_named_node_;
   attribute_map attributes;
   if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
-  attribute_map& node = result.node_attributes[name];
-  for (auto& attribute : attributes) node.insert_or_assign(attribute.first, std::move(attribute.second));
-  add_member(false, name);
+  node.second.assign_all(std::move(attributes));
+  add_member(false, node.first);
 }
 
 void dot_parser::attribute_list_rule(attribute_map& map) {
@@ -242,9 +246,21 @@ void dot_parser::edge_chain_rule(edge_end first) {
 // The edge attributes start from the defaults of the statement's own scope,
 // read after the whole chain: subgraph bodies in the chain have ended by then.
 void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
-  attribute_map attributes = current_record_->edge_defaults;
-  if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
+  shared_attributes attributes;
+  if (peek().kind == token_kind::left_bracket) {
+    attribute_map own = current_record_->edge_defaults;
+    attribute_list_rule(own);
+    attributes = shared_attributes(std::move(own));
+  } else {
+    attributes = scope_edge_defaults();
+  }
   for (std::size_t k = 0; k + 1 < ends.size(); ++k) emit_edges(ends[k], ends[k + 1], attributes);
+}
+
+shared_attributes dot_parser::scope_edge_defaults() {
+  std::shared_ptr<const attribute_map>& shared = current_record_->shared_edge_defaults;
+  if (!shared) shared = std::make_shared<const attribute_map>(current_record_->edge_defaults);
+  return shared_attributes(shared);
 }
 
 edge_end dot_parser::edge_end_rule() {
@@ -348,8 +364,12 @@ node_ref dot_parser::node_ref_rule(const token& first) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  if (result.node_attributes.find(ref.node_name) == result.node_attributes.end()) {
-    result.node_attributes.emplace(ref.node_name, current_record_->node_defaults);
+  const auto known = node_index_.find(ref.node_name);
+  if (known != node_index_.end()) {
+    last_named_node_ = known->second;
+  } else {
+    last_named_node_ = &*result.node_attributes.emplace(ref.node_name, current_record_->node_defaults).first;
+    node_index_.emplace(last_named_node_->first, last_named_node_);
   }
   return ref;
 }
@@ -357,13 +377,12 @@ node_ref dot_parser::node_ref_rule(const token& first) {
 // A name already listed in the scope adds nothing: expansion visits each
 // subgraph once and keeps each node once, so the result is the same, and
 // hostile texts that repeat a node statement cannot make expansion quadratic.
-void dot_parser::add_member(bool is_subgraph, const std::string& name) {
-  if (current_record_->listed.emplace(is_subgraph, name).second) {
-    current_record_->members.push_back(member_ref{is_subgraph, name});
-  }
+// key is the name's key in the node or the scope map.
+void dot_parser::add_member(bool is_subgraph, const std::string& key) {
+  if (current_record_->listed.insert(&key).second) current_record_->members.push_back(member_ref{is_subgraph, key});
 }
 
-void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const attribute_map& attributes) {
+void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const shared_attributes& attributes) {
   if (!left.is_subgraph && !right.is_subgraph) {
     emit_edge(left.end_node, right.end_node, attributes);
     return;
@@ -376,7 +395,7 @@ void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const a
 }
 
 // Strict pairs are ordered, in undirected graphs too, and ports play no part.
-void dot_parser::emit_edge(const node_ref& source, const node_ref& target, const attribute_map& attributes) {
+void dot_parser::emit_edge(const node_ref& source, const node_ref& target, const shared_attributes& attributes) {
   if (result.is_strict) {
     if (source.node_name == target.node_name) return;
     if (!strict_pairs.emplace(source.node_name, target.node_name).second) return;

@@ -5,6 +5,7 @@
 #include "dot_tokenizer.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
@@ -156,7 +157,24 @@ dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
       number_pattern(number_text, syntax_options::perl),
       quoted_pattern(quoted_text, syntax_options::perl),
       tag_pattern(tag_text, syntax_options::perl),
-      cdata_pattern(cdata_text, syntax_options::perl) {}
+      cdata_pattern(cdata_text, syntax_options::perl) {
+  classify_first_bytes();
+}
+
+// A search is only made where the pattern's first byte can match: for each
+// byte, a superset of what its first item accepts, classified as the
+// patterns' classes are (the global locale's ctype facet).
+void dot_tokenizer::classify_first_bytes() {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    std::uint8_t starts = 0;
+    if (folding_->is(std::ctype_base::space, c) || c == '/' || c == '#' || c == '\\') starts |= may_start_skip;
+    if (folding_->is(std::ctype_base::alpha, c) || c == '_' || b >= 0x80) starts |= may_start_name;
+    if (std::strchr("][{};=,:+()@-", c) != nullptr && c != 0) starts |= may_start_punctuation;
+    if (folding_->is(std::ctype_base::digit, c) || c == '-' || c == '.') starts |= may_start_number;
+    first_bytes_[static_cast<std::size_t>(b)] = starts;
+  }
+}
 
 bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_flag flags) {
   return find_match(from, input_end, results_, pattern, flags, from);
@@ -172,10 +190,11 @@ token dot_tokenizer::next_raw_token() {
   }
   skip_space_and_comments();
   if (cursor == input_end) return token{token_kind::eof, std::string(), offset_of(cursor)};
-  if (search_at(cursor, name_pattern)) return read_name();
-  if (search_at(cursor, punctuation_pattern)) return read_punctuation();
-  if (search_at(cursor, number_pattern)) return read_number();
-  if (search_at(cursor, quoted_pattern)) return read_quoted_string();
+  const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
+  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern)) return read_name();
+  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern)) return read_punctuation();
+  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern)) return read_number();
+  if (*cursor == '"' && search_at(cursor, quoted_pattern)) return read_quoted_string();
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
 }
@@ -214,7 +233,8 @@ void dot_tokenizer::lexical_error(const char* message) const {
 // exactly where it would inside the run.
 void dot_tokenizer::skip_space_and_comments() {
   match_flag flags = match_flag::none;
-  while (cursor != input_end && search_at(cursor, skip_pattern, flags)) {
+  while (cursor != input_end && (first_bytes_[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
+         search_at(cursor, skip_pattern, flags)) {
     const char* const end = match_end();
     if (end == cursor) return;
     cursor = end;

@@ -48,10 +48,10 @@ enum class key_domain {
 // The domain a `for` text names; false when it names none.
 bool to_key_domain(std::string_view text, key_domain& domain) {
   static constexpr std::pair<const char*, key_domain> names[] = {
-      {"graph", key_domain::for_graph},         {"node", key_domain::for_node},
-      {"edge", key_domain::for_edge},           {"hyperedge", key_domain::for_hyperedge},
-      {"port", key_domain::for_port},           {"endpoint", key_domain::for_endpoint},
-      {"all", key_domain::for_all},             {"graphml", key_domain::for_graphml}};
+      {"graph", key_domain::for_graph}, {"node", key_domain::for_node},
+      {"edge", key_domain::for_edge},   {"hyperedge", key_domain::for_hyperedge},
+      {"port", key_domain::for_port},   {"endpoint", key_domain::for_endpoint},
+      {"all", key_domain::for_all},     {"graphml", key_domain::for_graphml}};
   for (const auto& name : names) {
     if (text == name.first) {
       domain = name.second;
@@ -240,7 +240,8 @@ class graphml_interpreter {
   const any& ensure_vertex(std::string_view id) {
     if (const any* known = vertices_.find(id)) return *known;
     const any& vertex = vertices_.insert(id, builder_.create_vertex());
-    for (const key_default& d : node_defaults_) builder_.put_vertex_property(*d.name, vertex, *d.text, *d.type);
+    for (const key_default& d : node_defaults_)
+      builder_.put_vertex_property(*d.name, vertex, *d.text, *d.type);
     return vertex;
   }
 
@@ -252,7 +253,8 @@ class graphml_interpreter {
       throw_wrapped(bad_parallel_edge(std::string(source_id), std::string(target_id)),
                     OSTREL_THROW_SITE("handle_edge", graphml_file_text));
     last_edge_ = std::move(made.first);
-    for (const key_default& d : edge_defaults_) builder_.put_edge_property(*d.name, last_edge_, *d.text, *d.type);
+    for (const key_default& d : edge_defaults_)
+      builder_.put_edge_property(*d.name, last_edge_, *d.text, *d.type);
   }
 
   // A key that was never declared has an empty name and type.
@@ -262,11 +264,11 @@ class graphml_interpreter {
     return declared ? *declared : undeclared;
   }
 
-  mutate_graph& builder_;                           // the caller's graph
-  graphml_detail::id_table<key_declaration> keys_;  // the last declaration of each key id
+  mutate_graph& builder_;                            // the caller's graph
+  graphml_detail::id_table<key_declaration> keys_;   // the last declaration of each key id
   std::map<std::string, std::string> key_defaults_;  // by key id, in byte order: the text of each default
   std::vector<key_default> graph_defaults_, node_defaults_, edge_defaults_;  // key_defaults_ split by domain
-  graphml_detail::id_table<any> vertices_;          // descriptor of each vertex, by GraphML node id
+  graphml_detail::id_table<any> vertices_;  // descriptor of each vertex, by GraphML node id
   any last_edge_;      // descriptor of the edge made last: the only one the reader hands back again
   std::string value_;  // the text of the data element being delivered, kept to spare an allocation each
 };

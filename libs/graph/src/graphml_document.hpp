@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "ostrel/property_tree/ptree.hpp"
 #include "ostrel/property_tree/detail/xml_dom.hpp"
+#include "ostrel/property_tree/ptree.hpp"
 #include "ostrel/property_tree/string_path.hpp"
 
 namespace ostrel {
@@ -68,7 +68,9 @@ std::string_view attribute_or_empty(const dom_node& element, const char (&name)[
 template <std::size_t N>
 std::string_view required_attribute(const dom_node& element, const char (&name)[N]) {
   const dom_attribute* a = find_attribute(element, name);
-  if (!a) property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("<xmlattr>/" + std::string(name)));
+  if (!a)
+    property_tree::detail::throw_no_such_node(
+        property_tree::ptree::path_type("<xmlattr>/" + std::string(name)));
   return value_of(*a);
 }
 

@@ -234,7 +234,10 @@ bool backtracking_matcher::skip_to_group_close(std::int32_t group, bool close_it
 
 bool backtracking_matcher::match_cut(const cut_verb_state* s) {
   if (s->cut_kind == cut_kinds::skip) {
-    if (position_ != range_first_) restart_ = position_ - 1;
+    // A skip to a position not after the attempt's start (possible inside a
+    // look-behind) would make the search go back and retry for ever; it
+    // then moves on by one, as (*PRUNE) does.
+    if (position_ > attempt_start_) restart_ = position_ - 1;
   } else if (s->cut_kind == cut_kinds::commit) {
     restart_ = range_last_;
   }
@@ -243,12 +246,29 @@ bool backtracking_matcher::match_cut(const cut_verb_state* s) {
   return true;
 }
 
+// As unwind, except that verb records met on the way are only popped: the
+// cut or (*THEN) being unwound already drops every choice they would drop, and
+// unwinding them in turn would nest one native call per record.
+bool backtracking_matcher::unwind_past_verbs(bool have_match, bool cuts_too) {
+  unwind_result_ = have_match;
+  unwound_to_assertion_ = unwound_to_alternative_ = false;
+  for (;;) {
+    const record_kind kind = stack_.top_kind();
+    if (kind == record_kind::then || (cuts_too && kind == record_kind::cut)) {
+      stack_.pop<bare_record>();
+      continue;
+    }
+    if (!unwind_record(unwind_result_)) break;
+  }
+  return current_state_ != nullptr;
+}
+
 // Every choice left in the current run loop is dropped; only an enclosing
 // look-around still receives its result.
 bool backtracking_matcher::unwind_cut(bool have_match) {
   stack_.pop<bare_record>();
   for (;;) {
-    unwind(have_match);
+    unwind_past_verbs(have_match, true);
     if (current_state_ == nullptr) {
       in_atomic_ = false;
       return false;
@@ -267,8 +287,8 @@ bool backtracking_matcher::unwind_cut(bool have_match) {
 // alternative record below.
 bool backtracking_matcher::unwind_then(bool have_match) {
   stack_.pop<bare_record>();
-  unwind(have_match);
-  while (current_state_ != nullptr && !unwound_to_alternative_) unwind(have_match);
+  unwind_past_verbs(have_match, false);
+  while (current_state_ != nullptr && !unwound_to_alternative_) unwind_past_verbs(have_match, false);
   return false;
 }
 

@@ -123,7 +123,7 @@ bool backtracking_matcher::start_search() {
   working_results_->share_pattern(pattern_);
   flags_ |= match_flag::continue_search;
   if (posix_) {
-    caller_results_.reset_entries(groups, range_first_, range_last_);
+    caller_results_.reset_entries(static_cast<std::size_t>(pattern_->mark_count), range_first_, range_last_);
     caller_results_.set_base(range_first_);
   }
   return run_strategy();
@@ -146,7 +146,7 @@ bool backtracking_matcher::continue_search() {
   if (posix_) {
     working_results_->set_base(range_first_);
     working_results_->share_pattern(pattern_);
-    caller_results_.reset_entries(groups, range_first_, range_last_);
+    caller_results_.reset_entries(static_cast<std::size_t>(pattern_->mark_count), range_first_, range_last_);
     caller_results_.set_base(range_first_);
   }
   return run_strategy();
@@ -228,7 +228,7 @@ bool backtracking_matcher::match_here() {
   w.prefix().matched = w.prefix().begin != position_;
   w.group(0).begin = position_;
   for (std::size_t i = 1; i < w.size(); ++i) w.group(i) = submatch{range_last_, range_last_, false};
-  restart_ = position_;
+  restart_ = attempt_start_ = position_;
   run_states();
   if (match_found_) return true;
   if (partial_seen_ && has(match_flag::accept_partial)) {

@@ -90,8 +90,8 @@ TEST(compiled_program, start_maps_kinds_and_leading_repeats) {
   }
 }
 
-// Start maps and leading flags only let a search skip starts that cannot
-// match: patterns whose maps are easy to get too narrow still find these.
+// Start maps and leading flags only let a search skip starts and paths that
+// cannot match: patterns whose maps are easy to get too narrow still find these.
 TEST(compiled_program, start_maps_keep_every_possible_start) {
   const struct {
     const char* pattern;
@@ -102,6 +102,9 @@ TEST(compiled_program, start_maps_keep_every_possible_start) {
       {"\\w+\\>", "  foo bar", 2, 5}, {"$", "x\n", 1, 1},         {"(?:a|bc|)d", "xbcd", 1, 4},
       {"(?i)abc", "xABC", 1, 4},      {"x*", "", 0, 0},           {"\\<b", "ab b", 3, 4},
       {"a*b", "aaac aab", 5, 8},      {"[[:digit:]]+x", "12 3x", 3, 5},
+      // (*THEN) gives up the alternatives pushed since the last one, so even a
+      // start map that only lets a branch push fewer alternatives changes this.
+      {"(?:a|b+)(*THEN)x++|", "a \nx", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " in \"" + c.subject + "\"");

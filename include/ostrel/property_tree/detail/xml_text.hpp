@@ -47,7 +47,9 @@ class line_feed_index {
   void release() noexcept { std::vector<std::uint64_t>().swap(bits_); }
 
  private:
-  static unsigned popcount(std::uint64_t word) noexcept { return static_cast<unsigned>(__builtin_popcountll(word)); }
+  static unsigned popcount(std::uint64_t word) noexcept {
+    return static_cast<unsigned>(__builtin_popcountll(word));
+  }
 
   std::vector<std::uint64_t> bits_;  // bit k of word w: byte 64 * w + k was a line feed
 };

@@ -53,8 +53,6 @@ class backtracking_matcher {
   // The whole search; called once.
   bool find();
 
-  std::int64_t state_limit() const noexcept { return state_limit_; }
-
  private:
   // Search strategies (regex_match_matcher.cpp).
   bool find_at_any_position();
@@ -142,6 +140,7 @@ class backtracking_matcher {
   bool skip_to_group_close(std::int32_t group, bool close_it);
   bool match_cut(const cut_verb_state* s);
   bool unwind_assertion(bool have_match);
+  bool unwind_past_verbs(bool have_match, bool cuts_too);
   bool unwind_cut(bool have_match);
   bool unwind_then(bool have_match);
   bool unwind_recursion_entry(bool have_match);
@@ -155,6 +154,7 @@ class backtracking_matcher {
   const char* range_last_;
   const char* position_ = nullptr;                 // the current position
   const char* restart_ = nullptr;                  // where the next attempt may resume
+  const char* attempt_start_ = nullptr;            // where the current attempt began
   const char* search_start_ = nullptr;             // where the current search began
   const char* base_;                               // earliest position backward looks may read
   const std::shared_ptr<const regex_pattern>& pattern_;  // the pattern; the caller's handle keeps it alive
