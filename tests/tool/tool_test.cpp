@@ -163,6 +163,17 @@ TEST(tool_run, graphml_conversions_keep_node_and_edge_ids) {
             "\"edges\": []}\n");
 }
 
+// Only GraphML can carry a value that ends in a backslash: the DOT output says so.
+TEST(tool_run, values_dot_cannot_spell_are_reported_as_a_warning) {
+  const run_result r = run_tool("--to dot backslash.graphml");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "digraph {\n  a [path=\"C:\\dir\\\\\n\"];\n}\n");
+  EXPECT_EQ(r.err,
+            "backslash.graphml: warning: 1 name or value cannot be written exactly in DOT (a backslash before a "
+            "quote, a line break or the end)\n");
+  EXPECT_EQ(run_tool("--to graphml backslash.graphml").err, "");
+}
+
 TEST(tool_run, dot_to_json_keeps_parallel_edges_and_html) {
   const run_result r = run_tool("--to json small.dot");
   EXPECT_EQ(r.status, 0) << r.err;
