@@ -86,6 +86,7 @@ TEST(tool_run, failing_files_get_one_line_each_and_the_others_still_run) {
       {"bad_syntax.dot small.dot", "bad_syntax.dot:3:4: Invalid start token for statement (token is \"<comma> ','\")\n"},
       {"bad_markup.graphml small.dot", "bad_markup.graphml:3: expected >\n"},
       {"missing.dot small.dot", "missing.dot: cannot read file\n"},
+      {". small.dot", ".: cannot read file\n"},  // a directory
       {"mixed.graphml small.dot",
        "mixed.graphml: read_graphviz: Tried to read an undirected graph into a directed graph.\n"},
       {"--graph 2 small.graphml small.dot", "small.graphml: no graph 2: the document has 2 top-level graphs\n"},

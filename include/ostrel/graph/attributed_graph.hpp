@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <ios>
 #include <istream>
 #include <iterator>
 #include <set>
@@ -302,8 +303,14 @@ inline std::string read_whole_file(const std::string& path, const char* function
   if (!file.is_open())
     throw_wrapped(property_tree::file_parser_error("cannot open file", path, 0),
                   OSTREL_THROW_SITE(function, __FILE__));
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad())
+  std::string text;
+  bool failed = false;
+  try {
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {  // the file buffer's own report, for a directory say
+    failed = true;
+  }
+  if (failed || file.bad())
     throw_wrapped(property_tree::file_parser_error("read error", path, 0), OSTREL_THROW_SITE(function, __FILE__));
   return text;
 }
