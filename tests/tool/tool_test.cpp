@@ -145,8 +145,8 @@ TEST(tool_run, graphml_conversions_keep_node_and_edge_ids) {
             "  n10 [color=red];\n"
             "  n2 [color=gray];\n"
             "  late [color=gray];\n"
-            "  n10 -- n2 [weight=1.5];\n"
-            "  n2 -- late;\n"
+            "  n10 -- n2 [id=e0, weight=1.5];\n"
+            "  n2 -- late [id=e1];\n"
             "}\n");
 
   const run_result graphml = run_tool("--to graphml small.graphml");
