@@ -9,7 +9,7 @@
 
 #include "corpus_files.hpp"
 #include "generated_graphs.hpp"
-#include "graph_printer.hpp"
+#include "same_graph.hpp"
 #include "ostrel/graph/attributed_graph.hpp"
 #include "ostrel/graph/write_graphml.hpp"
 
