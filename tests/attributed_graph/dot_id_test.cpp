@@ -40,15 +40,16 @@ TEST(dot_id, spellings) {
       {"\\\\\n", "\"\\\\\\\n\n\""},  // and one before a line feed
       {"a\\", "\"a\\\\\n\""},           // unspellable texts come close
       {"line\nbreak", "\"line\nbreak\""},
-      {"<b>x</b>", "<b>x</b>"},  // complete HTML strings stay HTML
-      {"<br/>", "<br/>"},
-      {"<![CDATA[a<b]]>", "<![CDATA[a<b]]>"},
-      {"<b>x", "\"<b>x\""},
-      {"<<b>x</b>>", "<<b>x</b>>"},  // a Graphviz HTML label, delimited by its outer brackets
+      {"<<b>x</b>>", "<<b>x</b>>"},  // HTML labels, delimited by their outer brackets, stay HTML
+      {"<<i>a</i><br/>b>", "<<i>a</i><br/>b>"},
       {"<<br/>", "\"<<br/>\""},
+      {"<b>x</b>", "\"<b>x</b>\""},  // markup Graphviz would not read as one token is quoted
+      {"<br/>", "\"<br/>\""},
+      {"<![CDATA[a<b]]>", "\"<![CDATA[a<b]]>\""},
+      {"<b>x", "\"<b>x\""},
       {"<br/>x", "\"<br/>x\""},
       {"<f0> left|<f1> right", "\"<f0> left|<f1> right\""},  // a record label is no HTML
-      {"<a href='x>y'>t</a>", "<a href='x>y'>t</a>"},
+      {"<<a href='x>y'>t</a>>", "<<a href='x>y'>t</a>>"},
       {"<!-- c -->", "\"<!-- c -->\""},
   };
   for (const row& r : rows) {

@@ -65,6 +65,17 @@ TEST(graphml_round_trip, reading_adopts_the_documents_directedness) {
   }
 }
 
+TEST(graphml_round_trip, a_stream_that_is_not_good_is_the_readers_read_error) {
+  std::istringstream in("<graphml/>");
+  in.setstate(std::ios::failbit);
+  try {
+    ostrel::read_graphml_stream(in);
+    FAIL() << "no error";
+  } catch (const ostrel::property_tree::xml_parser::xml_parser_error& e) {
+    EXPECT_STREQ(e.what(), "<unspecified file>: read error");
+  }
+}
+
 // Every corpus document the reader accepts survives the round trip; the
 // documents it refuses are the readers' business, not the writer's.
 TEST(graphml_round_trip, corpus_documents) {

@@ -16,7 +16,7 @@ attributed_graph small_graph(bool directed) {
   attributed_graph g(directed);
   g.add_vertex("a");
   g.add_vertex("node");
-  g.set_vertex_attribute(0, "label", "<b>A</b>", "string");
+  g.set_vertex_attribute(0, "label", "<<b>A</b>>", "string");
   g.set_vertex_attribute(0, "weight", "2", "int");
   g.add_edge(0, 1);
   g.set_edge_attribute(0, "w", "1.5", "double");
@@ -29,7 +29,7 @@ TEST(write_dot, writes_graph_attributes_vertices_then_edges) {
   EXPECT_EQ(ostrel::write_dot(small_graph(true)),
             "digraph {\n"
             "  graph [rankdir=LR];\n"
-            "  a [label=<b>A</b>, weight=2];\n"
+            "  a [label=<<b>A</b>>, weight=2];\n"
             "  \"node\";\n"
             "  a -> \"node\" [w=1.5];\n"
             "  \"node\" -> \"node\";\n"
@@ -62,7 +62,7 @@ TEST(write_graphml, declares_one_key_per_domain_name_and_type) {
             "  <graph id=\"G\" edgedefault=\"undirected\">\n"
             "    <data key=\"d0\">LR</data>\n"
             "    <node id=\"a\">\n"
-            "      <data key=\"d1\">&lt;b&gt;A&lt;/b&gt;</data>\n"
+            "      <data key=\"d1\">&lt;&lt;b&gt;A&lt;/b&gt;&gt;</data>\n"
             "      <data key=\"d2\">2</data>\n"
             "    </node>\n"
             "    <node id=\"node\"/>\n"

@@ -71,6 +71,12 @@ TEST(tool_run, summaries_of_both_formats) {
   EXPECT_NE(r.out.find("  read time: "), std::string::npos);
 }
 
+TEST(tool_run, graph_all_reads_every_top_level_graph_into_one) {
+  const run_result r = run_tool("--graph all small.graphml");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("small.graphml: graphml, undirected, 4 vertices, 2 edges\n", 0), 0u) << r.out;
+}
+
 TEST(tool_run, failing_files_get_one_line_each_and_the_others_still_run) {
   struct row {
     std::string arguments;
@@ -183,6 +189,9 @@ TEST(tool_run, output_file_is_written_only_after_a_good_read) {
   const run_result bad = run_tool("--to dot -o '" + path + "' bad_syntax.dot");
   EXPECT_EQ(bad.status, 1);
   EXPECT_FALSE(std::ifstream(path).is_open());
+  const run_result unwritable = run_tool("--to dot -o /nonexistent/dir/g.dot small.dot");
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err, "/nonexistent/dir/g.dot: cannot write file\n");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <iostream>
 #include <iterator>
 #include <new>
-#include <sstream>
 
 #include "graphml_ids.hpp"
 #include "ostrel/property_tree/ptree_error.hpp"
@@ -57,8 +56,7 @@ void read_graph(const std::string& content, graph_format format, const command_l
   if (format == graph_format::dot) {
     outcome.graph = ostrel::read_dot_text(content, options);
   } else {
-    std::istringstream in(content);
-    outcome.graph = ostrel::read_graphml_stream(in, request.graph_index, options);
+    outcome.graph = ostrel::read_graphml_text(content, request.graph_index, options);
   }
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

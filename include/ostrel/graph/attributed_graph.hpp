@@ -24,13 +24,12 @@
 #ifndef OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
 #define OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
 
-#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <istream>
 #include <iterator>
 #include <set>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -289,6 +288,15 @@ attributed_graph read_adopting_directedness(const read_options& options, Read re
   return second;
 }
 
+// An input stream over a text that it does not copy; the text must outlive it.
+class text_stream : private std::streambuf, public std::istream {
+ public:
+  explicit text_stream(const std::string& text) : std::istream(this) {
+    char* begin = const_cast<char*>(text.data());  // only ever read through the get area
+    setg(begin, begin, begin + text.size());
+  }
+};
+
 inline std::string read_whole_file(const std::string& path, const char* function) {
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open())
@@ -314,9 +322,19 @@ inline attributed_graph read_dot_file(const std::string& path, const read_option
   return read_dot_text(attributed_graph_detail::read_whole_file(path, "read_dot_file"), options);
 }
 
-// Reads graph number desired_idx of a GraphML stream (all bits set: every
-// top-level graph, into one graph). The stream is read to its end first, so
-// that a retry can read it again. Errors are those of read_graphml.
+// Reads graph number desired_idx of a GraphML document held in a string (all
+// bits set: every top-level graph, into one graph). Errors are those of
+// read_graphml.
+inline attributed_graph read_graphml_text(const std::string& text, unsigned long long desired_idx = 0,
+                                          const read_options& options = read_options()) {
+  return attributed_graph_detail::read_adopting_directedness(options, [&text, desired_idx](attributed_graph& g) {
+    attributed_graph_detail::text_stream in(text);
+    read_graphml(in, g, desired_idx);
+  });
+}
+
+// As read_graphml_text, from a stream, which is read to its end first so that
+// a retry can read it again.
 inline attributed_graph read_graphml_stream(std::istream& in, unsigned long long desired_idx = 0,
                                             const read_options& options = read_options()) {
   if (!in.good()) {  // let the reader report the bad stream as it does
@@ -325,18 +343,14 @@ inline attributed_graph read_graphml_stream(std::istream& in, unsigned long long
     return g;
   }
   const std::string text((std::istreambuf_iterator<char>(in.rdbuf())), std::istreambuf_iterator<char>());
-  return attributed_graph_detail::read_adopting_directedness(options, [&text, desired_idx](attributed_graph& g) {
-    std::istringstream copy(text);
-    read_graphml(copy, g, desired_idx);
-  });
+  return read_graphml_text(text, desired_idx, options);
 }
 
 // Reads a GraphML file; a file that cannot be opened or read throws
 // property_tree::file_parser_error naming it.
 inline attributed_graph read_graphml_file(const std::string& path, unsigned long long desired_idx = 0,
                                           const read_options& options = read_options()) {
-  std::istringstream in(attributed_graph_detail::read_whole_file(path, "read_graphml_file"));
-  return read_graphml_stream(in, desired_idx, options);
+  return read_graphml_text(attributed_graph_detail::read_whole_file(path, "read_graphml_file"), desired_idx, options);
 }
 
 }  // namespace ostrel

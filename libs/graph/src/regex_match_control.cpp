@@ -234,7 +234,10 @@ bool backtracking_matcher::skip_to_group_close(std::int32_t group, bool close_it
 
 bool backtracking_matcher::match_cut(const cut_verb_state* s) {
   if (s->cut_kind == cut_kinds::skip) {
-    if (position_ != range_first_) restart_ = position_ - 1;
+    // A skip to a position not after the attempt's start (possible inside a
+    // look-behind) would make the search go back and retry for ever; it
+    // then moves on by one, as (*PRUNE) does.
+    if (position_ > attempt_start_) restart_ = position_ - 1;
   } else if (s->cut_kind == cut_kinds::commit) {
     restart_ = range_last_;
   }

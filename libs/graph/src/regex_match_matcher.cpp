@@ -228,7 +228,7 @@ bool backtracking_matcher::match_here() {
   w.prefix().matched = w.prefix().begin != position_;
   w.group(0).begin = position_;
   for (std::size_t i = 1; i < w.size(); ++i) w.group(i) = submatch{range_last_, range_last_, false};
-  restart_ = position_;
+  restart_ = attempt_start_ = position_;
   run_states();
   if (match_found_) return true;
   if (partial_seen_ && has(match_flag::accept_partial)) {

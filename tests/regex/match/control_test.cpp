@@ -118,6 +118,10 @@ TEST(control_constructs, verbs) {
       {"a(*COMMIT)b", none, "acab", "none"},
       {"a(*COMMIT)b", none, "ab", "(0,2)"},
       {"a(*SKIP)b", none, "aab", "(1,3)"},
+      // A skip back to before the attempt (from inside a look-behind) moves on by one.
+      {"(?<=a(*SKIP)x)|d", none, "abcd", "(3,4)"},
+      // A cut that fails a look-around leaves the choices outside it.
+      {"(?<=a(*SKIP)x)|c", none, "abcd", "(2,3)"},
       {"aa(*SKIP)b|a", none, "aaca", "(3,4)"},
       {"aa(*PRUNE)b|a", none, "aaca", "(1,2)"},
       {"a+(*PRUNE)b", none, "aaac", "none"},

@@ -2,9 +2,12 @@
 // gives back exactly that text. Tested by tests/attributed_graph/dot_id_test.cpp.
 //
 // A text is written bare when the reader takes it as one token with that very
-// text: an ASCII name that is no keyword (in any letter case), a numeral, or a
-// complete HTML string (so HTML labels stay HTML labels for Graphviz too).
-// Everything else is double-quoted, a double quote written as backslash-quote.
+// text: an ASCII name that is no keyword (in any letter case), a numeral, or
+// an HTML string in the form Graphviz writes HTML labels, <...> around the
+// markup (<<b>x</b>>), so that HTML labels stay HTML labels for Graphviz too.
+// The reader also takes undelimited markup such as <b>x</b> as one token, but
+// Graphviz does not, so such texts are quoted. Everything else is
+// double-quoted, a double quote written as backslash-quote.
 //
 // Inside quotes a backslash and the byte after it form a pair. The reader (like
 // Graphviz) turns backslash-quote into a quote, drops backslash-line-feed and
@@ -170,6 +173,14 @@ inline std::size_t html_string_length(const std::string& text) {
   }
 }
 
+// Whether text is one whole HTML string whose outer brackets only delimit it.
+inline bool is_delimited_html_string(const std::string& text) {
+  if (text.empty() || text[0] != '<') return false;
+  const html_tag first = scan_html_tag(text, 0);
+  return first.end != std::string::npos && tag_holds_bracket(text, 0, first.end) &&
+         delimited_html_length(text) == text.size();
+}
+
 // Whether some DOT text reads back as exactly text (see above).
 inline bool is_dot_spellable(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -199,7 +210,7 @@ inline std::string quoted_dot_string(const std::string& text) {
 
 // text as a DOT identifier that reads back as exactly text.
 inline std::string dot_id(const std::string& text) {
-  if (is_plain_dot_name(text) || is_dot_numeral(text) || html_string_length(text) == text.size()) return text;
+  if (is_plain_dot_name(text) || is_dot_numeral(text) || is_delimited_html_string(text)) return text;
   return quoted_dot_string(text);
 }
 

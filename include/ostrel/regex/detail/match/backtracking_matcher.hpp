@@ -154,6 +154,7 @@ class backtracking_matcher {
   const char* range_last_;
   const char* position_ = nullptr;                 // the current position
   const char* restart_ = nullptr;                  // where the next attempt may resume
+  const char* attempt_start_ = nullptr;            // where the current attempt began
   const char* search_start_ = nullptr;             // where the current search began
   const char* base_;                               // earliest position backward looks may read
   const std::shared_ptr<const regex_pattern>& pattern_;  // the pattern; the caller's handle keeps it alive
