@@ -127,6 +127,10 @@ TEST(control_constructs, verbs) {
       {"a+(*PRUNE)b", none, "aaac", "none"},
       {"a(*ACCEPT)b", none, "ac", "(0,1)"},
       {"(a(*ACCEPT)b)c", none, "ac", "(0,1)(0,1)"},
+      // Inside an atomic group (*ACCEPT) ends the whole match, also where
+      // the group repeats and a recursion follows it.
+      {"(?>a(*ACCEPT)b)c", none, "ac", "(0,1)"},
+      {"(*ACCEPT)*+(?R)(*PRUNE)", none, "bxb", "(0,0)"},
       // Inside a look-around (*ACCEPT) ends only the look-around.
       {"(?=a(*ACCEPT)b)ac", none, "ac", "(0,2)"},
       {"(?!a(*ACCEPT)b)ac|x", none, "acx", "(2,3)"},

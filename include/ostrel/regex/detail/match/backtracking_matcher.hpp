@@ -170,6 +170,7 @@ class backtracking_matcher {
   bool posix_ = false;                             // posix_rules after the set-up
   bool capture_groups_ = true;                     // no skip_captures
   bool attempted_ = false;                         // match_here ran at least once
+  bool accept_pending_ = false;                    // (*ACCEPT) is leaving an atomic group
   repeat_counter root_counter_{nullptr, -1, 0, nullptr};  // sentinel: id -1, count 0
   repeat_counter* counter_head_ = &root_counter_;  // the innermost repeat counter
   class_mask word_class_mask_ = 0;                 // which characters are word characters
