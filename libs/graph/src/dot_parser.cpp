@@ -166,13 +166,13 @@ void dot_parser::attribute_statement() {
 // A graph attribute, a node statement or an edge statement that starts with
 // a node.
 void dot_parser::statement_from_identifier() {
-  const token first = take();
+  token first = take();
   if (peek().kind == token_kind::equal) {
     graph_attribute_statement(first.text);
     return;
   }
   edge_end end;
-  end.end_node = node_ref_rule(first);
+  end.end_node = node_ref_rule(std::move(first.text));
   if (is_edge_operator(peek().kind)) {
     edge_chain_rule(std::move(end));
   } else {
@@ -268,10 +268,10 @@ edge_end dot_parser::edge_end_rule() {
   return edge_end_from(take());
 }
 
-edge_end dot_parser::edge_end_from(const token& first) {
+edge_end dot_parser::edge_end_from(token first) {
   edge_end end;
   if (first.kind == token_kind::identifier) {
-    end.end_node = node_ref_rule(first);
+    end.end_node = node_ref_rule(std::move(first.text));
   } else {
     end.is_subgraph = true;
     end.subgraph_name = subgraph_rule(first);
@@ -327,9 +327,9 @@ std::string dot_parser::next_anonymous_name() {
   return stream.str();
 }
 
-node_ref dot_parser::node_ref_rule(const token& first) {
+node_ref dot_parser::node_ref_rule(std::string name) {
   node_ref ref;
-  ref.node_name = first.text;
+  ref.node_name = std::move(name);
   for (;;) {
     if (peek().kind == token_kind::colon) {
       take();

@@ -75,11 +75,11 @@ class dot_parser {
   void edge_chain_rule(edge_end first);
   [[gnu::noinline]] void finish_edge_statement(const std::vector<edge_end>& ends);
   edge_end edge_end_rule();
-  edge_end edge_end_from(const token& first);
+  edge_end edge_end_from(token first);
   std::string subgraph_rule(const token& first);
   [[gnu::noinline]] subgraph_record& open_scope_record(const std::string& name);
   [[gnu::noinline]] std::string next_anonymous_name();
-  [[gnu::noinline]] node_ref node_ref_rule(const token& first);
+  [[gnu::noinline]] node_ref node_ref_rule(std::string name);  // name: the identifier already taken
   void add_member(bool is_subgraph, const std::string& key);
   shared_attributes scope_edge_defaults();
 
