@@ -49,10 +49,12 @@ class touching_graph final : public ostrel::mutate_graph {
   void put_graph_property(const std::string& n, const std::string& v, const std::string& t) override {
     touch(n, v, t);
   }
-  void put_vertex_property(const std::string& n, ostrel::any, const std::string& v, const std::string& t) override {
+  void put_vertex_property(const std::string& n, ostrel::any, const std::string& v,
+                           const std::string& t) override {
     touch(n, v, t);
   }
-  void put_edge_property(const std::string& n, ostrel::any, const std::string& v, const std::string& t) override {
+  void put_edge_property(const std::string& n, ostrel::any, const std::string& v,
+                         const std::string& t) override {
     touch(n, v, t);
   }
 

@@ -44,7 +44,8 @@ std::string read_file(const std::string& name, unsigned long long idx) {
   whole << file.rdbuf();
   const std::string text = whole.str();
   const auto edgedefault = text.find("edgedefault=");
-  const bool directed = edgedefault != std::string::npos && text.compare(edgedefault + 13, 8, "directed") == 0;
+  const bool directed =
+      edgedefault != std::string::npos && text.compare(edgedefault + 13, 8, "directed") == 0;
   std::istringstream in(text);
   ostrel_test::recording_graph g(directed);
   try {
@@ -70,8 +71,10 @@ const std::map<std::string, std::string> expected_failures = {
     // a key whose for attribute is present but empty
     {"igraph__regression__bug_2506_1.graphml", "graph_exception: parse error: Attribute for is not valid: "},
     // damaged XML
-    {"igraph__regression__invalid1.graphml", "xml_parser_error: <unspecified file>(18): expected element name"},
-    {"igraph__regression__invalid4.graphml", "xml_parser_error: <unspecified file>(1): expected element name"},
+    {"igraph__regression__invalid1.graphml",
+     "xml_parser_error: <unspecified file>(18): expected element name"},
+    {"igraph__regression__invalid4.graphml",
+     "xml_parser_error: <unspecified file>(1): expected element name"},
     {"igraph__regression__invalid5.graphml", "xml_parser_error: <unspecified file>(31): expected >"},
     {"igraph__regression__invalid6.graphml", "xml_parser_error: <unspecified file>(2): expected >"},
     // an empty file, and a root element with a namespace prefix

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ostrel/graph/graphml.hpp"
+#include "support/recording_graph.hpp"
 #include "support/small_stack.hpp"
 
 namespace {
@@ -25,7 +26,9 @@ class counting_graph final : public ostrel::mutate_graph {
     edge_end_sum += ostrel::any_cast<std::size_t>(source) + ostrel::any_cast<std::size_t>(target);
     return {edges++, true};
   }
-  void put_graph_property(const std::string&, const std::string&, const std::string&) override { ++properties; }
+  void put_graph_property(const std::string&, const std::string&, const std::string&) override {
+    ++properties;
+  }
   void put_vertex_property(const std::string&, ostrel::any, const std::string&, const std::string&) override {
     ++properties;
   }
@@ -36,7 +39,8 @@ class counting_graph final : public ostrel::mutate_graph {
 
 TEST(graphml_robustness, reads_a_million_nodes_and_edges) {
   constexpr std::size_t n = 1000000;
-  std::string doc = "<graphml><key id='w' for='edge' attr.name='w' attr.type='int'/><graph edgedefault='directed'>\n";
+  std::string doc =
+      "<graphml><key id='w' for='edge' attr.name='w' attr.type='int'/><graph edgedefault='directed'>\n";
   doc.reserve(60 * n);
   for (std::size_t i = 0; i < n; ++i) doc += "<node id='n" + std::to_string(i) + "'/>\n";
   for (std::size_t i = 0; i < n; ++i)
@@ -53,7 +57,8 @@ TEST(graphml_robustness, reads_a_million_nodes_and_edges) {
 
 std::string nested_graphs(std::size_t depth) {
   std::string doc = "<graphml>";
-  for (std::size_t i = 0; i < depth; ++i) doc += "<graph edgedefault='directed'><node id='n" + std::to_string(i) + "'/>";
+  for (std::size_t i = 0; i < depth; ++i)
+    doc += "<graph edgedefault='directed'><node id='n" + std::to_string(i) + "'/>";
   for (std::size_t i = 0; i < depth; ++i) doc += "</graph>";
   return doc + "</graphml>";
 }
@@ -89,7 +94,8 @@ const char* const seeds[] = {
     "<graph edgedefault='directed'><node id='c'/><edge source='c' target='a'/></graph>\n"
     "</graph><graph edgedefault='directed'><node id='z'/></graph></graphml>\n",
     "<graphml><key id='k' for='all'><default>v</default></key><graph edgedefault='undirected'>"
-    "<edge source='x' target='y' directed='false'/><node id='x'><data key='k'>t</data></node></graph></graphml>",
+    "<edge source='x' target='y' directed='false'/><node id='x'><data "
+    "key='k'>t</data></node></graph></graphml>",
 };
 
 // Reads `text` with each graph selection; anything but success or one of the
@@ -122,14 +128,42 @@ TEST(graphml_robustness, mutated_documents_fail_cleanly) {
         const std::size_t at = random() % text.size();
         const char c = interesting[random() % interesting.size()];
         switch (random() % 3) {
-          case 0: text[at] = c; break;
-          case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
-          default: text.erase(at, 1 + random() % 8); break;
+          case 0:
+            text[at] = c;
+            break;
+          case 1:
+            text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+            break;
+          default:
+            text.erase(at, 1 + random() % 8);
+            break;
         }
         if (text.empty()) text = "<";
       }
       read_or_fail_cleanly(text);
     }
+  }
+}
+
+// A builder that throws on its k-th call, for every k: the builder's own
+// error comes out unchanged, after exactly the calls that precede it.
+TEST(graphml_robustness, builder_failure_propagates_unchanged) {
+  const std::string doc = seeds[0];
+  std::vector<std::string> full;
+  {
+    std::istringstream in(doc);
+    ostrel_test::recording_graph g(true);
+    ostrel::read_graphml(in, g, ~0ULL);
+    full = g.calls;
+  }
+  ASSERT_GT(full.size(), 10u);
+  for (std::size_t k = 0; k < full.size(); ++k) {
+    SCOPED_TRACE(k);
+    std::istringstream in(doc);
+    ostrel_test::recording_graph g(true);
+    g.throw_on_call = static_cast<long>(k);
+    EXPECT_THROW(ostrel::read_graphml(in, g, ~0ULL), ostrel_test::builder_failure);
+    EXPECT_EQ(g.calls, std::vector<std::string>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(k)));
   }
 }
 

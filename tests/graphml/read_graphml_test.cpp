@@ -45,7 +45,9 @@ outcome read(const std::string& text, unsigned long long idx, bool directed = fa
   return result;
 }
 
-std::string graphml(const std::string& body) { return "<?xml version='1.0'?>\n<graphml>" + body + "</graphml>"; }
+std::string graphml(const std::string& body) {
+  return "<?xml version='1.0'?>\n<graphml>" + body + "</graphml>";
+}
 
 struct call_case {
   const char* name;
@@ -109,13 +111,22 @@ TEST(read_graphml, delivers_defaults_then_data_in_document_order) {
       {"undeclared key, repeated node id, CDATA verbatim",
        graphml("<graph edgedefault='undirected'><node id='n'><data key='nope'>v</data></node>"
                "<node id='n'><data key='nope'><![CDATA[ a  b ]]></data></node></graph>"),
-       0, false, false, "create_vertex v0\nput_vertex_property  v0 v \nput_vertex_property  v0  a  b  \n", ""},
+       0, false, false, "create_vertex v0\nput_vertex_property  v0 v \nput_vertex_property  v0  a  b  \n",
+       ""},
       {"later declaration replaces name and type, keeps the default; key without id or for",
        graphml("<key id='k' for='node' attr.name='old' attr.type='int'><default>d</default></key>"
                "<key id='k' for='node' attr.name='new' attr.type='long'/>"
                "<key attr.name='anon'><default>z</default></key>"
                "<graph edgedefault='undirected'><node id='n'><data key=''>q</data></node></graph>"),
-       0, false, false, "create_vertex v0\nput_vertex_property new v0 d long\nput_vertex_property anon v0 q \n", ""},
+       0, false, false,
+       "create_vertex v0\nput_vertex_property new v0 d long\nput_vertex_property anon v0 q \n", ""},
+      {"key ids in unsigned byte order: z before \\xC3\\xA9",
+       graphml(
+           "<key id='\xC3\xA9' for='node' attr.name='accent' attr.type='string'><default>1</default></key>"
+           "<key id='z' for='node' attr.name='zed' attr.type='string'><default>2</default></key>"
+           "<graph edgedefault='undirected'><node id='n'/></graph>"),
+       0, false, false,
+       "create_vertex v0\nput_vertex_property zed v0 2 string\nput_vertex_property accent v0 1 string\n", ""},
       {"graph nested in a node is not read",
        graphml("<graph edgedefault='undirected'><node id='a'><graph edgedefault='undirected'>"
                "<node id='inner'/></graph></node></graph>"),
@@ -126,22 +137,26 @@ TEST(read_graphml, delivers_defaults_then_data_in_document_order) {
 const std::string two_graphs = graphml(
     "<key id='t' for='graph' attr.name='t' attr.type='string'><default>D</default></key>"
     "<graph edgedefault='undirected'><data key='t'>first</data><node id='a'/>"
-    "<graph edgedefault='undirected'><data key='t'>nested</data><node id='b'/><edge source='b' target='a'/></graph>"
+    "<graph edgedefault='undirected'><data key='t'>nested</data><node id='b'/><edge source='b' "
+    "target='a'/></graph>"
     "</graph>"
     "<desc/><graph edgedefault='undirected'><data key='t'>second</data><node id='c'/></graph>");
 
 TEST(read_graphml, desired_idx_selects_top_level_graphs) {
   expect_cases({
       {"index 0: the first graph and its nested graph", two_graphs, 0, false, false,
-       "put_graph_property t D string\nput_graph_property t first string\ncreate_vertex v0\ncreate_vertex v1\n"
+       "put_graph_property t D string\nput_graph_property t first string\ncreate_vertex v0\ncreate_vertex "
+       "v1\n"
        "is_directed_graph\ncreate_edge v1 v0 e0\n",
        ""},
       {"index 1: the second graph only", two_graphs, 1, false, false,
        "put_graph_property t D string\nput_graph_property t second string\ncreate_vertex v0\n", ""},
       {"index 2: past the last graph, defaults only", two_graphs, 2, false, false,
        "put_graph_property t D string\n", ""},
-      {"all bits: both graphs, nested between them, data of the first only", two_graphs, all_graphs, false, false,
-       "put_graph_property t D string\nput_graph_property t first string\ncreate_vertex v0\ncreate_vertex v1\n"
+      {"all bits: both graphs, nested between them, data of the first only", two_graphs, all_graphs, false,
+       false,
+       "put_graph_property t D string\nput_graph_property t first string\ncreate_vertex v0\ncreate_vertex "
+       "v1\n"
        "create_vertex v2\nis_directed_graph\ncreate_edge v1 v0 e0\n",
        ""},
   });
@@ -149,10 +164,12 @@ TEST(read_graphml, desired_idx_selects_top_level_graphs) {
 
 TEST(read_graphml, edge_direction_must_match_the_caller) {
   const auto doc = [](const char* edgedefault, const char* flag) {
-    return graphml(std::string("<graph edgedefault='") + edgedefault + "'><node id='a'/><edge source='a' target='a'" +
+    return graphml(std::string("<graph edgedefault='") + edgedefault +
+                   "'><node id='a'/><edge source='a' target='a'" +
                    (flag ? std::string(" directed='") + flag + "'" : "") + "/></graph>");
   };
-  const char* directed_text = "directed_graph_error: read_graphviz: Tried to read a directed graph into an undirected graph.";
+  const char* directed_text =
+      "directed_graph_error: read_graphviz: Tried to read a directed graph into an undirected graph.";
   const char* undirected_text =
       "undirected_graph_error: read_graphviz: Tried to read an undirected graph into a directed graph.";
   const char* made = "create_vertex v0\nis_directed_graph\ncreate_edge v0 v0 e0\n";
@@ -162,7 +179,8 @@ TEST(read_graphml, edge_direction_must_match_the_caller) {
       {"directed default into undirected", doc("directed", nullptr), 0, false, false, refused, directed_text},
       {"false flag in a directed graph", doc("directed", "false"), 0, true, false, refused, undirected_text},
       {"TRUE is not true", doc("directed", "TRUE"), 0, true, false, refused, undirected_text},
-      {"true flag in an undirected graph", doc("undirected", "true"), 0, false, false, refused, directed_text},
+      {"true flag in an undirected graph", doc("undirected", "true"), 0, false, false, refused,
+       directed_text},
       {"unknown edgedefault is undirected", doc("sideways", nullptr), 0, false, false, made, ""},
       {"empty flag keeps the default", doc("directed", ""), 0, true, false, made, ""},
   });
@@ -171,7 +189,8 @@ TEST(read_graphml, edge_direction_must_match_the_caller) {
 TEST(read_graphml, refused_parallel_edge_names_both_ids) {
   expect_cases({
       {"second equal edge",
-       graphml("<graph edgedefault='undirected'><edge source='x' target='y'/><edge source='x' target='y'/></graph>"),
+       graphml("<graph edgedefault='undirected'><edge source='x' target='y'/><edge source='x' "
+               "target='y'/></graph>"),
        0, false, true,
        "is_directed_graph\ncreate_vertex v0\ncreate_vertex v1\ncreate_edge v0 v1 e0\nis_directed_graph\n"
        "create_edge v0 v1 refused\n",
@@ -182,7 +201,8 @@ TEST(read_graphml, refused_parallel_edge_names_both_ids) {
 TEST(read_graphml, reports_malformed_documents) {
   const std::string node_graph = "<graph edgedefault='undirected'><node id='a'/></graph>";
   expect_cases({
-      {"prefixed root", "<g:graphml xmlns:g='x'/>", 0, false, false, "", "ptree_bad_path: No such node (graphml)"},
+      {"prefixed root", "<g:graphml xmlns:g='x'/>", 0, false, false, "",
+       "ptree_bad_path: No such node (graphml)"},
       {"empty stream", "", 0, false, false, "", "ptree_bad_path: No such node (graphml)"},
       {"bad for", graphml("<key id='k' for='nodes'/>"), 0, false, false, "",
        "parse_error: parse error: Attribute for is not valid: nodes"},
@@ -192,17 +212,18 @@ TEST(read_graphml, reports_malformed_documents) {
        "parse_error: parse error: Attribute for is not valid: Node"},
       {"node without id", graphml("<graph edgedefault='undirected'><node/></graph>"), 0, false, false, "",
        "ptree_bad_path: No such node (<xmlattr>/id)"},
-      {"node data without key", graphml("<graph edgedefault='undirected'><node id='a'><data>v</data></node></graph>"),
-       0, false, false, "create_vertex v0\n", "ptree_bad_path: No such node (<xmlattr>/key)"},
-      {"graph data without key", graphml("<graph edgedefault='undirected'><data>v</data></graph>"), 0, false, false,
-       "", "ptree_bad_path: No such node (<xmlattr>/key)"},
-      {"edge without source", graphml("<graph edgedefault='undirected'><edge target='a'/></graph>"), 0, false, false,
-       "", "ptree_bad_path: No such node (<xmlattr>/source)"},
-      {"edge without target", graphml("<graph edgedefault='undirected'><edge source='a'/></graph>"), 0, false, false,
-       "", "ptree_bad_path: No such node (<xmlattr>/target)"},
-      {"edgedefault is needed after every vertex pass",
-       graphml("<graph><node id='a'/></graph>" + node_graph), all_graphs, false, false,
-       "create_vertex v0\n", "ptree_bad_path: No such node (<xmlattr>/edgedefault)"},
+      {"node data without key",
+       graphml("<graph edgedefault='undirected'><node id='a'><data>v</data></node></graph>"), 0, false, false,
+       "create_vertex v0\n", "ptree_bad_path: No such node (<xmlattr>/key)"},
+      {"graph data without key", graphml("<graph edgedefault='undirected'><data>v</data></graph>"), 0, false,
+       false, "", "ptree_bad_path: No such node (<xmlattr>/key)"},
+      {"edge without source", graphml("<graph edgedefault='undirected'><edge target='a'/></graph>"), 0, false,
+       false, "", "ptree_bad_path: No such node (<xmlattr>/source)"},
+      {"edge without target", graphml("<graph edgedefault='undirected'><edge source='a'/></graph>"), 0, false,
+       false, "", "ptree_bad_path: No such node (<xmlattr>/target)"},
+      {"edgedefault is needed after every vertex pass", graphml("<graph><node id='a'/></graph>" + node_graph),
+       all_graphs, false, false, "create_vertex v0\n",
+       "ptree_bad_path: No such node (<xmlattr>/edgedefault)"},
       {"XML error", graphml("<graph>\n<node id='a'></graph>"), 0, false, false, "",
        "xml_parser_error: <unspecified file>(3): unexpected end of data"},
   });
@@ -250,14 +271,14 @@ TEST(read_graphml, errors_carry_their_throw_sites) {
   const std::string twice = graphml(
       "<graph edgedefault='undirected'><edge source='a' target='b'/><edge source='a' target='b'/></graph>");
   const row rows[] = {
-      {"for", error_of<ostrel::parse_error>(graphml("<key for='x'/>"), false, false), "run", "libs/graph/src/graphml",
-       line("OSTREL_THROW_SITE(\"run\"")},
-      {"directed", error_of<ostrel::directed_graph_error>(edge, false, false), "run", "libs/graph/src/graphml",
-       line("throw_wrapped(directed_graph_error()")},
-      {"undirected", error_of<ostrel::undirected_graph_error>(undirected_edge, true, false), "run", "libs/graph/src/graphml",
-       line("throw_wrapped(undirected_graph_error()")},
-      {"parallel", error_of<ostrel::bad_parallel_edge>(twice, false, true), "handle_edge", "libs/graph/src/graphml",
-       line("OSTREL_THROW_SITE(\"handle_edge\"")},
+      {"for", error_of<ostrel::parse_error>(graphml("<key for='x'/>"), false, false), "run",
+       "libs/graph/src/graphml", line("OSTREL_THROW_SITE(\"run\"")},
+      {"directed", error_of<ostrel::directed_graph_error>(edge, false, false), "run",
+       "libs/graph/src/graphml", line("throw_wrapped(directed_graph_error()")},
+      {"undirected", error_of<ostrel::undirected_graph_error>(undirected_edge, true, false), "run",
+       "libs/graph/src/graphml", line("throw_wrapped(undirected_graph_error()")},
+      {"parallel", error_of<ostrel::bad_parallel_edge>(twice, false, true), "handle_edge",
+       "libs/graph/src/graphml", line("OSTREL_THROW_SITE(\"handle_edge\"")},
       {"missing node", error_of<ostrel::property_tree::ptree_bad_path>("<x/>", false, false), "get_child",
        "property_tree/detail/ptree_implementation",
        ostrel_test::source_line_of("include/ostrel/property_tree/detail/ptree_implementation.hpp",

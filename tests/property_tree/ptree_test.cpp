@@ -84,8 +84,8 @@ TEST(ptree, paths_follow_the_first_child_of_each_key) {
     const char* path;
     const char* content;  // null: not found
   } rows[] = {
-      {"", "root"}, {"x/", ""}, {"a/c", "ac"}, {"a/b", nullptr}, {"x//b", "a-empty-b"}, {"x/b", nullptr},
-      {"missing", nullptr},
+      {"", "root"},          {"x/", ""},       {"a/c", "ac"},        {"a/b", nullptr},
+      {"x//b", "a-empty-b"}, {"x/b", nullptr}, {"missing", nullptr},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.path);
@@ -116,8 +116,9 @@ TEST(ptree, get_child_of_a_missing_path_throws_bad_path_at_its_site) {
     EXPECT_STREQ(e.site_function(), "get_child");
     EXPECT_STREQ(e.site_file(), "property_tree/detail/ptree_implementation");
     EXPECT_EQ(e.site_column(), 0);
-    EXPECT_EQ(e.site_line(), ostrel_test::source_line_of("include/ostrel/property_tree/detail/ptree_implementation.hpp",
-                                                         "OSTREL_THROW_SITE(\"get_child\""));
+    EXPECT_EQ(e.site_line(),
+              ostrel_test::source_line_of("include/ostrel/property_tree/detail/ptree_implementation.hpp",
+                                          "OSTREL_THROW_SITE(\"get_child\""));
     EXPECT_EQ(e.info(), nullptr);
   }
 }

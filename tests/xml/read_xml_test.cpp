@@ -73,7 +73,8 @@ struct error_case {
 // Both errors are thrown at the site written after their message.
 std::int32_t site_line_after(const char* message_text) {
   const char* file = "include/ostrel/property_tree/detail/xml_parser_read_dom.hpp";
-  return ostrel_test::source_line_of(file, "OSTREL_THROW_SITE(", ostrel_test::source_line_of(file, message_text));
+  return ostrel_test::source_line_of(file, "OSTREL_THROW_SITE(",
+                                     ostrel_test::source_line_of(file, message_text));
 }
 
 void expect_parse_error_site(const xml_parser_error& e) {
@@ -91,8 +92,10 @@ void expect_parse_error_site(const xml_parser_error& e) {
 // over the line feed behind a name.
 TEST(read_xml, parse_errors_carry_the_line_of_the_text_as_read) {
   const error_case rows[] = {
-      {"<a>one\n\ntwo &amp;\n<b x='1'>&#x110000;</b></a>", 6, "<unspecified file>(4): invalid numeric character entity"},
-      {"<a>one\n\ntwo &amp;\n<b x='1'>&#x110000;</b></a>", 0, "<unspecified file>(4): invalid numeric character entity"},
+      {"<a>one\n\ntwo &amp;\n<b x='1'>&#x110000;</b></a>", 6,
+       "<unspecified file>(4): invalid numeric character entity"},
+      {"<a>one\n\ntwo &amp;\n<b x='1'>&#x110000;</b></a>", 0,
+       "<unspecified file>(4): invalid numeric character entity"},
       {"<a>one\ntwo &#65;\n<b/ ></a>", 6, "<unspecified file>(3): expected >"},
       {"<a>one\ntwo &#65;\n<b/ ></a>", 1, "<unspecified file>(3): expected >"},
       {"<a\nx='1'\n\ny\n>", 6, "<unspecified file>(5): expected ="},

@@ -19,14 +19,20 @@ constexpr int condense = dom::condense_text;
 
 void parse(dom::dom_document& document, int mode, char* text) {
   switch (mode) {
-    case verbatim: return document.parse<verbatim>(text);
-    case comments: return document.parse<comments>(text);
-    case condense: return document.parse<condense>(text);
-    default: return document.parse<comments | condense>(text);
+    case verbatim:
+      return document.parse<verbatim>(text);
+    case comments:
+      return document.parse<comments>(text);
+    case condense:
+      return document.parse<condense>(text);
+    default:
+      return document.parse<comments | condense>(text);
   }
 }
 
-std::string bytes(const char* p, std::uint64_t n) { return std::string(p, static_cast<std::size_t>(n)); }
+std::string bytes(const char* p, std::uint64_t n) {
+  return std::string(p, static_cast<std::size_t>(n));
+}
 
 // Elements as name[@attr=value ...]{children}, text as "...", CDATA as
 // <![...]>, comments as <!--...-->; values written with their lengths' bytes.
@@ -41,10 +47,18 @@ std::string dump(const dom::dom_node& node) {
           out += "[@" + bytes(a->name(), a->name_length()) + "=" + bytes(a->value(), a->value_length()) + "]";
         out += "{" + dump(*c) + "}";
         break;
-      case dom_node_kind::text_node: out += "\"" + bytes(c->value(), c->value_length()) + "\""; break;
-      case dom_node_kind::cdata_node: out += "<![" + bytes(c->value(), c->value_length()) + "]>"; break;
-      case dom_node_kind::comment_node: out += "<!--" + bytes(c->value(), c->value_length()) + "-->"; break;
-      default: out += "?"; break;
+      case dom_node_kind::text_node:
+        out += "\"" + bytes(c->value(), c->value_length()) + "\"";
+        break;
+      case dom_node_kind::cdata_node:
+        out += "<![" + bytes(c->value(), c->value_length()) + "]>";
+        break;
+      case dom_node_kind::comment_node:
+        out += "<!--" + bytes(c->value(), c->value_length()) + "-->";
+        break;
+      default:
+        out += "?";
+        break;
     }
   }
   return out;
@@ -86,7 +100,8 @@ TEST(xml_dom, builds_the_document_in_each_mode) {
       {"<?xml version='1.0'?><?pi stuff?><!DOCTYPE g [<!ENTITY x '>'> ]  ><g/>", verbatim, "g{}"},
       {"<!DOCTYPE g><!other ><g/>", verbatim, "g{}"},
       {"<a>&amp;&apos;&gt;&lt;&quot;&AMP;&bogus;&amp</a>", verbatim, "a{\"&'><\"&AMP;&bogus;&amp\"}"},
-      {"<a>&#65;&#x41;&#xE9;&#x20AC;&#x1F600;</a>", verbatim, "a{\"AA\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"}"},
+      {"<a>&#65;&#x41;&#xE9;&#x20AC;&#x1F600;</a>", verbatim,
+       "a{\"AA\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"}"},
       {"<a v='&lt;&#x41;&'/>", verbatim, "a[@v=<A&]{}"},
       {"<a>x<b/>y</a>", condense, "a{\"x\"b{}\"y\"}"},
       {"<\xC3\xA9 \xC3\xA0='1'/>", verbatim, "\xC3\xA9[@\xC3\xA0=1]{}"},
@@ -165,6 +180,7 @@ TEST(xml_dom, rejects_bad_text_with_fixed_message_and_position) {
       {"<a>ab&#x10000000000000041;</a>", condense, "invalid numeric character entity", 5},
       {"<a v='&#1114112;'/>", verbatim, "invalid numeric character entity", 6},
       {"<?xml version='1.0'", verbatim, "unexpected end of data", 19},
+      {"<?><a/>", verbatim, "unexpected end of data", 7},
       {"<!-- x -", comments, "unexpected end of data", 8},
       {"<!-->", verbatim, "unexpected end of data", 5},
       {"<![CDATA[x]]", verbatim, "unexpected end of data", 12},
@@ -179,9 +195,13 @@ TEST(xml_dom, rejects_bad_text_with_fixed_message_and_position) {
 // there. Under AddressSanitizer a read past the end of the exactly sized
 // buffer is a report, not a silent success.
 TEST(xml_dom, text_cut_inside_a_lookahead_never_reads_past_its_end) {
-  const char* documents[] = {"<a><![CDATA[x]]></a>", "<a><!-- c --></a>", "<!DOCTYPE g [ [x] ]><g/>",
-                             "<?xml version='1.0'?><g/>", "<a>&amp;&apos;&quot;&#x41;&#65;</a>",
-                             "<a v='&lt;&gt;'/>", "\xEF\xBB\xBF<a/>"};
+  const char* documents[] = {"<a><![CDATA[x]]></a>",
+                             "<a><!-- c --></a>",
+                             "<!DOCTYPE g [ [x] ]><g/>",
+                             "<?xml version='1.0'?><g/>",
+                             "<a>&amp;&apos;&quot;&#x41;&#65;</a>",
+                             "<a v='&lt;&gt;'/>",
+                             "\xEF\xBB\xBF<a/>"};
   for (const char* full : documents) {
     const std::string whole = full;
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {

@@ -76,7 +76,8 @@ class basic_ptree {
 
   basic_ptree() noexcept = default;
   basic_ptree(const basic_ptree& other);
-  basic_ptree(basic_ptree&& other) noexcept : content_(std::move(other.content_)), children_(other.children_) {
+  basic_ptree(basic_ptree&& other) noexcept
+      : content_(std::move(other.content_)), children_(other.children_) {
     other.children_ = nullptr;
   }
   basic_ptree& operator=(const basic_ptree& other) {
@@ -132,7 +133,9 @@ class basic_ptree {
 
   // As find_path, but a missing node throws ptree_bad_path.
   basic_ptree& get_child(const path_type& path);
-  const basic_ptree& get_child(const path_type& path) const { return const_cast<basic_ptree*>(this)->get_child(path); }
+  const basic_ptree& get_child(const path_type& path) const {
+    return const_cast<basic_ptree*>(this)->get_child(path);
+  }
 
   Data value_or(const path_type& path, const Data& fallback) const {
     const basic_ptree* node = find_path(path);
@@ -155,7 +158,7 @@ class basic_ptree {
   void copy_children_of(const basic_ptree& source);
   static void destroy_children(child_container* children) noexcept;
 
-  Data content_;                          // the node's own text
+  Data content_;                         // the node's own text
   child_container* children_ = nullptr;  // null until the first child arrives
 };
 

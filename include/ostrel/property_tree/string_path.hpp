@@ -19,8 +19,10 @@ class string_path {
   using char_type = typename String::value_type;
 
   string_path() = default;
-  string_path(const String& text, char_type separator = char_type('/')) : text_(text), separator_(separator) {}
-  string_path(const char_type* text, char_type separator = char_type('/')) : text_(text), separator_(separator) {}
+  string_path(const String& text, char_type separator = char_type('/'))
+      : text_(text), separator_(separator) {}
+  string_path(const char_type* text, char_type separator = char_type('/'))
+      : text_(text), separator_(separator) {}
 
   // The text up to the next separator (possibly empty); the cursor moves past
   // that separator, or to the end when there is none, so that a trailing
@@ -38,9 +40,9 @@ class string_path {
   char_type separator() const noexcept { return separator_; }
 
  private:
-  String text_;                          // fragments joined by the separator
+  String text_;                           // fragments joined by the separator
   char_type separator_ = char_type('/');  // "/" in every path this library builds
-  std::size_t cursor_ = 0;               // where the next fragment starts
+  std::size_t cursor_ = 0;                // where the next fragment starts
 };
 
 }  // namespace property_tree

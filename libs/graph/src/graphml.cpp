@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "graphml_document.hpp"
-#include "graphml_vertex_table.hpp"
+#include "graphml_id_table.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
@@ -27,6 +27,7 @@ using graphml_detail::dom_node;
 using graphml_detail::element_text;
 using graphml_detail::find_attribute;
 using graphml_detail::first_element;
+using graphml_detail::is_element;
 using graphml_detail::next_element;
 using graphml_detail::required_attribute;
 
@@ -47,10 +48,10 @@ enum class key_domain {
 // The domain a `for` text names; false when it names none.
 bool to_key_domain(std::string_view text, key_domain& domain) {
   static constexpr std::pair<const char*, key_domain> names[] = {
-      {"graph", key_domain::for_graph},         {"node", key_domain::for_node},
-      {"edge", key_domain::for_edge},           {"hyperedge", key_domain::for_hyperedge},
-      {"port", key_domain::for_port},           {"endpoint", key_domain::for_endpoint},
-      {"all", key_domain::for_all},             {"graphml", key_domain::for_graphml}};
+      {"graph", key_domain::for_graph}, {"node", key_domain::for_node},
+      {"edge", key_domain::for_edge},   {"hyperedge", key_domain::for_hyperedge},
+      {"port", key_domain::for_port},   {"endpoint", key_domain::for_endpoint},
+      {"all", key_domain::for_all},     {"graphml", key_domain::for_graphml}};
   for (const auto& name : names) {
     if (text == name.first) {
       domain = name.second;
@@ -60,6 +61,45 @@ bool to_key_domain(std::string_view text, key_domain& domain) {
   return false;
 }
 
+// What the last declaration of a key id said.
+struct key_declaration {
+  key_domain domain = key_domain::for_all;
+  std::string name;  // attr.name
+  std::string type;  // attr.type
+};
+
+// A default delivered to every new vertex or edge (or to the graph), in key id order.
+struct key_default {
+  const std::string* name;
+  const std::string* text;
+  const std::string* type;
+};
+
+// A selected graph and its children that the reader uses, found in one walk
+// over its children.
+struct graph_parts {
+  const dom_node* graph;
+  std::vector<const dom_node*> data;    // its data elements
+  std::vector<const dom_node*> nodes;   // its node elements
+  std::vector<const dom_node*> edges;   // its edge elements
+  std::vector<const dom_node*> graphs;  // the graphs nested directly in it
+};
+
+graph_parts parts_of(const dom_node& graph) {
+  graph_parts parts{&graph, {}, {}, {}, {}};
+  for (const dom_node* child = graph.first_child(); child; child = child->next_sibling()) {
+    if (is_element(*child, "node"))
+      parts.nodes.push_back(child);
+    else if (is_element(*child, "edge"))
+      parts.edges.push_back(child);
+    else if (is_element(*child, "data"))
+      parts.data.push_back(child);
+    else if (is_element(*child, "graph"))
+      parts.graphs.push_back(child);
+  }
+  return parts;
+}
+
 class graphml_interpreter {
  public:
   explicit graphml_interpreter(mutate_graph& builder) : builder_(builder) {}
@@ -67,66 +107,69 @@ class graphml_interpreter {
   void run(std::istream& in, unsigned long long desired_idx) {
     namespace xml = property_tree::xml_parser;
     auto document = property_tree::detail::xml_dom::dom_document::create();
-    {
-      property_tree::detail::xml_text text = xml::detail::read_text(in, std::string());
-      // The document points into the text, so the text stays; its line index
-      // is needed only for a parse error.
-      xml::detail::parse_text(*document, text, xml::drop_comments | xml::condense_whitespace, std::string());
-      text.lines.release();
-      interpret(*document, desired_idx);
-    }
+    // The document and every id table point into the text, so it lives to
+    // the end; its line index is needed only for a parse error.
+    property_tree::detail::xml_text text = xml::detail::read_text(in, std::string());
+    xml::detail::parse_text(*document, text, xml::drop_comments | xml::condense_whitespace, std::string());
+    text.lines.release();
+    interpret(*document, desired_idx);
   }
 
  private:
-  // Values of the ordered maps are looked up by the text of an attribute.
-  template <class Value>
-  using by_id = std::map<std::string, Value, std::less<>>;
-
   void interpret(const dom_node& document, unsigned long long desired_idx) {
     const dom_node* root = first_element(document, "graphml");
     if (!root) property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("graphml"));
     read_keys(*root);
-    deliver_graph_defaults();
-    std::vector<const dom_node*> graphs;
+    sort_defaults();
+    for (const key_default& d : graph_defaults_) builder_.put_graph_property(*d.name, *d.text, *d.type);
+    std::vector<graph_parts> graphs;
     collect_graphs(*root, desired_idx, true, graphs);
-    for (const dom_node* graph : graphs) read_vertices(*graph);
-    for (const dom_node* graph : graphs) read_edges(*graph);
+    for (const graph_parts& graph : graphs) read_vertices(graph);
+    for (const graph_parts& graph : graphs) read_edges(graph);
   }
 
   void read_keys(const dom_node& root) {
     for (const dom_node* key = first_element(root, "key"); key; key = next_element(*key, "key")) {
-      const std::string id(attribute_or_empty(*key, "id"));
+      const std::string_view id = attribute_or_empty(*key, "id");
       const auto* for_attribute = find_attribute(*key, "for");
       const std::string_view for_text = for_attribute ? graphml_detail::value_of(*for_attribute) : "all";
       key_domain domain;
       if (!to_key_domain(for_text, domain))
         throw_wrapped(parse_error("Attribute for is not valid: " + std::string(for_text)),
                       OSTREL_THROW_SITE("run", graphml_file_text));
-      key_domains_[id] = domain;
-      key_names_[id] = attribute_or_empty(*key, "attr.name");
-      key_types_[id] = attribute_or_empty(*key, "attr.type");
+      key_declaration* declared = keys_.find(id);
+      if (!declared) declared = &keys_.insert(id, key_declaration());
+      declared->domain = domain;
+      declared->name = attribute_or_empty(*key, "attr.name");
+      declared->type = attribute_or_empty(*key, "attr.type");
       if (const dom_node* default_element = first_element(*key, "default"))
-        element_text(*default_element, key_defaults_[id]);
+        element_text(*default_element, key_defaults_[std::string(id)]);
     }
   }
 
-  void deliver_graph_defaults() {
-    for (const auto& entry : key_defaults_)
-      if (key_domains_[entry.first] == key_domain::for_graph)
-        builder_.put_graph_property(key_names_[entry.first], entry.second, key_types_[entry.first]);
+  // Splits the defaults by the domain of their key, in key id order; runs once
+  // every key is read, so the pointers into the key table stay valid.
+  void sort_defaults() {
+    for (const auto& entry : key_defaults_) {
+      const key_declaration& key = *keys_.find(entry.first);
+      const key_default d{&key.name, &entry.second, &key.type};
+      if (key.domain == key_domain::for_graph) graph_defaults_.push_back(d);
+      if (key.domain == key_domain::for_node) node_defaults_.push_back(d);
+      if (key.domain == key_domain::for_edge) edge_defaults_.push_back(d);
+    }
   }
 
   // Appends to `list` the graphs of `tree` that desired_idx selects, each
   // followed by the graphs nested directly in it (depth first), and delivers
   // the data of the first selected top-level graph.
   void collect_graphs(const dom_node& tree, unsigned long long desired_idx, bool is_root,
-                      std::vector<const dom_node*>& list) {
+                      std::vector<graph_parts>& list) {
     unsigned long long counter = 0;
     for (const dom_node* graph = first_element(tree, "graph"); graph; graph = next_element(*graph, "graph")) {
       if (counter == desired_idx || desired_idx == all_graphs) {
-        list.push_back(graph);
-        if (is_root) deliver_graph_data(*graph);
-        collect_nested_graphs(*graph, list);
+        list.push_back(parts_of(*graph));
+        if (is_root) deliver_graph_data(list.back());
+        collect_nested_graphs(list);
         if (desired_idx != all_graphs) return;
         is_root = false;
       }
@@ -134,50 +177,46 @@ class graphml_interpreter {
     }
   }
 
-  // The graphs nested in `top`, in the order a depth-first walk in document
-  // order meets them; where to resume each level is kept on a heap stack, so
-  // nesting costs no native stack.
-  static void collect_nested_graphs(const dom_node& top, std::vector<const dom_node*>& list) {
-    std::vector<const dom_node*> resume;  // per open level: the next graph after the one entered
-    const dom_node* at = first_element(top, "graph");
-    while (at) {
-      list.push_back(at);
-      const dom_node* next = next_element(*at, "graph");
-      if (const dom_node* inner = first_element(*at, "graph")) {
-        resume.push_back(next);
-        at = inner;
+  // Appends the graphs nested in the last graph of `list`, in the order a
+  // depth-first walk in document order meets them. Where to resume each level
+  // is kept on a heap stack, so nesting costs no native stack.
+  static void collect_nested_graphs(std::vector<graph_parts>& list) {
+    std::vector<std::pair<std::vector<const dom_node*>, std::size_t>> resume;  // graphs of a level, next one
+    resume.emplace_back(std::move(list.back().graphs), 0);
+    while (!resume.empty()) {
+      auto& level = resume.back();
+      if (level.second == level.first.size()) {
+        resume.pop_back();
         continue;
       }
-      at = next;
-      while (!at && !resume.empty()) {
-        at = resume.back();
-        resume.pop_back();
-      }
+      const dom_node* inner = level.first[level.second++];
+      list.push_back(parts_of(*inner));
+      resume.emplace_back(std::move(list.back().graphs), 0);
     }
   }
 
-  void deliver_graph_data(const dom_node& graph) {
-    for (const dom_node* data = first_element(graph, "data"); data; data = next_element(*data, "data")) {
-      const std::string_view key = required_attribute(*data, "key");
+  void deliver_graph_data(const graph_parts& graph) {
+    for (const dom_node* data : graph.data) {
+      const key_declaration& key = declaration_of(required_attribute(*data, "key"));
       element_text(*data, value_);
-      builder_.put_graph_property(name_of_key(key), value_, type_of_key(key));
+      builder_.put_graph_property(key.name, value_, key.type);
     }
   }
 
-  void read_vertices(const dom_node& graph) {
-    for (const dom_node* node = first_element(graph, "node"); node; node = next_element(*node, "node")) {
+  void read_vertices(const graph_parts& graph) {
+    for (const dom_node* node : graph.nodes) {
       const any& vertex = ensure_vertex(required_attribute(*node, "id"));
       for (const dom_node* data = first_element(*node, "data"); data; data = next_element(*data, "data")) {
-        const std::string_view key = required_attribute(*data, "key");
+        const key_declaration& key = declaration_of(required_attribute(*data, "key"));
         element_text(*data, value_);
-        builder_.put_vertex_property(name_of_key(key), vertex, value_, type_of_key(key));
+        builder_.put_vertex_property(key.name, vertex, value_, key.type);
       }
     }
   }
 
-  void read_edges(const dom_node& graph) {
-    const bool default_directed = required_attribute(graph, "edgedefault") == "directed";
-    for (const dom_node* edge = first_element(graph, "edge"); edge; edge = next_element(*edge, "edge")) {
+  void read_edges(const graph_parts& graph) {
+    const bool default_directed = required_attribute(*graph.graph, "edgedefault") == "directed";
+    for (const dom_node* edge : graph.edges) {
       const std::string_view source = required_attribute(*edge, "source");
       const std::string_view target = required_attribute(*edge, "target");
       const std::string_view flag = attribute_or_empty(*edge, "directed");
@@ -188,22 +227,21 @@ class graphml_interpreter {
       }
       handle_edge(source, target);
       for (const dom_node* data = first_element(*edge, "data"); data; data = next_element(*data, "data")) {
-        const std::string_view key = required_attribute(*data, "key");
+        const key_declaration& key = declaration_of(required_attribute(*data, "key"));
         element_text(*data, value_);
-        builder_.put_edge_property(name_of_key(key), last_edge_, value_, type_of_key(key));
+        builder_.put_edge_property(key.name, last_edge_, value_, key.type);
       }
     }
   }
 
   // The descriptor of the vertex with this GraphML id, created (with the node
-  // defaults) the first time the id is seen.
-  // The reference stays valid until the next vertex is created.
+  // defaults) the first time the id is seen. The reference stays valid until
+  // the next vertex is created.
   const any& ensure_vertex(std::string_view id) {
     if (const any* known = vertices_.find(id)) return *known;
     const any& vertex = vertices_.insert(id, builder_.create_vertex());
-    for (const auto& entry : key_defaults_)
-      if (key_domains_[entry.first] == key_domain::for_node)
-        builder_.put_vertex_property(key_names_[entry.first], vertex, entry.second, key_types_[entry.first]);
+    for (const key_default& d : node_defaults_)
+      builder_.put_vertex_property(*d.name, vertex, *d.text, *d.type);
     return vertex;
   }
 
@@ -215,26 +253,22 @@ class graphml_interpreter {
       throw_wrapped(bad_parallel_edge(std::string(source_id), std::string(target_id)),
                     OSTREL_THROW_SITE("handle_edge", graphml_file_text));
     last_edge_ = std::move(made.first);
-    for (const auto& entry : key_defaults_)
-      if (key_domains_[entry.first] == key_domain::for_edge)
-        builder_.put_edge_property(key_names_[entry.first], last_edge_, entry.second, key_types_[entry.first]);
+    for (const key_default& d : edge_defaults_)
+      builder_.put_edge_property(*d.name, last_edge_, *d.text, *d.type);
   }
 
   // A key that was never declared has an empty name and type.
-  const std::string& name_of_key(std::string_view key) const { return text_of(key_names_, key); }
-  const std::string& type_of_key(std::string_view key) const { return text_of(key_types_, key); }
-  static const std::string& text_of(const by_id<std::string>& table, std::string_view key) {
-    static const std::string nothing;
-    const auto found = table.find(key);
-    return found == table.end() ? nothing : found->second;
+  const key_declaration& declaration_of(std::string_view id) {
+    static const key_declaration undeclared;
+    const key_declaration* declared = keys_.find(id);
+    return declared ? *declared : undeclared;
   }
 
-  mutate_graph& builder_;                 // the caller's graph
-  by_id<key_domain> key_domains_;         // domain of each declared key
-  by_id<std::string> key_names_;          // attr.name of each declared key
-  by_id<std::string> key_types_;          // attr.type of each declared key
-  by_id<std::string> key_defaults_;       // text of the default, for keys that have one
-  graphml_detail::vertex_table vertices_;  // descriptor of each vertex, by GraphML node id
+  mutate_graph& builder_;                            // the caller's graph
+  graphml_detail::id_table<key_declaration> keys_;   // the last declaration of each key id
+  std::map<std::string, std::string> key_defaults_;  // by key id, in byte order: the text of each default
+  std::vector<key_default> graph_defaults_, node_defaults_, edge_defaults_;  // key_defaults_ split by domain
+  graphml_detail::id_table<any> vertices_;  // descriptor of each vertex, by GraphML node id
   any last_edge_;      // descriptor of the edge made last: the only one the reader hands back again
   std::string value_;  // the text of the data element being delivered, kept to spare an allocation each
 };

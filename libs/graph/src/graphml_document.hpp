@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "ostrel/property_tree/ptree.hpp"
 #include "ostrel/property_tree/detail/xml_dom.hpp"
+#include "ostrel/property_tree/ptree.hpp"
 #include "ostrel/property_tree/string_path.hpp"
 
 namespace ostrel {
@@ -20,10 +20,6 @@ namespace graphml_detail {
 using property_tree::detail::xml_dom::dom_attribute;
 using property_tree::detail::xml_dom::dom_node;
 using property_tree::detail::xml_dom::dom_node_kind;
-
-inline std::string_view name_of(const dom_node& node) noexcept {
-  return {node.name(), static_cast<std::size_t>(node.name_length())};
-}
 
 // Names are the reader's literals, so the comparison is of a known length
 // and compiles to a few instructions instead of a call.
@@ -50,9 +46,10 @@ const dom_node* next_element(const dom_node& node, const char (&name)[N]) noexce
 }
 
 // The first attribute of `element` with this name, or null.
-inline const dom_attribute* find_attribute(const dom_node& element, std::string_view name) noexcept {
+template <std::size_t N>
+const dom_attribute* find_attribute(const dom_node& element, const char (&name)[N]) noexcept {
   for (const dom_attribute* a = element.first_attribute(); a; a = a->next_attribute())
-    if (std::string_view(a->name(), static_cast<std::size_t>(a->name_length())) == name) return a;
+    if (a->name_length() == N - 1 && std::memcmp(a->name(), name, N - 1) == 0) return a;
   return nullptr;
 }
 
@@ -60,16 +57,20 @@ inline std::string_view value_of(const dom_attribute& attribute) noexcept {
   return {attribute.value(), static_cast<std::size_t>(attribute.value_length())};
 }
 
-inline std::string_view attribute_or_empty(const dom_node& element, std::string_view name) noexcept {
+template <std::size_t N>
+std::string_view attribute_or_empty(const dom_node& element, const char (&name)[N]) noexcept {
   const dom_attribute* a = find_attribute(element, name);
   return a ? value_of(*a) : std::string_view();
 }
 
 // The value of a required attribute; a missing one fails with the path
 // "<xmlattr>/" + name.
-inline std::string_view required_attribute(const dom_node& element, std::string_view name) {
+template <std::size_t N>
+std::string_view required_attribute(const dom_node& element, const char (&name)[N]) {
   const dom_attribute* a = find_attribute(element, name);
-  if (!a) property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("<xmlattr>/" + std::string(name)));
+  if (!a)
+    property_tree::detail::throw_no_such_node(
+        property_tree::ptree::path_type("<xmlattr>/" + std::string(name)));
   return value_of(*a);
 }
 

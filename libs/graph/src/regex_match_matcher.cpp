@@ -50,13 +50,20 @@ std::int64_t complexity_bound(std::uint64_t subject_length, std::uint64_t patter
   const std::uint64_t n = subject_length == 0 ? 1 : subject_length;
   const std::uint64_t length = pattern_length == 0 ? 1 : pattern_length;
   const std::uint64_t floor = static_cast<std::uint64_t>(state_limit_floor);
+  const std::uint64_t cap = static_cast<std::uint64_t>(state_limit_square_cap);
+  // Every search computes this: below these sizes no term can overflow, so
+  // the divisions of the general check are skipped.
+  if (n < (std::uint64_t{1} << 31) && length < (std::uint64_t{1} << 15)) {
+    const std::uint64_t capped = n * n + floor < cap ? n * n + floor : cap;
+    const std::uint64_t pattern_term = length * length * n + floor;
+    return static_cast<std::int64_t>(pattern_term > capped ? pattern_term : capped);
+  }
   if (length > largest / length) return state_limit_overflow;
   const std::uint64_t length_squared = length * length;
   if (n > largest / length_squared || n > largest / n) return state_limit_overflow;
   const std::uint64_t pattern_term = length_squared * n;
   const std::uint64_t subject_term = n * n;
   if (pattern_term > largest - floor || subject_term > largest - floor) return state_limit_overflow;
-  const std::uint64_t cap = static_cast<std::uint64_t>(state_limit_square_cap);
   const std::uint64_t capped = subject_term + floor < cap ? subject_term + floor : cap;
   const std::uint64_t bound = pattern_term + floor > capped ? pattern_term + floor : capped;
   return static_cast<std::int64_t>(bound);
@@ -92,7 +99,6 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
 void backtracking_matcher::raise_error(std::int32_t code) const { raise_pattern_error(*traits_, code); }
 
 bool backtracking_matcher::find() {
-  stack_.open();
   state_count_ = 0;
   bool found = false;
   try {
@@ -104,7 +110,8 @@ bool backtracking_matcher::find() {
   }
   discard_records();
   stack_.close();
-  if (!found && !posix_)
+  // An attempt leaves its start in the prefix and the whole match.
+  if (attempted_ && !found && !posix_)
     working_results_->reset_entries(working_results_->entry_count() - 2, range_first_, range_last_);
   return found;
 }
@@ -157,12 +164,12 @@ bool backtracking_matcher::continue_search() {
 
 bool backtracking_matcher::run_strategy() {
   if (posix_ && has(match_flag::capture_history)) throw_wrapped(std::logic_error(posix_history_text));
-  if (has(match_flag::anchor_at_start)) return match_here();
+  if (has(match_flag::anchor_at_start)) return match_here_if_possible();
   switch (pattern_->start_kind) {
     case start_kinds::word_starts: return find_at_word_starts();
     case start_kinds::line_starts: return find_at_line_starts();
     case start_kinds::text_start: return find_at_text_start();
-    case start_kinds::search_continue: return match_here();
+    case start_kinds::search_continue: return match_here_if_possible();
     default: return find_at_any_position();
   }
 }
@@ -210,10 +217,20 @@ bool backtracking_matcher::find_at_word_starts() {
 
 bool backtracking_matcher::find_at_text_start() {
   if (position_ != range_first_ || has(match_flag::first_is_not_text_start)) return false;
+  return match_here_if_possible();
+}
+
+// A search that may begin only at the current position gives up at once when
+// the start map rules out the character there.
+bool backtracking_matcher::match_here_if_possible() {
+  if (position_ != range_last_ && !may_start(*position_)) return false;
   return match_here();
 }
 
 bool backtracking_matcher::match_here() {
+  // The stack's first block is taken only once an attempt really runs.
+  if (!stack_.is_open()) stack_.open();
+  attempted_ = true;
   partial_seen_ = match_found_ = false;
   current_state_ = pattern_->first_state;
   match_results& w = *working_results_;

@@ -287,8 +287,9 @@ bool pattern_parser::read_recursion(const char* open) {
   } else if (c == '+' || c == '-') {
     ++cursor_;
     const std::int64_t n = traits_.read_number(cursor_, text_end_, 10);
-    if (n <= 0) return fail_extension(open, parse_messages::bad_relative_recursion);
-    // Signed 64 bits: neither sum may wrap, and the result must stay a group number.
+    // Signed 64 bits, and n below the name ids first: neither sum may wrap, and
+    // the result must stay a group number.
+    if (n <= 0 || n >= first_name_id) return fail_extension(open, parse_messages::bad_relative_recursion);
     target = c == '+' ? std::int64_t{mark_count_} + n : std::int64_t{mark_count_} + 1 - n;
     if (target < 1 || target >= first_name_id || at_end() || *cursor_ != ')') {
       return fail_extension(open, parse_messages::bad_relative_recursion);

@@ -54,8 +54,11 @@ TEST(random_search, every_outcome_is_a_result_or_a_documented_error) {
     } catch (const ostrel::regex_error&) {
       continue;
     }
+    // previous_char_available lets the matcher read the character before the
+    // base, so the subject always has one.
     const std::string subject = random_subject(rng);
-    const char* first = subject.data();
+    const std::string padded = "#" + subject;
+    const char* first = padded.data() + 1;
     const char* last = first + subject.size();
     // continue_search needs a record from an earlier search; keep it out.
     const auto flags = static_cast<ostrel::match_flag>(flag_bits(rng) & ~0x200u);

@@ -159,11 +159,29 @@ const error_case option_errors[] = {
     {"a*+ *", 0x800, 13, 4, "Invalid preceding regular expression prior to repetition operator.  The error occurred while parsing the regular expression: 'a*+ >>>HERE>>>*'."},
 };
 
+// A sign or white space before digits is no number, and relative group numbers
+// never wrap around to a group that exists.
+const error_case number_errors[] = {
+    {"(?+9223372036854775807)", 0x0, 20, 0, "An invalid or unterminated recursive sub-expression.  The error occurred while parsing the regular expression fragment: '>>>HERE>>>(?+9223372'."},
+    {"(a)(?-9223372036854775807)", 0x0, 20, 3, "An invalid or unterminated recursive sub-expression.  The error occurred while parsing the regular expression fragment: '(a)>>>HERE>>>(?-9223372'."},
+    {"(a)\\g-3", 0x0, 6, 7, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression: '(a)\\g-3>>>HERE>>>'."},
+    {"(a)\\g{-99999999999}", 0x0, 6, 18, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression fragment: '9999999999>>>HERE>>>}'."},
+    {"(a)(?-2)", 0x0, 20, 3, "An invalid or unterminated recursive sub-expression.  The error occurred while parsing the regular expression: '(a)>>>HERE>>>(?-2)'."},
+    {"\\x-1", 0x0, 5, 0, "Escape sequence did not encode a valid character.  The error occurred while parsing the regular expression: '>>>HERE>>>\\x-1'."},
+    {"\\x{-41}", 0x0, 10, 0, "Hexadecimal escape sequence was invalid.  The error occurred while parsing the regular expression: '>>>HERE>>>\\x{-41}'."},
+    {"\\g{ 1}(a)", 0x0, 6, 5, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression: '\\g{ 1>>>HERE>>>}(a)'."},
+    {"(?(R-1)a)", 0x0, 20, 0, "Invalid or unterminated Perl (?...) sequence.  The error occurred while parsing the regular expression: '>>>HERE>>>(?(R-1)a)'."},
+    {"(?(-1)a)", 0x0, 20, 0, "Invalid or unterminated Perl (?...) sequence.  The error occurred while parsing the regular expression: '>>>HERE>>>(?(-1)a)'."},
+    {"a{-2,}", 0x200, 9, 2, "Missing } in quantified repetition.  The error occurred while parsing the regular expression: 'a{>>>HERE>>>-2,}'."},
+    {"a{+2}", 0x200, 9, 2, "Missing } in quantified repetition.  The error occurred while parsing the regular expression: 'a{>>>HERE>>>+2}'."},
+};
+
 TEST(parse_error, reports_frame_errors) { expect_compile_errors(frame_errors); }
 TEST(parse_error, reports_escape_errors) { expect_compile_errors(escape_errors); }
 TEST(parse_error, reports_set_errors) { expect_compile_errors(set_errors); }
 TEST(parse_error, reports_extension_errors) { expect_compile_errors(extension_errors); }
 TEST(parse_error, reports_option_dependent_errors) { expect_compile_errors(option_errors); }
+TEST(parse_error, rejects_signed_and_out_of_range_numbers) { expect_compile_errors(number_errors); }
 
 // A long pattern shows at most ten characters on each side of the error.
 TEST(parse_error, shows_a_fragment_of_a_long_pattern) {

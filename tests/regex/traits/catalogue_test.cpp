@@ -9,6 +9,7 @@
 
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/regex/detail/traits/cpp_regex_traits_implementation.hpp"
+#include "ostrel/regex/detail/traits/traits_cache.hpp"
 
 namespace {
 
@@ -79,6 +80,18 @@ TEST_F(message_catalogue, a_catalogue_that_cannot_be_opened_is_an_error) {
     EXPECT_STREQ(e.what(), "Unable to open message catalog: missing-catalogue");
     EXPECT_EQ(e.site_line(), -1);
   }
+}
+
+TEST_F(message_catalogue, a_failed_build_leaves_the_cache_unchanged) {
+  rd::traits_cache cache;
+  const std::locale locale = locale_with_messages();
+  cache.get(rd::traits_facets<char>::of(std::locale::classic()), 5);
+  rd::set_catalogue_name("missing-catalogue");
+  EXPECT_THROW(cache.get(rd::traits_facets<char>::of(locale), 5), std::runtime_error);
+  EXPECT_EQ(cache.size(), 1u);
+  rd::set_catalogue_name("ostrel-test");
+  EXPECT_EQ(cache.get(rd::traits_facets<char>::of(locale), 5)->syntax_kind('@'), 1);
+  EXPECT_EQ(cache.size(), 2u);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ inline void rotate_right(child_links*& root, child_links* x) noexcept {
 
 // Links `node` into the red-black tree rooted at `root`, as a child of
 // `parent` on the given side, then restores the colour rules.
-inline void link_into_index(child_links*& root, child_links* parent, bool as_left, child_links* node) noexcept {
+inline void link_into_index(child_links*& root, child_links* parent, bool as_left,
+                            child_links* node) noexcept {
   node->up = parent;
   node->left = node->right = nullptr;
   node->red = true;

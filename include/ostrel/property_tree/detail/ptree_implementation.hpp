@@ -1,7 +1,11 @@
 // The out-of-line members of basic_ptree. Copy and destruction walk the tree
 // with a worklist, not recursion, so a tree of any depth is copied and freed
-// without growing the native stack. Included by ptree.hpp only.
-// Tested by tests/property_tree/ptree_test.cpp.
+// without growing the native stack. Tested by tests/property_tree/ptree_test.cpp.
+
+// The class these members belong to: ptree.hpp includes this file at its end,
+// and this include is what lets the file also compile on its own.
+#include "ostrel/property_tree/ptree.hpp"
+
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_PTREE_IMPLEMENTATION_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_PTREE_IMPLEMENTATION_HPP
 

@@ -15,17 +15,17 @@ namespace detail {
 namespace xml_dom {
 
 enum char_class : std::uint16_t {
-  white_space = 1 << 0,             // tab, line feed, carriage return, space
-  element_name_byte = 1 << 1,       // not NUL, white space, "/", ">", "?"
-  attribute_name_byte = 1 << 2,     // not NUL, white space, "!", "/", "<", "=", ">", "?"
-  text_byte = 1 << 3,               // not NUL, "<"
-  plain_text_byte = 1 << 4,         // a text byte other than "&"
-  plain_condensed_byte = 1 << 5,    // a plain text byte other than white space
-  single_quoted_byte = 1 << 6,      // an attribute-value byte inside '...'
-  double_quoted_byte = 1 << 7,      // an attribute-value byte inside "..."
-  plain_single_quoted = 1 << 8,     // as single_quoted_byte, but not "&"
-  plain_double_quoted = 1 << 9,     // as double_quoted_byte, but not "&"
-  decimal_digit = 1 << 10,          // "0" to "9"
+  white_space = 1 << 0,           // tab, line feed, carriage return, space
+  element_name_byte = 1 << 1,     // not NUL, white space, "/", ">", "?"
+  attribute_name_byte = 1 << 2,   // not NUL, white space, "!", "/", "<", "=", ">", "?"
+  text_byte = 1 << 3,             // not NUL, "<"
+  plain_text_byte = 1 << 4,       // a text byte other than "&"
+  plain_condensed_byte = 1 << 5,  // a plain text byte other than white space
+  single_quoted_byte = 1 << 6,    // an attribute-value byte inside '...'
+  double_quoted_byte = 1 << 7,    // an attribute-value byte inside "..."
+  plain_single_quoted = 1 << 8,   // as single_quoted_byte, but not "&"
+  plain_double_quoted = 1 << 9,   // as double_quoted_byte, but not "&"
+  decimal_digit = 1 << 10,        // "0" to "9"
 };
 
 constexpr std::uint16_t classify(unsigned char c) noexcept {

@@ -11,8 +11,6 @@
 #include <memory>
 #include <new>
 
-#include "ostrel/config.hpp"
-
 namespace ostrel {
 namespace property_tree {
 namespace detail {
@@ -20,8 +18,9 @@ namespace xml_dom {
 
 // A text the parser rejected: one of its fixed messages and the byte of the
 // buffer at which the problem was found. It never leaves the library: the XML
-// front end turns it into xml_parser_error with a line number.
-class OSTREL_SYMBOL_VISIBLE parse_error : public std::exception {
+// front end turns it into xml_parser_error with a line number, so its type
+// stays out of the shared library's symbol table.
+class parse_error : public std::exception {
  public:
   parse_error(const char* text, char* position) noexcept : text_(text), position_(position) {}
   const char* what() const noexcept override { return text_; }
@@ -141,10 +140,10 @@ class dom_node {
     return last_text;
   }
 
-  char* text_ = nullptr;              // the name of an element, the value of any other node; in the buffer
-  std::uint64_t length_and_kind_;     // bytes of text_ (without its NUL), and the kind in the top byte
-  dom_node* parent_ = nullptr;        // the containing node; null for the document
-  dom_node* first_child_ = nullptr;   // children in document order, through next_sibling_
+  char* text_ = nullptr;             // the name of an element, the value of any other node; in the buffer
+  std::uint64_t length_and_kind_;    // bytes of text_ (without its NUL), and the kind in the top byte
+  dom_node* parent_ = nullptr;       // the containing node; null for the document
+  dom_node* first_child_ = nullptr;  // children in document order, through next_sibling_
   dom_node* next_sibling_ = nullptr;
   dom_attribute* first_attribute_ = nullptr;  // attributes in document order, through next_attribute
 };
@@ -201,9 +200,9 @@ class node_arena {
   }
 
   alignas(8) char first_area_[first_area_size];
-  char* next_ = first_area_;                     // first free byte of the current area
-  char* end_ = first_area_ + first_area_size;    // end of the current area
-  char* current_block_ = nullptr;                // newest extra block; null while in the first area
+  char* next_ = first_area_;                   // first free byte of the current area
+  char* end_ = first_area_ + first_area_size;  // end of the current area
+  char* current_block_ = nullptr;              // newest extra block; null while in the first area
 };
 
 // A parsed document: the document node, whose children are the top-level

@@ -1,5 +1,5 @@
 // The XML parser's limits, each with the reason for its value and the error
-// that reaching it raises. Listed for users in docs/limits.md.
+// that reaching it raises.
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_XML_DOM_LIMITS_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_XML_DOM_LIMITS_HPP
 

@@ -24,7 +24,9 @@ namespace property_tree {
 namespace detail {
 namespace xml_dom {
 
-[[noreturn]] inline void fail(const char* text, char* position) { throw_wrapped(parse_error(text, position)); }
+[[noreturn]] inline void fail(const char* text, char* position) {
+  throw_wrapped(parse_error(text, position));
+}
 
 // Whether `p` starts with `literal`; stops at the first byte that differs, so
 // it never reads past a NUL of the buffer.
@@ -37,7 +39,8 @@ inline bool starts_with(const char* p, const char* literal) noexcept {
 template <int Mode>
 class dom_parser {
  public:
-  dom_parser(dom_document& document, char* text) : document_(document), p_(text), last_child_(max_element_depth + 1) {}
+  dom_parser(dom_document& document, char* text)
+      : document_(document), p_(text), last_child_(max_element_depth + 1) {}
 
   void parse() {
     if (starts_with(p_, "\xEF\xBB\xBF")) p_ += 3;
@@ -103,6 +106,7 @@ class dom_parser {
   // After "<" (at `lt`): the element opened with content to read, or null.
   dom_node* parse_markup(dom_node& parent, char* lt) {
     if (*p_ == '?') {
+      ++p_;  // so that "<?>" does not close itself
       skip_past("?>");
       return nullptr;
     }
@@ -357,8 +361,8 @@ class dom_parser {
   }
 
   dom_document& document_;
-  char* p_;                             // the cursor: the next byte to read
-  std::size_t depth_ = 0;               // elements open around the cursor
+  char* p_;                            // the cursor: the next byte to read
+  std::size_t depth_ = 0;              // elements open around the cursor
   std::vector<dom_node*> last_child_;  // by depth: the last child of the node open there (0: the document)
 };
 

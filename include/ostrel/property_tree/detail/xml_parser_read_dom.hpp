@@ -97,8 +97,9 @@ Ptree* convert_node(const property_tree::detail::xml_dom::dom_node& node, Ptree&
       if (node.first_attribute()) {
         Ptree& attributes = element.append_child(key_type(attribute_key()), Ptree()).tree;
         for (auto* a = node.first_attribute(); a; a = a->next_attribute())
-          attributes.append_child(key_type(a->name(), a->name_length()), Ptree()).tree.content().assign(
-              a->value(), a->value_length());
+          attributes.append_child(key_type(a->name(), a->name_length()), Ptree())
+              .tree.content()
+              .assign(a->value(), a->value_length());
       }
       return node.first_child() ? &element : nullptr;
     }
@@ -111,8 +112,9 @@ Ptree* convert_node(const property_tree::detail::xml_dom::dom_node& node, Ptree&
       return nullptr;
     case kind::comment_node:
       if (!(options & drop_comments))
-        parent.append_child(key_type(comment_key()), Ptree()).tree.content().assign(node.value(),
-                                                                                   node.value_length());
+        parent.append_child(key_type(comment_key()), Ptree())
+            .tree.content()
+            .assign(node.value(), node.value_length());
       return nullptr;
     default:
       return nullptr;
@@ -122,7 +124,8 @@ Ptree* convert_node(const property_tree::detail::xml_dom::dom_node& node, Ptree&
 // Converts every top-level node into `result`, walking the document with its
 // parent links and a stack of open trees as deep as the document.
 template <class Ptree>
-void convert_document(const property_tree::detail::xml_dom::dom_document& document, Ptree& result, int options) {
+void convert_document(const property_tree::detail::xml_dom::dom_document& document, Ptree& result,
+                      int options) {
   std::vector<Ptree*> open{&result};
   const property_tree::detail::xml_dom::dom_node* node = document.first_child();
   while (node) {

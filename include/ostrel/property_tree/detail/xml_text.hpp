@@ -26,6 +26,7 @@ class line_feed_index {
  public:
   void build(const char* text, std::size_t size) {
     bits_.assign(size / 64 + 1, 0);
+    if (size == 0) return;
     for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - text))));
          ++at) {
       const auto offset = static_cast<std::size_t>(at - text);
@@ -46,7 +47,9 @@ class line_feed_index {
   void release() noexcept { std::vector<std::uint64_t>().swap(bits_); }
 
  private:
-  static unsigned popcount(std::uint64_t word) noexcept { return static_cast<unsigned>(__builtin_popcountll(word)); }
+  static unsigned popcount(std::uint64_t word) noexcept {
+    return static_cast<unsigned>(__builtin_popcountll(word));
+  }
 
   std::vector<std::uint64_t> bits_;  // bit k of word w: byte 64 * w + k was a line feed
 };

@@ -66,6 +66,7 @@ class backtracking_matcher {
   bool run_strategy();
   bool may_start(char c) const noexcept;
   bool match_here();
+  bool match_here_if_possible();
   void record_partial_match();
   bool run_states();
   bool unwind(bool have_match);
@@ -166,6 +167,7 @@ class backtracking_matcher {
   bool in_atomic_ = false;                         // matching inside an atomic group
   bool posix_ = false;                             // posix_rules after the set-up
   bool capture_groups_ = true;                     // no skip_captures
+  bool attempted_ = false;                         // match_here ran at least once
   repeat_counter root_counter_{nullptr, -1, 0, nullptr};  // sentinel: id -1, count 0
   repeat_counter* counter_head_ = &root_counter_;  // the innermost repeat counter
   class_mask word_class_mask_ = 0;                 // which characters are word characters
