@@ -70,6 +70,22 @@ std::string quantified_characters() {
   return text;
 }
 
+// A brace quantifier after every character: every bound goes through the
+// number reader, which must cost the number's length, not the rest of the text.
+std::string brace_quantifiers(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += "a{2,3}";
+  return text;
+}
+
+// Named groups by the thousand: their records must not be kept sorted by
+// inserting each in place, which is quadratic in their number.
+std::string named_groups(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += "(?<g" + std::to_string(i) + ">x)";
+  return text;
+}
+
 void compile_all(benchmark::State& state, const std::vector<std::string>& patterns) {
   std::size_t bytes = 0;
   for (const std::string& p : patterns) bytes += p.size();
@@ -103,6 +119,16 @@ BENCHMARK(BM_compile_many_sets);
 void BM_compile_quantified_characters(benchmark::State& state) { compile_all(state, {quantified_characters()}); }
 BENCHMARK(BM_compile_quantified_characters);
 
+void BM_compile_brace_quantifiers(benchmark::State& state) {
+  compile_all(state, {brace_quantifiers(static_cast<std::size_t>(state.range(0)))});
+}
+BENCHMARK(BM_compile_brace_quantifiers)->RangeMultiplier(8)->Range(64, 32768);
+
+void BM_compile_named_groups(benchmark::State& state) {
+  compile_all(state, {named_groups(static_cast<std::size_t>(state.range(0)))});
+}
+BENCHMARK(BM_compile_named_groups)->RangeMultiplier(8)->Range(64, 32768);
+
 #ifdef OSTREL_BENCH_PCRE2
 void pcre2_compile_all(benchmark::State& state, const std::vector<std::string>& patterns) {
   std::size_t bytes = 0;
@@ -126,7 +152,8 @@ BENCHMARK(BM_pcre2_compile_dot_patterns);
 void BM_pcre2_compile_generated(benchmark::State& state) {
   pcre2_compile_all(state, {generated_pattern(static_cast<std::size_t>(state.range(0)))});
 }
-BENCHMARK(BM_pcre2_compile_generated)->RangeMultiplier(8)->Range(16, 256 << 10);
+// PCRE2 refuses the larger generated texts: they hold more groups than it allows.
+BENCHMARK(BM_pcre2_compile_generated)->RangeMultiplier(8)->Range(16, 4096);
 
 void BM_pcre2_compile_wide_alternation(benchmark::State& state) { pcre2_compile_all(state, {wide_alternation()}); }
 BENCHMARK(BM_pcre2_compile_wide_alternation);

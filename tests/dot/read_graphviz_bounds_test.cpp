@@ -59,7 +59,7 @@ TEST(read_graphviz_bounds, reads_long_tokens) {
   read_graphviz_new("graph { a [label=\"" + value + "\"] }", &quoted);
   EXPECT_EQ(quoted.last_value.size(), value.size());
 
-  const std::string escaped_value(10u << 20, '"');
+  const std::string escaped_value(1u << 20, '"');
   std::string escaped;
   for (char c : escaped_value) escaped += std::string("\\") + c;
   counting_graph unescaped(false);

@@ -19,7 +19,7 @@ const std::string sample =
     "\xEF\xBB\xBF/* every construct */ strict digraph G {\n"
     "  graph [rankdir=LR, label=\"a \\\"q\\\" \\\n b\" + \"c\"];\n"
     "  node [shape=box]; edge [w=1]\n"
-    "  # hash line\n"
+    "# hash line\n"
     "  a:p:n -> b@x -> { c d } [w=2; color=red]\n"
     "  subgraph s { e; f x=1 } -> subgraph t { g }\n"
     "  h [label=<<b>bold</b><br/><![CDATA[a<b]]>>]; i [label=<i>x</i>]\n"

@@ -1,6 +1,6 @@
 // match_flag: the options of one search (find_match). Each bit changes one
 // rule of the matcher; the value none keeps every default. Tested by
-// tests/regex/match/match_flag_test.cpp.
+// tests/regex/match/find_match_test.cpp.
 #ifndef OSTREL_REGEX_MATCH_FLAG_HPP
 #define OSTREL_REGEX_MATCH_FLAG_HPP
 

@@ -135,46 +135,74 @@ void dot_parser::statement_list_rule() {
   }
 }
 
+// Subgraph bodies recurse through statement_rule, so it and every rule on
+// that path keep their frames small: the work that needs bulky locals is done
+// in functions that are not inlined into them and have returned before the
+// recursion goes deeper.
 void dot_parser::statement_rule() {
   switch (peek().kind) {
     case token_kind::graph:
-      take();
-      attribute_list_rule(result.graph_attributes[current_scope]);
-      return;
     case token_kind::node:
-      take();
-      attribute_list_rule(current_record_->node_defaults);
-      return;
-    case token_kind::edge:
-      take();
-      attribute_list_rule(current_record_->edge_defaults);
-      return;
+    case token_kind::edge: attribute_statement(); return;
+    case token_kind::identifier: statement_from_identifier(); return;
     case token_kind::subgraph:
-    case token_kind::left_brace:
-    case token_kind::identifier: break;
+    case token_kind::left_brace: statement_from_subgraph(); return;
     default: syntax_error(messages::invalid_statement_start);
   }
+}
+
+void dot_parser::attribute_statement() {
+  const token_kind kind = take().kind;
+  if (kind == token_kind::graph) {
+    attribute_list_rule(result.graph_attributes[current_scope]);
+  } else if (kind == token_kind::node) {
+    attribute_list_rule(current_record_->node_defaults);
+  } else {
+    attribute_list_rule(current_record_->edge_defaults);
+    current_record_->shared_edge_defaults.reset();
+  }
+}
+
+// A graph attribute, a node statement or an edge statement that starts with
+// a node.
+void dot_parser::statement_from_identifier() {
   const token first = take();
-  if (first.kind == token_kind::identifier && peek().kind == token_kind::equal) {
-    take();
-    if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_assigned_value);
-    result.graph_attributes[current_scope].insert_or_assign(first.text, take().text);
+  if (peek().kind == token_kind::equal) {
+    graph_attribute_statement(first.text);
     return;
   }
-  edge_end end = edge_end_from(first);
+  edge_end end;
+  end.end_node = node_ref_rule(first);
   if (is_edge_operator(peek().kind)) {
     edge_chain_rule(std::move(end));
-    return;
+  } else {
+    node_statement();
   }
-  if (end.is_subgraph) {
-    add_member(true, end.subgraph_name);
-    return;
+}
+
+// A subgraph statement, or an edge statement that starts with a subgraph.
+void dot_parser::statement_from_subgraph() {
+  edge_end end = edge_end_rule();
+  if (is_edge_operator(peek().kind)) {
+    edge_chain_rule(std::move(end));
+  } else {
+    add_member(true, subgraphs.find(end.subgraph_name)->first);
   }
+}
+
+void dot_parser::graph_attribute_statement(const std::string& name) {
+  take();
+  if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_assigned_value);
+  result.graph_attributes[current_scope].insert_or_assign(name, take().text);
+}
+
+// The node is the one node_ref_rule has just read.
+void dot_parser::node_statement() {
+  auto& node = *last_named_node_;
   attribute_map attributes;
   if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
-  attribute_map& node = result.node_attributes[end.end_node.node_name];
-  for (auto& attribute : attributes) node.insert_or_assign(attribute.first, std::move(attribute.second));
-  add_member(false, end.end_node.node_name);
+  node.second.assign_all(std::move(attributes));
+  add_member(false, node.first);
 }
 
 void dot_parser::attribute_list_rule(attribute_map& map) {
@@ -197,8 +225,6 @@ void dot_parser::attribute_list_rule(attribute_map& map) {
   } while (peek().kind == token_kind::left_bracket);
 }
 
-// The edge attributes start from the defaults of the statement's own scope,
-// read after the whole chain: subgraph bodies in the chain have ended by then.
 void dot_parser::edge_chain_rule(edge_end first) {
   std::vector<edge_end> ends;
   ends.push_back(std::move(first));
@@ -214,9 +240,27 @@ void dot_parser::edge_chain_rule(edge_end first) {
     take();
     ends.push_back(edge_end_rule());
   }
-  attribute_map attributes = current_record_->edge_defaults;
-  if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
+  finish_edge_statement(ends);
+}
+
+// The edge attributes start from the defaults of the statement's own scope,
+// read after the whole chain: subgraph bodies in the chain have ended by then.
+void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
+  shared_attributes attributes;
+  if (peek().kind == token_kind::left_bracket) {
+    attribute_map own = current_record_->edge_defaults;
+    attribute_list_rule(own);
+    attributes = shared_attributes(std::move(own));
+  } else {
+    attributes = scope_edge_defaults();
+  }
   for (std::size_t k = 0; k + 1 < ends.size(); ++k) emit_edges(ends[k], ends[k + 1], attributes);
+}
+
+shared_attributes dot_parser::scope_edge_defaults() {
+  std::shared_ptr<const attribute_map>& shared = current_record_->shared_edge_defaults;
+  if (!shared) shared = std::make_shared<const attribute_map>(current_record_->edge_defaults);
+  return shared_attributes(shared);
 }
 
 edge_end dot_parser::edge_end_rule() {
@@ -235,25 +279,12 @@ edge_end dot_parser::edge_end_from(const token& first) {
   return end;
 }
 
-// first is the subgraph keyword or the left brace, already taken. A new
-// record copies the defaults of the scope it is opened in; re-opening a
-// subgraph keeps its own defaults and adds to its members.
+// first is the subgraph keyword or the left brace, already taken.
 std::string dot_parser::subgraph_rule(const token& first) {
   const bool keyword = first.kind == token_kind::subgraph;
-  std::string name;
-  bool anonymous = true;
-  if (keyword && peek().kind == token_kind::identifier) {
-    name = take().text;
-    anonymous = false;
-  }
-  if (anonymous) name = next_anonymous_name();
-  auto found = subgraphs.find(name);
-  if (found == subgraphs.end()) {
-    subgraph_record fresh;
-    fresh.node_defaults = current_record_->node_defaults;
-    fresh.edge_defaults = current_record_->edge_defaults;
-    found = subgraphs.emplace(name, std::move(fresh)).first;
-  }
+  const bool anonymous = !keyword || peek().kind != token_kind::identifier;
+  std::string name = anonymous ? next_anonymous_name() : take().text;
+  subgraph_record& record = open_scope_record(name);
   if (keyword && peek().kind != token_kind::left_brace) {
     if (anonymous) syntax_error(messages::unnamed_subgraph_reference);
     return name;
@@ -262,11 +293,11 @@ std::string dot_parser::subgraph_rule(const token& first) {
     if (keyword) syntax_error(messages::subgraphs_too_deep);
     syntax_error_at(messages::subgraphs_too_deep, first);
   }
+  if (keyword) take();
   std::string outer_scope = std::move(current_scope);
   subgraph_record* const outer_record = current_record_;
   current_scope = name;
-  current_record_ = &found->second;
-  if (keyword) take();
+  current_record_ = &record;
   ++nesting_depth_;
   statement_list_rule();
   take();
@@ -274,6 +305,17 @@ std::string dot_parser::subgraph_rule(const token& first) {
   current_scope = std::move(outer_scope);
   current_record_ = outer_record;
   return name;
+}
+
+// A new record copies the defaults of the scope it is opened in; re-opening
+// a subgraph keeps its own defaults and adds to its members.
+subgraph_record& dot_parser::open_scope_record(const std::string& name) {
+  const auto found = subgraphs.find(name);
+  if (found != subgraphs.end()) return found->second;
+  subgraph_record fresh;
+  fresh.node_defaults = current_record_->node_defaults;
+  fresh.edge_defaults = current_record_->edge_defaults;
+  return subgraphs.emplace(name, std::move(fresh)).first->second;
 }
 
 // The count is written as the global locale writes integers, digit grouping
@@ -322,8 +364,12 @@ node_ref dot_parser::node_ref_rule(const token& first) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  if (result.node_attributes.find(ref.node_name) == result.node_attributes.end()) {
-    result.node_attributes.emplace(ref.node_name, current_record_->node_defaults);
+  const auto known = node_index_.find(ref.node_name);
+  if (known != node_index_.end()) {
+    last_named_node_ = known->second;
+  } else {
+    last_named_node_ = &*result.node_attributes.emplace(ref.node_name, current_record_->node_defaults).first;
+    node_index_.emplace(last_named_node_->first, last_named_node_);
   }
   return ref;
 }
@@ -331,13 +377,12 @@ node_ref dot_parser::node_ref_rule(const token& first) {
 // A name already listed in the scope adds nothing: expansion visits each
 // subgraph once and keeps each node once, so the result is the same, and
 // hostile texts that repeat a node statement cannot make expansion quadratic.
-void dot_parser::add_member(bool is_subgraph, const std::string& name) {
-  if (current_record_->listed.emplace(is_subgraph, name).second) {
-    current_record_->members.push_back(member_ref{is_subgraph, name});
-  }
+// key is the name's key in the node or the scope map.
+void dot_parser::add_member(bool is_subgraph, const std::string& key) {
+  if (current_record_->listed.insert(&key).second) current_record_->members.push_back(member_ref{is_subgraph, key});
 }
 
-void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const attribute_map& attributes) {
+void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const shared_attributes& attributes) {
   if (!left.is_subgraph && !right.is_subgraph) {
     emit_edge(left.end_node, right.end_node, attributes);
     return;
@@ -350,7 +395,7 @@ void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const a
 }
 
 // Strict pairs are ordered, in undirected graphs too, and ports play no part.
-void dot_parser::emit_edge(const node_ref& source, const node_ref& target, const attribute_map& attributes) {
+void dot_parser::emit_edge(const node_ref& source, const node_ref& target, const shared_attributes& attributes) {
   if (result.is_strict) {
     if (source.node_name == target.node_name) return;
     if (!strict_pairs.emplace(source.node_name, target.node_name).second) return;

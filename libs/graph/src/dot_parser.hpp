@@ -9,9 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -31,10 +35,15 @@ struct member_ref {
 };
 
 struct subgraph_record {
-  attribute_map node_defaults;               // given to a node first named in this scope
-  attribute_map edge_defaults;               // given to an edge statement of this scope
-  std::vector<member_ref> members;           // node and subgraph statements, each name once
-  std::set<std::pair<bool, std::string>> listed;  // the members, to keep each one once
+  attribute_map node_defaults;      // given to a node first named in this scope
+  attribute_map edge_defaults;      // given to an edge statement of this scope
+  std::vector<member_ref> members;  // node and subgraph statements, each name once
+  // The members, by the address of their name's key in the parser's node or
+  // scope map, to keep each one once.
+  std::unordered_set<const std::string*> listed;
+  // edge_defaults as the edges of statements without attribute lists share
+  // it; made on first use, dropped when edge_defaults change.
+  std::shared_ptr<const attribute_map> shared_edge_defaults;
 };
 
 struct edge_end {
@@ -52,22 +61,30 @@ class dot_parser {
  private:
   const token& peek();
   token take();
-  [[noreturn]] void syntax_error(const char* message);
-  [[noreturn]] void syntax_error_at(const char* message, const token& offending);
+  [[noreturn, gnu::noinline]] void syntax_error(const char* message);
+  [[noreturn, gnu::noinline]] void syntax_error_at(const char* message, const token& offending);
 
   void statement_list_rule();
   void statement_rule();
+  [[gnu::noinline]] void attribute_statement();
+  [[gnu::noinline]] void statement_from_identifier();
+  void statement_from_subgraph();
+  [[gnu::noinline]] void graph_attribute_statement(const std::string& name);
+  [[gnu::noinline]] void node_statement();
   void attribute_list_rule(attribute_map& map);
   void edge_chain_rule(edge_end first);
+  [[gnu::noinline]] void finish_edge_statement(const std::vector<edge_end>& ends);
   edge_end edge_end_rule();
   edge_end edge_end_from(const token& first);
   std::string subgraph_rule(const token& first);
-  std::string next_anonymous_name();
-  node_ref node_ref_rule(const token& first);
-  void add_member(bool is_subgraph, const std::string& name);
+  [[gnu::noinline]] subgraph_record& open_scope_record(const std::string& name);
+  [[gnu::noinline]] std::string next_anonymous_name();
+  [[gnu::noinline]] node_ref node_ref_rule(const token& first);
+  void add_member(bool is_subgraph, const std::string& key);
+  shared_attributes scope_edge_defaults();
 
-  void emit_edges(const edge_end& left, const edge_end& right, const attribute_map& attributes);
-  void emit_edge(const node_ref& source, const node_ref& target, const attribute_map& attributes);
+  void emit_edges(const edge_end& left, const edge_end& right, const shared_attributes& attributes);
+  void emit_edge(const node_ref& source, const node_ref& target, const shared_attributes& attributes);
 
   dot_tokenizer tokens;                        // source of tokens
   std::optional<token> lookahead;              // peeked, not yet taken
@@ -78,6 +95,10 @@ class dot_parser {
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   std::set<std::pair<std::string, std::string>> strict_pairs;  // pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
+  // result's node_attributes by name: a node's first mention is told from a
+  // later one by hashing, not by a walk down the ordered map.
+  std::unordered_map<std::string_view, std::pair<const std::string, attribute_map>*> node_index_;
+  std::pair<const std::string, attribute_map>* last_named_node_ = nullptr;  // entry of the node node_ref_rule read last
 };
 
 }  // namespace read_graphviz_detail

@@ -5,6 +5,7 @@
 #include "dot_tokenizer.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
@@ -41,10 +42,7 @@ const char* const skip_item_text =
 const char* const name_text = R"re(\A([[:alpha:]_\x80-\xFF](?:[\w\x80-\xFF]*)))re";
 const char* const punctuation_text = R"re(\A([][{};=,:+()@]|[-][>-]))re";
 const char* const number_text = R"re(\A([-]?(?:(?:\.\d+)|(?:\d+(?:\.\d*)?))))re";
-// One item of a quoted string's body: a run of bytes other than a double
-// quote or a backslash, or a backslash and the byte after it. A quoted string
-// is a double quote, these items, and a double quote.
-const char* const quoted_item_text = R"re(\A(?:[^"\\]+|(?:[\\].)))re";
+const char* const quoted_text = R"re(\A("(?:[^"\\]|(?:[\\].))*"))re";
 const char* const tag_text = R"re(\A<(/?)(?:[^!?'"]|(?:'[^']*?')|(?:"[^"]*?"))*?(/?)>)re";
 const char* const cdata_text = R"re(\A\Q<![CDATA[\E.*?\Q]]>\E)re";
 
@@ -157,9 +155,26 @@ dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
       name_pattern(name_text, syntax_options::perl),
       punctuation_pattern(punctuation_text, syntax_options::perl),
       number_pattern(number_text, syntax_options::perl),
-      quoted_pattern(quoted_item_text, syntax_options::perl),
+      quoted_pattern(quoted_text, syntax_options::perl),
       tag_pattern(tag_text, syntax_options::perl),
-      cdata_pattern(cdata_text, syntax_options::perl) {}
+      cdata_pattern(cdata_text, syntax_options::perl) {
+  classify_first_bytes();
+}
+
+// A search is only made where the pattern's first byte can match: for each
+// byte, a superset of what its first item accepts, classified as the
+// patterns' classes are (the global locale's ctype facet).
+void dot_tokenizer::classify_first_bytes() {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    std::uint8_t starts = 0;
+    if (folding_->is(std::ctype_base::space, c) || c == '/' || c == '#' || c == '\\') starts |= may_start_skip;
+    if (folding_->is(std::ctype_base::alpha, c) || c == '_' || b >= 0x80) starts |= may_start_name;
+    if (std::strchr("][{};=,:+()@-", c) != nullptr && c != 0) starts |= may_start_punctuation;
+    if (folding_->is(std::ctype_base::digit, c) || c == '-' || c == '.') starts |= may_start_number;
+    first_bytes_[static_cast<std::size_t>(b)] = starts;
+  }
+}
 
 bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_flag flags) {
   return find_match(from, input_end, results_, pattern, flags, from);
@@ -175,11 +190,11 @@ token dot_tokenizer::next_raw_token() {
   }
   skip_space_and_comments();
   if (cursor == input_end) return token{token_kind::eof, std::string(), offset_of(cursor)};
-  if (search_at(cursor, name_pattern)) return read_name();
-  if (search_at(cursor, punctuation_pattern)) return read_punctuation();
-  if (search_at(cursor, number_pattern)) return read_number();
-  token quoted;
-  if (read_quoted_string(quoted)) return quoted;
+  const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
+  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern)) return read_name();
+  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern)) return read_punctuation();
+  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern)) return read_number();
+  if (*cursor == '"' && search_at(cursor, quoted_pattern)) return read_quoted_string();
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
 }
@@ -218,7 +233,8 @@ void dot_tokenizer::lexical_error(const char* message) const {
 // exactly where it would inside the run.
 void dot_tokenizer::skip_space_and_comments() {
   match_flag flags = match_flag::none;
-  while (cursor != input_end && search_at(cursor, skip_pattern, flags)) {
+  while (cursor != input_end && (first_bytes_[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
+         search_at(cursor, skip_pattern, flags)) {
     const char* const end = match_end();
     if (end == cursor) return;
     cursor = end;
@@ -260,21 +276,13 @@ token dot_tokenizer::read_number() {
   return token{token_kind::identifier, results_.entry(1).str(), offset_of(start)};
 }
 
-// The body is read one item at a time for the reason the skip run is: a
-// search of the whole string would leave a record per item and fail on long
-// strings. Each body position parses into items in exactly one way, so the
-// string matches exactly when the items end at a double quote.
-bool dot_tokenizer::read_quoted_string(token& result) {
-  if (*cursor != '"') return false;
-  const char* body_end = cursor + 1;
-  while (body_end != input_end && search_at(body_end, quoted_pattern)) body_end = match_end();
-  if (body_end == input_end || *body_end != '"') return false;
+token dot_tokenizer::read_quoted_string() {
   const char* const start = cursor;
-  std::string body(start + 1, body_end);
-  cursor = body_end + 1;
+  cursor = match_end();
+  const submatch& quoted = results_.entry(1);
+  std::string body(quoted.begin + 1, quoted.end - 1);
   if (body.find('\\') != std::string::npos) unescape_quoted(body);
-  result = token{token_kind::quoted_string, std::move(body), offset_of(start)};
-  return true;
+  return token{token_kind::quoted_string, std::move(body), offset_of(start)};
 }
 
 // The cursor is on "<". When the tag pattern's match here holds another

@@ -5,6 +5,7 @@
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <locale>
@@ -88,6 +89,14 @@ class dot_tokenizer {
  private:
   enum class tag_kind { opening, closing, empty_element };
 
+  // Bits of first_bytes_: which searches a byte at the cursor can begin.
+  static constexpr std::uint8_t may_start_skip = 1;
+  static constexpr std::uint8_t may_start_name = 2;
+  static constexpr std::uint8_t may_start_punctuation = 4;
+  static constexpr std::uint8_t may_start_number = 8;
+
+  void classify_first_bytes();
+
   bool search_at(const char* from, const regex& pattern, match_flag flags = match_flag::none);
   const char* match_end() const;
   std::size_t offset_of(const char* p) const noexcept { return static_cast<std::size_t>(p - text_begin_); }
@@ -96,7 +105,7 @@ class dot_tokenizer {
   token read_name();
   token read_punctuation();
   token read_number();
-  bool read_quoted_string(token& result);
+  token read_quoted_string();
   token_kind classify_name(const std::string& name) const;
   token read_html_string();
   token read_html_from_tag(const char* start, bool tag_matched);
@@ -114,10 +123,11 @@ class dot_tokenizer {
   regex name_pattern;                 // letter, underscore or high byte, then word characters or high bytes
   regex punctuation_pattern;          // the twelve single characters and the two edge operators
   regex number_pattern;               // numerals
-  regex quoted_pattern;               // one item of a double-quoted string's body
+  regex quoted_pattern;               // one double-quoted string
   regex tag_pattern;                  // one XML tag inside an HTML string
   regex cdata_pattern;                // one CDATA section inside an HTML string
   match_results results_;             // reused by every search, so searching allocates nothing
+  std::array<std::uint8_t, 256> first_bytes_{};  // per byte, the may_start_ bits
 };
 
 }  // namespace read_graphviz_detail

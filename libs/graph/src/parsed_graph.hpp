@@ -3,17 +3,19 @@
 #ifndef OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
 #define OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dot_attribute_map.hpp"
 #include "ostrel/graph/graphviz.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
 
-// Attribute name to value; std::string's ordering is byte-wise, a proper prefix first.
-using attribute_map = std::map<std::string, std::string>;
 
 // A node named in an edge statement, with the port the text attached to it.
 struct node_ref {
@@ -22,10 +24,33 @@ struct node_ref {
   std::vector<std::string> port_location;  // what followed ":"; zero, one or two parts
 };
 
+// An edge's attributes. The edges of one statement, and of statements that
+// add nothing to their scope's defaults, carry equal attributes, so they share
+// one immutable map rather than each holding a copy.
+class shared_attributes {
+ public:
+  shared_attributes() = default;
+  shared_attributes(attribute_map map) : map_(std::make_shared<const attribute_map>(std::move(map))) {}
+  explicit shared_attributes(std::shared_ptr<const attribute_map> map) : map_(std::move(map)) {}
+
+  const attribute_map& map() const noexcept { return map_ ? *map_ : empty_map(); }
+  attribute_map::const_iterator begin() const noexcept { return map().begin(); }
+  attribute_map::const_iterator end() const noexcept { return map().end(); }
+  std::size_t size() const noexcept { return map().size(); }
+
+ private:
+  static const attribute_map& empty_map() noexcept {
+    static const attribute_map empty;
+    return empty;
+  }
+
+  std::shared_ptr<const attribute_map> map_;  // null for no attributes
+};
+
 struct parsed_edge {
   node_ref source_end;
   node_ref target_end;
-  attribute_map attributes;
+  shared_attributes attributes;
 };
 
 // Scope name of the root graph in graph_attributes.

@@ -26,7 +26,9 @@ constexpr std::size_t first_frame_reserve = 50;
 
 bool backtracking_matcher::match_look_around(const group_state* s) {
   push<assertion_record>(record_kind::assertion, s->index == group_index::positive_look,
-                         construct_close(s)->next.pointer, position_);
+                         static_cast<std::uint32_t>(kept_groups_.size()), construct_close(s)->next.pointer,
+                         position_);
+  ++open_assertions_;
   current_state_ = construct_body(s);
   return true;
 }
@@ -38,6 +40,13 @@ bool backtracking_matcher::unwind_assertion(bool have_match) {
   unwound_to_assertion_ = true;
   unwind_result_ = have_match != !r.positive;
   stack_.pop<assertion_record>();
+  --open_assertions_;
+  if (!have_match)
+    kept_groups_.resize(r.kept_mark);
+  else if (r.positive)
+    keep_captures_of_body(r.kept_mark);
+  else
+    undo_captures_of_body(r.kept_mark);
   return have_match != r.positive;
 }
 
@@ -45,10 +54,16 @@ bool backtracking_matcher::match_atomic_group(const group_state* s) {
   const bool was_in_atomic = in_atomic_;
   in_atomic_ = true;
   current_state_ = construct_body(s);
+  const std::size_t mark = kept_groups_.size();
   const bool result = run_states();
-  if (!result && !in_atomic_) {
-    fail_whole_attempt();
-    return false;
+  if (!result) {
+    kept_groups_.resize(mark);
+    if (!in_atomic_) {
+      fail_whole_attempt();
+      return false;
+    }
+  } else {
+    keep_captures_of_body(mark);
   }
   current_state_ = construct_close(s)->next.pointer;
   in_atomic_ = was_in_atomic;
@@ -67,9 +82,15 @@ bool backtracking_matcher::match_conditional(const group_state* s) {
     const group_state* look = as<group_state>(condition);
     const char* saved = position_;
     current_state_ = construct_body(look);
-    bool holds = run_states();
+    const std::size_t mark = kept_groups_.size();
+    const bool body_matched = run_states();
     position_ = saved;
-    if (look->index == group_index::negative_look) holds = !holds;
+    const bool holds = body_matched != (look->index == group_index::negative_look);
+    // A condition keeps the captures its body made, whichever way it decides.
+    if (body_matched)
+      keep_captures_of_body(mark);
+    else
+      kept_groups_.resize(mark);
     if (holds) {
       current_state_ = construct_close(look)->next.pointer;
       return true;
@@ -119,7 +140,8 @@ bool backtracking_matcher::return_from_recursion() {
   recursion_frame& frame = recursion_frames_.back();
   const std::int32_t group = frame.group;
   const state* return_state = frame.return_state;
-  push<recursion_return_record>(record_kind::recursion_return, group, return_state, *working_results_, frame.saved);
+  push<recursion_return_record>(record_kind::recursion_return, group, return_state, frame.start, *working_results_,
+                                frame.saved);
   *working_results_ = std::move(frame.saved);
   recursion_frames_.pop_back();
   push_marker_counter(group, innermost_frame());
@@ -130,8 +152,8 @@ bool backtracking_matcher::return_from_recursion() {
 bool backtracking_matcher::return_at_program_end() {
   recursion_frame& frame = recursion_frames_.back();
   current_state_ = frame.return_state;
-  push<recursion_return_record>(record_kind::recursion_return, frame.group, frame.return_state, *working_results_,
-                                frame.saved);
+  push<recursion_return_record>(record_kind::recursion_return, frame.group, frame.return_state, frame.start,
+                                *working_results_, frame.saved);
   *working_results_ = std::move(frame.saved);
   recursion_frames_.pop_back();
   return true;
@@ -151,7 +173,9 @@ bool backtracking_matcher::unwind_recursion_entry(bool have_match) {
 bool backtracking_matcher::unwind_recursion_return(bool have_match) {
   recursion_return_record& r = stack_.top<recursion_return_record>();
   if (!have_match) {
-    recursion_frames_.push_back(recursion_frame{r.group, r.return_state, std::move(r.frame_saved), position_});
+    // The frame is the same call again, so it keeps the call's own start:
+    // the guard against calls that consume nothing compares with it.
+    recursion_frames_.push_back(recursion_frame{r.group, r.return_state, std::move(r.frame_saved), r.call_start});
     *working_results_ = std::move(r.working);
   }
   stack_.pop<recursion_return_record>();
@@ -181,6 +205,15 @@ bool backtracking_matcher::skip_to_group_close(std::int32_t group, bool close_it
         match_group_close(close);
         if (current_state_ == nullptr) {
           unwind(true);
+          // Inside a look-around (*ACCEPT) ends only the look-around: matching
+          // goes on where its assertion record resumed it. A negative one
+          // that leaves no way forward ends the run loop, whose stop record
+          // the unwinding took: it goes back so that the loop ends there.
+          if (unwound_to_assertion_) {
+            if (current_state_ != nullptr) return true;
+            push_bare(record_kind::nesting_stop);
+            return false;
+          }
           if (current_state_ == nullptr) current_state_ = s->next.pointer;
         }
         break;
@@ -201,7 +234,10 @@ bool backtracking_matcher::skip_to_group_close(std::int32_t group, bool close_it
 
 bool backtracking_matcher::match_cut(const cut_verb_state* s) {
   if (s->cut_kind == cut_kinds::skip) {
-    if (position_ != range_first_) restart_ = position_ - 1;
+    // A skip to a position not after the attempt's start (possible inside a
+    // look-behind) would make the search go back and retry for ever; it
+    // then moves on by one, as (*PRUNE) does.
+    if (position_ > attempt_start_) restart_ = position_ - 1;
   } else if (s->cut_kind == cut_kinds::commit) {
     restart_ = range_last_;
   }
@@ -210,12 +246,29 @@ bool backtracking_matcher::match_cut(const cut_verb_state* s) {
   return true;
 }
 
+// As unwind, except that verb records met on the way are only popped: the
+// cut or (*THEN) being unwound already drops every choice they would drop, and
+// unwinding them in turn would nest one native call per record.
+bool backtracking_matcher::unwind_past_verbs(bool have_match, bool cuts_too) {
+  unwind_result_ = have_match;
+  unwound_to_assertion_ = unwound_to_alternative_ = false;
+  for (;;) {
+    const record_kind kind = stack_.top_kind();
+    if (kind == record_kind::then || (cuts_too && kind == record_kind::cut)) {
+      stack_.pop<bare_record>();
+      continue;
+    }
+    if (!unwind_record(unwind_result_)) break;
+  }
+  return current_state_ != nullptr;
+}
+
 // Every choice left in the current run loop is dropped; only an enclosing
 // look-around still receives its result.
 bool backtracking_matcher::unwind_cut(bool have_match) {
   stack_.pop<bare_record>();
   for (;;) {
-    unwind(have_match);
+    unwind_past_verbs(have_match, true);
     if (current_state_ == nullptr) {
       in_atomic_ = false;
       return false;
@@ -229,11 +282,13 @@ bool backtracking_matcher::unwind_cut(bool have_match) {
   }
 }
 
+// Backtracking onto (*THEN) drops every choice made since and resumes at the
+// next alternative of the enclosing alternation, which is the first
+// alternative record below.
 bool backtracking_matcher::unwind_then(bool have_match) {
   stack_.pop<bare_record>();
-  unwind(have_match);
-  while (current_state_ != nullptr && !unwound_to_alternative_) unwind(have_match);
-  if (current_state_ != nullptr) unwind(have_match);
+  unwind_past_verbs(have_match, false);
+  while (current_state_ != nullptr && !unwound_to_alternative_) unwind_past_verbs(have_match, false);
   return false;
 }
 

@@ -32,16 +32,6 @@ bool wants_posix_rules(syntax_option options) {
 
 bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
 
-class depth_guard {
- public:
-  explicit depth_guard(std::int32_t& depth) : depth_(depth) {}
-  depth_guard(const depth_guard&) = delete;
-  depth_guard& operator=(const depth_guard&) = delete;
-  ~depth_guard() { --depth_; }
-
- private:
-  std::int32_t& depth_;
-};
 
 }  // namespace
 
@@ -133,7 +123,7 @@ bool backtracking_matcher::start_search() {
   working_results_->share_pattern(pattern_);
   flags_ |= match_flag::continue_search;
   if (posix_) {
-    caller_results_.reset_entries(groups, range_first_, range_last_);
+    caller_results_.reset_entries(static_cast<std::size_t>(pattern_->mark_count), range_first_, range_last_);
     caller_results_.set_base(range_first_);
   }
   return run_strategy();
@@ -156,7 +146,7 @@ bool backtracking_matcher::continue_search() {
   if (posix_) {
     working_results_->set_base(range_first_);
     working_results_->share_pattern(pattern_);
-    caller_results_.reset_entries(groups, range_first_, range_last_);
+    caller_results_.reset_entries(static_cast<std::size_t>(pattern_->mark_count), range_first_, range_last_);
     caller_results_.set_base(range_first_);
   }
   return run_strategy();
@@ -238,7 +228,7 @@ bool backtracking_matcher::match_here() {
   w.prefix().matched = w.prefix().begin != position_;
   w.group(0).begin = position_;
   for (std::size_t i = 1; i < w.size(); ++i) w.group(i) = submatch{range_last_, range_last_, false};
-  restart_ = position_;
+  restart_ = attempt_start_ = position_;
   run_states();
   if (match_found_) return true;
   if (partial_seen_ && has(match_flag::accept_partial)) {
@@ -262,33 +252,6 @@ void backtracking_matcher::record_partial_match() {
   if (posix_) caller_results_.keep_better(w);
 }
 
-bool backtracking_matcher::run_states() {
-  if (++nesting_depth_ > max_run_nesting) {
-    --nesting_depth_;
-    raise_error(error_codes::complexity);
-  }
-  depth_guard guard(nesting_depth_);
-  push_bare(record_kind::nesting_stop);
-  const bool partial_wanted = has(match_flag::accept_partial);
-  auto note_partial = [&] {
-    if (partial_wanted && position_ == range_last_ && position_ != search_start_) partial_seen_ = true;
-  };
-  for (;;) {
-    if (current_state_ == nullptr) {
-      unwind(true);
-      if (current_state_ == nullptr) return unwind_result_;
-      continue;
-    }
-    ++state_count_;
-    if (run_state(current_state_)) continue;
-    if (state_count_ > state_limit_) raise_error(error_codes::complexity);
-    note_partial();
-    unwind(false);
-    note_partial();
-    if (current_state_ == nullptr) return unwind_result_;
-  }
-}
-
 bool backtracking_matcher::unwind(bool have_match) {
   unwind_result_ = have_match;
   unwound_to_assertion_ = unwound_to_alternative_ = false;
@@ -303,7 +266,10 @@ bool backtracking_matcher::unwind_record(bool have_match) {
       current_state_ = nullptr;
       return false;
     case record_kind::saved_group:
-      if (!have_match) unwind_saved_group();
+      if (!have_match)
+        restore_group(stack_.top<saved_group_record>());
+      else if (open_assertions_ > 0 || nesting_depth_ > 1)
+        kept_groups_.push_back(stack_.top<saved_group_record>());
       stack_.pop<saved_group_record>();
       return true;
     case record_kind::nesting_stop:

@@ -45,7 +45,12 @@ const submatch& match_results::entry(int i) const {
 }
 
 void match_results::reset_entries(std::size_t count, const char* first, const char* last) {
-  entries_.assign(count + 2, submatch{last, last, false});
+  // Every search resets the record; one that keeps its size is refilled in place.
+  if (entries_.size() == count + 2) {
+    for (submatch& e : entries_) e = submatch{last, last, false};
+  } else {
+    entries_.assign(count + 2, submatch{last, last, false});
+  }
   entries_[1].begin = first;
   last_closed_group_ = 0;
 }

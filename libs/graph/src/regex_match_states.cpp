@@ -1,11 +1,13 @@
-// The matcher's state table: the dispatch of the run loop and the matching
+// The matcher's state table: the run loop with its dispatch, and the matching
 // rule of every ordinary state kind (characters, sets, anchors, word tests,
 // back-references, branches, groups and the end of the program). Repeats are
 // in regex_match_repeats.cpp, the control constructs in
 // regex_match_control.cpp. Tested by tests/regex/match/.
 #include <cstring>
 
+#include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/pattern_error.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
 
 namespace ostrel {
@@ -15,7 +17,48 @@ namespace {
 
 bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
 
+class depth_guard {
+ public:
+  explicit depth_guard(std::int32_t& depth) : depth_(depth) {}
+  depth_guard(const depth_guard&) = delete;
+  depth_guard& operator=(const depth_guard&) = delete;
+  ~depth_guard() { --depth_; }
+
+ private:
+  std::int32_t& depth_;
+};
+
 }  // namespace
+
+// The run loop sits beside the dispatch so that the handlers of the common
+// states are inlined into it.
+bool backtracking_matcher::run_states() {
+  if (++nesting_depth_ > max_run_nesting) {
+    --nesting_depth_;
+    raise_error(error_codes::complexity);
+  }
+  depth_guard guard(nesting_depth_);
+  push_bare(record_kind::nesting_stop);
+  const bool partial_wanted = has(match_flag::accept_partial);
+  auto note_partial = [&] {
+    if (partial_wanted && position_ == range_last_ && position_ != search_start_) partial_seen_ = true;
+  };
+  for (;;) {
+    if (current_state_ == nullptr) {
+      unwind(true);
+      if (current_state_ == nullptr) return unwind_result_;
+      continue;
+    }
+    ++state_count_;
+    if (run_state(current_state_)) continue;
+    if (state_count_ > state_limit_) raise_error(error_codes::complexity);
+    note_partial();
+    unwind(false);
+    note_partial();
+    if (current_state_ == nullptr) return unwind_result_;
+  }
+}
+
 
 bool backtracking_matcher::run_state(const state* s) {
   // Kinds whose test is a plain yes or no go on with next when it is yes.
@@ -295,8 +338,7 @@ bool backtracking_matcher::match_group_close(const group_state* s) {
   return true;
 }
 
-void backtracking_matcher::unwind_saved_group() {
-  const saved_group_record& r = stack_.top<saved_group_record>();
+void backtracking_matcher::restore_group(const saved_group_record& r) {
   match_results& w = *working_results_;
   if (static_cast<std::size_t>(r.index) < w.size()) w.group(static_cast<std::size_t>(r.index)) = r.saved;
   if (r.index == 0) {
@@ -305,6 +347,20 @@ void backtracking_matcher::unwind_saved_group() {
   } else {
     w.set_last_closed_group(r.index);
   }
+}
+
+// The body of a construct matched and the construct holds: its captures
+// stay, and their restore records go back on the stack, oldest first.
+void backtracking_matcher::keep_captures_of_body(std::size_t mark) {
+  for (std::size_t i = kept_groups_.size(); i > mark; --i) push<saved_group_record>(kept_groups_[i - 1]);
+  kept_groups_.resize(mark);
+}
+
+// The body of a construct matched but the construct fails (a negative
+// look-around): its captures are undone, the oldest record last.
+void backtracking_matcher::undo_captures_of_body(std::size_t mark) {
+  for (std::size_t i = mark; i < kept_groups_.size(); ++i) restore_group(kept_groups_[i]);
+  kept_groups_.resize(mark);
 }
 
 bool backtracking_matcher::match_program_end() {

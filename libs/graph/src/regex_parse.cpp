@@ -81,6 +81,7 @@ void pattern_parser::parse_pattern(const char* first, const char* last, syntax_o
   const bool reached_end = read_sequence();
   close_alternatives(-1);
   set_flags(flags);
+  sort_named_groups();
   if (!reached_end) report_error_at_cursor(8, parse_messages::unmatched_close);
   if (pattern_.status != error_codes::ok) return;
   pattern_.mark_count = std::uint64_t{mark_count_} + 1;
@@ -337,6 +338,26 @@ std::size_t pattern_parser::insert_branch(std::size_t offset) {
 void pattern_parser::set_target(std::size_t jump_offset, std::size_t target_offset) {
   as<jump_state>(state_at(jump_offset))->target.distance =
       static_cast<std::ptrdiff_t>(target_offset) - static_cast<std::ptrdiff_t>(jump_offset);
+}
+
+namespace {
+
+bool can_continue_number(char c, int radix) {
+  if (radix == 16) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  if (radix == 8) return c >= '0' && c <= '7';
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+// The number reader's stream stops at the first character that cannot continue
+// the number, but the reader scans its whole range first; handing it only that
+// run keeps each call proportional to the number, not to the rest of the pattern.
+std::int64_t pattern_parser::read_number(const char* limit, int radix) {
+  const char* run = cursor_;
+  if (radix == 16 && limit - run >= 2 && run[0] == '0' && (run[1] == 'x' || run[1] == 'X')) run += 2;
+  while (run != limit && can_continue_number(*run, radix)) ++run;
+  return traits_.read_number(cursor_, run, radix);
 }
 
 std::size_t pattern_parser::program_end() const {

@@ -180,7 +180,7 @@ bool pattern_parser::read_group_reference_target(syntax_kind_type closing) {
   if (current_kind() == sk::dash) {
     ++cursor_;
     if (at_end()) return report_error_at_cursor(5, parse_messages::incomplete_group_reference);
-    const std::int64_t n = traits_.read_number(cursor_, text_end_, 10);
+    const std::int64_t n = read_number(text_end_, 10);
     if (n < 0) {
       // A name after the minus sign gives no valid group.
       skip_group_name(closing);
@@ -191,7 +191,7 @@ bool pattern_parser::read_group_reference_target(syntax_kind_type closing) {
     if (group < 1) return report_error_at_cursor(6);
     return push_numbered_back_reference(group);
   }
-  const std::int64_t n = traits_.read_number(cursor_, text_end_, 10);
+  const std::int64_t n = read_number(text_end_, 10);
   if (n == 0) return report_error_at_cursor(6);
   if (n > 0 && n < first_name_id) return push_numbered_back_reference(n);
   if (n > 0) return push_named_back_reference(n);
@@ -220,15 +220,7 @@ bool pattern_parser::push_named_back_reference(std::int64_t id) {
   return true;
 }
 
-bool pattern_parser::names_capturing_group(std::int32_t id) const {
-  const auto& groups = pattern_.named_groups;
-  auto it = std::lower_bound(groups.begin(), groups.end(), id,
-                             [](const named_group& g, std::int32_t key) { return g.name_id < key; });
-  for (; it != groups.end() && it->name_id == id; ++it) {
-    if (it->group > 0) return true;
-  }
-  return false;
-}
+bool pattern_parser::names_capturing_group(std::int32_t id) const { return capturing_names_.count(id) != 0; }
 
 // The cursor is on the digit: \1 to \9 are back-references, \0 starts an octal escape.
 bool pattern_parser::read_backref_digit() {
@@ -296,7 +288,7 @@ bool pattern_parser::read_octal_escape(char& value, const char* backslash) {
   if (traits_.read_number(p, cursor_ + 1, 10) != 0) {
     return report_error(5, offset_of_text(backslash), parse_messages::octal_not_allowed);
   }
-  const std::int64_t v = traits_.read_number(cursor_, std::min(cursor_ + 4, text_end_), 8);
+  const std::int64_t v = read_number(std::min(cursor_ + 4, text_end_), 8);
   if (v < 0 || v > 127) return report_error(5, offset_of_text(backslash), parse_messages::bad_octal_value);
   value = static_cast<char>(v);
   return true;
@@ -308,7 +300,7 @@ bool pattern_parser::read_hex_escape(char& value, const char* backslash) {
   if (current_kind() == sk::open_brace) {
     ++cursor_;
     if (at_end()) return report_error(5, offset_of_text(backslash), parse_messages::hex_brace_at_end);
-    const std::int64_t v = traits_.read_number(cursor_, text_end_, 16);
+    const std::int64_t v = read_number(text_end_, 16);
     if (v < 0 || v > 127 || at_end() || current_kind() != sk::close_brace) {
       return report_error(10, offset_of_text(backslash), parse_messages::bad_braced_hex);
     }
@@ -316,7 +308,7 @@ bool pattern_parser::read_hex_escape(char& value, const char* backslash) {
     value = static_cast<char>(v);
     return true;
   }
-  const std::int64_t v = traits_.read_number(cursor_, std::min(cursor_ + 2, text_end_), 16);
+  const std::int64_t v = read_number(std::min(cursor_ + 2, text_end_), 16);
   if (v < 0) return report_error(5, offset_of_text(backslash), parse_messages::bad_hex_value);
   value = static_cast<char>(v);
   return true;

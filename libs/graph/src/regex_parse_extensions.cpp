@@ -191,11 +191,16 @@ bool pattern_parser::read_named_group(const char* open, char terminator) {
   return read_extension_body(frame, extension_kind::plain);
 }
 
+// Records are appended in pattern order and sorted once the pattern is read
+// (sort_named_groups): inserting each in place would be quadratic in their number.
 void pattern_parser::add_named_group(std::int32_t index, std::int32_t id) {
-  auto& groups = pattern_.named_groups;
-  const auto place = std::upper_bound(groups.begin(), groups.end(), id,
-                                      [](std::int32_t key, const named_group& g) { return key < g.name_id; });
-  groups.insert(place, named_group{index, id});
+  pattern_.named_groups.push_back(named_group{index, id});
+  if (index > 0) capturing_names_.insert(id);
+}
+
+void pattern_parser::sort_named_groups() {
+  std::stable_sort(pattern_.named_groups.begin(), pattern_.named_groups.end(),
+                   [](const named_group& a, const named_group& b) { return a.name_id < b.name_id; });
 }
 
 // (?(condition)yes|no), the cursor on the ( of the condition.
@@ -229,7 +234,7 @@ bool pattern_parser::read_condition(const char* open, std::int32_t& condition) {
       while (!at_end() && *cursor_ != ')') ++cursor_;
       condition = ~name_id(name, cursor_);
     } else if (current_kind() == sk::digit) {
-      const std::int64_t n = traits_.read_number(cursor_, text_end_, 10);
+      const std::int64_t n = read_number(text_end_, 10);
       if (n < 0 || n >= first_name_id) return fail_extension(open);
       condition = ~static_cast<std::int32_t>(n);
     } else {
@@ -246,7 +251,7 @@ bool pattern_parser::read_condition(const char* open, std::int32_t& condition) {
     condition = name_id(name, cursor_);
     ++cursor_;
   } else if (current_kind() == sk::digit) {
-    const std::int64_t n = traits_.read_number(cursor_, text_end_, 10);
+    const std::int64_t n = read_number(text_end_, 10);
     if (n <= 0 || n >= first_name_id) return fail_extension(open);
     condition = static_cast<std::int32_t>(n);
   } else {
@@ -286,7 +291,7 @@ bool pattern_parser::read_recursion(const char* open) {
     ++cursor_;
   } else if (c == '+' || c == '-') {
     ++cursor_;
-    const std::int64_t n = traits_.read_number(cursor_, text_end_, 10);
+    const std::int64_t n = read_number(text_end_, 10);
     // Signed 64 bits, and n below the name ids first: neither sum may wrap, and
     // the result must stay a group number.
     if (n <= 0 || n >= first_name_id) return fail_extension(open, parse_messages::bad_relative_recursion);
@@ -301,7 +306,7 @@ bool pattern_parser::read_recursion(const char* open) {
     if (at_end()) return fail_extension(open);
     target = name_id(name, cursor_);
   } else {
-    target = traits_.read_number(cursor_, text_end_, 10);
+    target = read_number(text_end_, 10);
     if (target < 0 || target >= first_name_id || at_end() || *cursor_ != ')') {
       return fail_extension(open, parse_messages::bad_recursion_group);
     }

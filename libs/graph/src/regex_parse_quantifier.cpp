@@ -175,7 +175,7 @@ bool pattern_parser::read_brace_quantifier(bool basic_form) {
 
   skip_spaces();
   if (at_end()) return not_a_quantifier();
-  const std::int64_t min = traits_.read_number(cursor_, text_end_, 10);
+  const std::int64_t min = read_number(text_end_, 10);
   if (min < 0) return not_a_quantifier();
   skip_spaces();
   if (at_end()) return not_a_quantifier();
@@ -184,7 +184,7 @@ bool pattern_parser::read_brace_quantifier(bool basic_form) {
     ++cursor_;
     skip_spaces();
     if (at_end()) return not_a_quantifier();
-    const std::int64_t read_max = traits_.read_number(cursor_, text_end_, 10);
+    const std::int64_t read_max = read_number(text_end_, 10);
     const bool unbounded = read_max < 0 || read_max == std::numeric_limits<std::int64_t>::max();
     max = unbounded ? unbounded_repeat : static_cast<std::uint64_t>(read_max);
   }

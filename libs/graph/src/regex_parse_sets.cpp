@@ -117,15 +117,21 @@ void pattern_parser::add_set_member(set_description& set, const set_element& mem
   if (member.is_digraph()) set.has_digraph = true;
 }
 
-// \d, \W and the like inside a set, whatever the options; false (nothing
-// consumed) when the backslash does not start one.
+// The class a backslash at p names inside a set (\d, \W, ...), whatever the
+// options; 0 when it names none. Negated classes have the letter's upper-case kind.
+class_mask pattern_parser::set_class_escape_mask(const char* p, bool& negated) const {
+  if (p + 1 == text_end_) return 0;
+  const syntax_kind_type letter_kind = kind_at(p + 1);
+  if (letter_kind != sk::class_letter && letter_kind != sk::not_class_letter) return 0;
+  negated = letter_kind == sk::not_class_letter;
+  return traits_.lookup_class_name(p + 1, p + 2);
+}
+
 bool pattern_parser::read_set_class_escape(set_description& set) {
-  if (cursor_ + 1 == text_end_) return false;
-  const syntax_kind_type letter_kind = kind_at(cursor_ + 1);
-  if (letter_kind != sk::class_letter && letter_kind != sk::not_class_letter) return false;
-  const class_mask mask = traits_.lookup_class_name(cursor_ + 1, cursor_ + 2);
+  bool negated = false;
+  const class_mask mask = set_class_escape_mask(cursor_, negated);
   if (mask == 0) return false;
-  (letter_kind == sk::not_class_letter ? set.negated_mask : set.mask) |= mask;
+  (negated ? set.negated_mask : set.mask) |= mask;
   cursor_ += 2;
   return true;
 }
@@ -154,14 +160,9 @@ bool pattern_parser::read_set_range_end(set_description& set, const set_element&
   const bool names_class = kind == sk::open_set && cursor_ + 1 != text_end_ &&
                            (kind_at(cursor_ + 1) == sk::equals ||
                             (kind_at(cursor_ + 1) == sk::colon && class_names_in_sets()));
-  if (names_class) return report_error_at_cursor(11);
-  if (kind == sk::escape) {
-    const char* backslash = cursor_;
-    set_description probe;
-    if (read_set_class_escape(probe)) {
-      cursor_ = backslash;
-      return report_error_at_cursor(11);
-    }
+  bool negated = false;
+  if (names_class || (kind == sk::escape && set_class_escape_mask(cursor_, negated) != 0)) {
+    return report_error_at_cursor(11);
   }
   set_element end;
   if (!read_set_member(end)) return false;

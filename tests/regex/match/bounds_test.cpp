@@ -3,6 +3,8 @@
 // must be matched without recursing per character.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <string>
 
 #include "ostrel/regex.hpp"
@@ -103,6 +105,35 @@ TEST(matcher_bounds, matches_ten_megabytes_without_recursing_per_character) {
   EXPECT_EQ(ostrel_test::search(".*?x", 0, match_flag::none, with_x), "(0," + std::to_string(with_x.size()) + ")");
   EXPECT_EQ(ostrel_test::search(".*?x", 0, match_flag::none, std::string(10u << 20, 'y')), "none");
   EXPECT_EQ(ostrel_test::search("y*x", 0, match_flag::none, std::string(10u << 20, 'y')), "none");
+}
+
+// Runs a search on a thread with a small native stack, so that unwinding
+// which nested a native call per record would overflow it.
+std::string search_on_small_stack(const std::string& pattern, const std::string& subject) {
+  struct job {
+    const std::string* pattern;
+    const std::string* subject;
+    std::string result;
+  } work{&pattern, &subject, {}};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  auto body = [](void* data) -> void* {
+    auto* w = static_cast<job*>(data);
+    w->result = ostrel_test::search(*w->pattern, 0, match_flag::none, *w->subject);
+    return nullptr;
+  };
+  EXPECT_EQ(pthread_create(&thread, &attributes, body, &work), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  return work.result;
+}
+
+TEST(matcher_bounds, unwinds_many_verb_records_without_recursing) {
+  const std::string subject = std::string(60000, 'a');
+  EXPECT_EQ(search_on_small_stack("(?:a(*COMMIT))*b", subject), "none");
+  EXPECT_EQ(search_on_small_stack("(?:a(*THEN))*(*COMMIT)b", subject.substr(0, 40000)), "none");
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ TEST(control_constructs, look_around) {
       {"(?=a)", none, "", "none"},
       {"(?!)", none, "a", "none"},
       {"x(?=(a)|b)b", none, "xb", "(0,2)"},
+      // Captures made inside a construct are undone when matching later
+      // fails back past it, or when a negative look-around fails.
+      {"(?=(a))ab|(a)c", none, "ac", "(0,2)(?)(0,1)"},
+      {"(?!(b))c|b", none, "Ab", "(1,2)"},
+      {"(?:(?(?=(a))ab|x)|(a)c)", none, "ac", "(0,2)(?)(0,1)"},
+      {"^(?(?!(a))def|abc)", none, "abc", "(0,3)(0,1)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -56,6 +62,9 @@ TEST(control_constructs, atomic_groups_and_possessive_repeats) {
       {"a*+b", none, "aab", "(0,3)"},
       {"(?:a|b)++b", none, "abab", "none"},
       {"(?>(a))b", none, "ab", "(0,2)(0,1)"},
+      {"(?>(a))b|(a)c", none, "ac", "(0,2)(?)(0,1)"},
+      {"(?:(?>([ab])))+a=", none, "=ba=", "(1,4)(1,2)"},
+      {"((?>(a+)b)+(aabab))", none, "aaaabaaabaabab", "(0,14)(0,14)(5,8)(9,14)"},
       {"(?>x(?>a+)?)y", none, "xaay", "(0,4)"},
       {"(?>a+?)b", match_flag::any_match_will_do, "aab", "(1,3)"},
   };
@@ -89,6 +98,8 @@ TEST(control_constructs, recursion) {
       {"(a)(?(R1)b|(?1)c)", none, "aabc", "none"},
       {"(?<p>x(?&p)?y)", none, "xxyy", "(0,4)(0,4)"},
       {"(?:(?(R)a|b(?R)))", none, "ba", "(0,2)"},
+      // A call entered again by backtracking keeps its own start position.
+      {"^(.|(.)(?1)\\2)$", none, "abcba", "(0,5)(0,5)(0,1)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -107,14 +118,23 @@ TEST(control_constructs, verbs) {
       {"a(*COMMIT)b", none, "acab", "none"},
       {"a(*COMMIT)b", none, "ab", "(0,2)"},
       {"a(*SKIP)b", none, "aab", "(1,3)"},
+      // A skip back to before the attempt (from inside a look-behind) moves on by one.
+      {"(?<=a(*SKIP)x)|d", none, "abcd", "(3,4)"},
+      // A cut that fails a look-around leaves the choices outside it.
+      {"(?<=a(*SKIP)x)|c", none, "abcd", "(2,3)"},
       {"aa(*SKIP)b|a", none, "aaca", "(3,4)"},
       {"aa(*PRUNE)b|a", none, "aaca", "(1,2)"},
       {"a+(*PRUNE)b", none, "aaac", "none"},
       {"a(*ACCEPT)b", none, "ac", "(0,1)"},
       {"(a(*ACCEPT)b)c", none, "ac", "(0,1)(0,1)"},
+      // Inside a look-around (*ACCEPT) ends only the look-around.
+      {"(?=a(*ACCEPT)b)ac", none, "ac", "(0,2)"},
+      {"(?!a(*ACCEPT)b)ac|x", none, "acx", "(2,3)"},
       {"a(*FAIL)|b", none, "ab", "(1,2)"},
       {"a(*F)", none, "a", "none"},
-      {"a(*THEN)b|ac", none, "ac", "none"},
+      // (*THEN) resumes at the next alternative, not the one after it.
+      {"a(*THEN)b|ac", none, "ac", "(0,2)"},
+      {"^(?:aa(*THEN)\\w{3}|\\w{2})", none, "aa+", "(0,2)"},
       {"(?!a(*COMMIT)b)ac|cd", none, "ac", "(0,2)"},
       {"(?>a(*COMMIT)b)|ac", none, "ac", "none"},
       {"a(*PRUNE)b", match_flag::any_match_will_do, "aab", "(1,3)"},

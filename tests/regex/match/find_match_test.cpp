@@ -103,6 +103,28 @@ TEST(find_match, tests_word_boundaries) {
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
 
+TEST(find_match, starts_attempts_where_the_pattern_can_begin) {
+  const search_case rows[] = {
+      // Line starts: after each line break, skipping lines whose first
+      // character cannot begin a match; an empty last line is tried when the
+      // pattern can match empty.
+      {"^b", 0, none, "ab\nab\nb", "(6,7)"},
+      {"^$", 0, none, "a\n", "(2,2)"},
+      {"^b", 0, none, "a\rb", "(2,3)"},
+      {"^b*$", 0, none, "a\nbb", "(2,4)"},
+      // Word starts: only at the first character of a word.
+      {"\\<b\\w*", 0, none, "ab bc", "(3,5)"},
+      {"\\<", 0, none, "  ", "none"},
+      // Text start: one attempt at the start of the range.
+      {"\\Ab|c", 0, none, "ac", "(1,2)"},
+      {"\\Ab", 0, none, "ab", "none"},
+      // A start map that no character of the subject passes.
+      {"[xy]z", 0, none, "abcabc", "none"},
+      {"a|", 0, none, "bbb", "(0,0)"},
+  };
+  run_table(rows, sizeof rows / sizeof rows[0]);
+}
+
 TEST(find_match, reads_the_character_before_the_range_only_when_allowed) {
   const std::string text = "xab";
   const ostrel::regex word("\\bab");

@@ -30,7 +30,7 @@ struct table_case {
 
 // The closing delimiter of a pattern: a / not escaped, followed only by modifier letters.
 bool find_pattern_end(const std::string& text, std::size_t& slash) {
-  for (std::size_t i = text.size(); i-- > 1;) {
+  for (std::size_t i = text.size(); i-- > 0;) {
     if (text[i] != '/') continue;
     const std::string tail = text.substr(i + 1);
     if (tail.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_,=-") != std::string::npos) continue;
@@ -43,8 +43,10 @@ bool find_pattern_end(const std::string& text, std::size_t& slash) {
   return false;
 }
 
+// " 0: text" or "10: text"; " 0+ text" is the text after the match, not a group.
 bool is_result_line(const std::string& line) {
-  return line.size() >= 3 && line[2] == ':' && (line[0] == ' ' || isdigit(static_cast<unsigned char>(line[0]))) &&
+  return line.size() >= 3 && (line[2] == ':' || line[2] == '+') &&
+         (line[0] == ' ' || isdigit(static_cast<unsigned char>(line[0]))) &&
          isdigit(static_cast<unsigned char>(line[1]));
 }
 
@@ -63,19 +65,21 @@ std::vector<table_case> read_table(std::istream& in) {
     } else if (line.empty()) {
       have_pattern = false;
       continue;
-    } else if (have_pattern && line.compare(0, 4, "    ") == 0) {
+    } else if (have_pattern && !cases.empty() && is_result_line(line)) {
+      if (line[2] == ':') cases.back().expected.push_back(line.substr(4));
+      continue;
+    } else if (have_pattern && (line[0] == ' ' || line[0] == '\t')) {
       const std::size_t start = line.find_first_not_of(' ');
       std::size_t end = line.find_last_not_of(" \t");
       if (start == std::string::npos) continue;
       cases.push_back(table_case{pattern, modifiers, number, line.substr(start, end - start + 1), {}});
       continue;
-    } else if (have_pattern && !cases.empty() && is_result_line(line)) {
-      cases.back().expected.push_back(line.substr(4));
-      continue;
     } else {
       continue;
     }
     std::size_t slash = 0;
+    const std::size_t last_visible = pattern.find_last_not_of(" \t");
+    if (last_visible != std::string::npos) pattern.erase(last_visible + 1);
     if (find_pattern_end(pattern, slash)) {
       modifiers = pattern.substr(slash + 1);
       pattern.erase(slash);

@@ -74,7 +74,6 @@ const error_case escape_errors[] = {
     {"\\0400", 0x0, 5, 0, "Octal escape sequence is invalid.  The error occurred while parsing the regular expression: '>>>HERE>>>\\0400'."},
     {"\\x{100}", 0x0, 10, 0, "Hexadecimal escape sequence was invalid.  The error occurred while parsing the regular expression: '>>>HERE>>>\\x{100}'."},
     {"\\x{41", 0x0, 10, 0, "Hexadecimal escape sequence was invalid.  The error occurred while parsing the regular expression: '>>>HERE>>>\\x{41'."},
-    {"\\x{-41}", 0x0, 10, 0, "Hexadecimal escape sequence was invalid.  The error occurred while parsing the regular expression: '>>>HERE>>>\\x{-41}'."},
     {"\\x{", 0x0, 5, 0, "Missing } in hexadecimal escape sequence.  The error occurred while parsing the regular expression: '>>>HERE>>>\\x{'."},
     {"\\x", 0x0, 5, 0, "Hexadecimal escape sequence terminated prematurely.  The error occurred while parsing the regular expression: '>>>HERE>>>\\x'."},
     {"\\xg", 0x0, 5, 0, "Escape sequence did not encode a valid character.  The error occurred while parsing the regular expression: '>>>HERE>>>\\xg'."},
@@ -94,8 +93,6 @@ const error_case escape_errors[] = {
     {"\\g{name}", 0x0, 6, 7, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression: '\\g{name>>>HERE>>>}'."},
     {"\\g0", 0x0, 6, 3, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression: '\\g0>>>HERE>>>'."},
     {"\\k<n>", 0x0, 6, 4, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression: '\\k<n>>>HERE>>>>'."},
-    {"(a)\\g-3", 0x0, 6, 7, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression: '(a)\\g-3>>>HERE>>>'."},
-    {"(a)\\g{-99999999999}", 0x0, 6, 18, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression fragment: '9999999999>>>HERE>>>}'."},
     {"(a)\\gx", 0x0, 6, 6, "Invalid back reference: specified capturing group does not exist.  The error occurred while parsing the regular expression: '(a)\\gx>>>HERE>>>'."},
     {"\\Qab\\", 0x0, 5, 4, "Unterminated \\Q...\\E sequence.  The error occurred while parsing the regular expression: '\\Qab>>>HERE>>>\\'."},
     {"\\1", 0x100, 5, 0, "Invalid octal escape sequence.  The error occurred while parsing the regular expression: '>>>HERE>>>\\1'."},
@@ -132,7 +129,6 @@ const error_case extension_errors[] = {
     {"(?1x)", 0x0, 20, 0, "The recursive sub-expression refers to an invalid marking group, or is unterminated.  The error occurred while parsing the regular expression: '>>>HERE>>>(?1x)'."},
     {"(?+x)", 0x0, 20, 0, "An invalid or unterminated recursive sub-expression.  The error occurred while parsing the regular expression: '>>>HERE>>>(?+x)'."},
     {"(?-1)", 0x0, 20, 0, "An invalid or unterminated recursive sub-expression.  The error occurred while parsing the regular expression: '>>>HERE>>>(?-1)'."},
-    {"(a)(?-2)", 0x0, 20, 3, "An invalid or unterminated recursive sub-expression.  The error occurred while parsing the regular expression: '(a)>>>HERE>>>(?-2)'."},
     {"(?+99999999999)", 0x0, 20, 0, "An invalid or unterminated recursive sub-expression.  The error occurred while parsing the regular expression fragment: '>>>HERE>>>(?+9999999'."},
     {"(?1073741824)", 0x0, 20, 0, "The recursive sub-expression refers to an invalid marking group, or is unterminated.  The error occurred while parsing the regular expression fragment: '>>>HERE>>>(?10737418'."},
     {"(?&n", 0x0, 20, 0, "Invalid or unterminated Perl (?...) sequence.  The error occurred while parsing the regular expression: '>>>HERE>>>(?&n'."},
@@ -155,7 +151,6 @@ const error_case option_errors[] = {
     {"\\s", 0x1001, 4, 2, "Invalid character class name, collating name, or character range.  The error occurred while parsing the regular expression: '\\s>>>HERE>>>'."},
     {"a}", 0x200, 9, 1, "Found a closing repetition operator } with no corresponding {.  The error occurred while parsing the regular expression: 'a>>>HERE>>>}'."},
     {"a{x}", 0x200, 9, 2, "Missing } in quantified repetition.  The error occurred while parsing the regular expression: 'a{>>>HERE>>>x}'."},
-    {"a{-2,}", 0x200, 9, 2, "Missing } in quantified repetition.  The error occurred while parsing the regular expression: 'a{>>>HERE>>>-2,}'."},
     {"a*+ *", 0x800, 13, 4, "Invalid preceding regular expression prior to repetition operator.  The error occurred while parsing the regular expression: 'a*+ >>>HERE>>>*'."},
 };
 

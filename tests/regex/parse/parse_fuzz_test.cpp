@@ -1,10 +1,12 @@
-// Random patterns under random option sets: every compilation either yields a
-// well-formed program or a regex_error, never a crash or another exception.
-// Run it under the sanitizers to make "never a crash" mean something.
+// Random patterns under random option sets, and every short pattern over an
+// alphabet of syntax characters: each compilation either yields a well-formed
+// program or a regex_error, never a crash or another exception. Run it under
+// the sanitizers to make "never a crash" mean something.
 #include <cstdint>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,11 @@ void expect_well_formed(const rd::regex_pattern& pattern) {
       EXPECT_EQ(states.count(rd::as<rd::jump_state>(s)->target.pointer), 1u)
           << ostrel_test::state_kind_name(s->kind);
     }
+    if (s->kind == rd::state_kind::recurse_call) {
+      const rd::state* target = rd::as<rd::recurse_call_state>(s)->target.pointer;
+      ASSERT_EQ(states.count(target), 1u);
+      EXPECT_EQ(target->kind, rd::state_kind::group_open);
+    }
   }
 }
 
@@ -89,6 +96,47 @@ TEST(parse_fuzz, compiles_random_patterns_or_reports_regex_error) {
   // Both outcomes are common, so the sweep reaches the programs as well as the errors.
   EXPECT_GT(compiled, 1000);
   EXPECT_GT(rejected, 1000);
+}
+
+// Compiles text under flags and checks the outcome; false when it was rejected.
+bool compiles_well_formed(const std::string& text, ostrel::syntax_option flags) {
+  try {
+    const ostrel::regex pattern(text, flags);
+    expect_well_formed(*pattern.pattern());
+    return true;
+  } catch (const ostrel::regex_error& e) {
+    EXPECT_EQ(std::string(e.what()).find("Internal logic failed"), std::string::npos) << text;
+    return false;
+  }
+}
+
+TEST(parse_fuzz, compiles_every_short_pattern_or_reports_regex_error) {
+  const std::string alphabet = "()[]{}|*+?\\^$.-:=!<>#a1,'PRk";
+  namespace so = ostrel::syntax_options;
+  const ostrel::syntax_option option_sets[] = {
+      0, so::ignore_case | so::ignore_pattern_whitespace, so::disable_perl_extensions, so::basic,
+      so::basic | so::dot_matches_newline, so::literal};
+  std::vector<std::string> patterns = {""};
+  for (std::size_t length = 1, begin = 0; length <= 3; ++length) {
+    const std::size_t end = patterns.size();
+    for (std::size_t i = begin; i < end; ++i) {
+      for (char c : alphabet) patterns.push_back(patterns[i] + c);
+    }
+    begin = end;
+  }
+  for (ostrel::syntax_option flags : option_sets) {
+    int compiled = 0;
+    for (const std::string& text : patterns) {
+      SCOPED_TRACE(::testing::Message() << "pattern \"" << text << "\", flags " << flags);
+      compiled += compiles_well_formed(text, flags) ? 1 : 0;
+    }
+    // Plain text takes everything; the others refuse a good share.
+    if (flags == so::literal) {
+      EXPECT_EQ(compiled, static_cast<int>(patterns.size()) - 1);
+    } else {
+      EXPECT_LT(compiled, static_cast<int>(patterns.size()));
+    }
+  }
 }
 
 }  // namespace

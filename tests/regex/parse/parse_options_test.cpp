@@ -2,12 +2,14 @@
 // spans, the status kept with report_without_throwing, the handle's traits and
 // its state after a failed compilation, and the nesting limit.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ostrel/regex.hpp"
+#include "ostrel/regex/find_match.hpp"
 #include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/parse/pattern_parser.hpp"
 
@@ -103,6 +105,18 @@ TEST(parse_options, keeps_the_first_error_as_status_without_throwing) {
     ASSERT_FALSE(pattern.empty());
     EXPECT_EQ(pattern.status(), c.status);
   }
+}
+
+// A pattern kept with its error is not usable: a search refuses it.
+TEST(parse_options, leaves_a_failed_pattern_unusable_for_searching) {
+  const std::string text = "*a";
+  const ostrel::regex pattern(text, so::report_without_throwing);
+  ASSERT_EQ(pattern.status(), 13);
+  const std::string subject = "aa";
+  ostrel::match_results results;
+  EXPECT_THROW(ostrel::find_match(subject.data(), subject.data() + subject.size(), results, pattern,
+                                  ostrel::match_flag{}, subject.data()),
+               std::invalid_argument);
 }
 
 TEST(parse_options, reuses_the_traits_of_the_handle) {

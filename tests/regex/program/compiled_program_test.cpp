@@ -90,6 +90,34 @@ TEST(compiled_program, start_maps_kinds_and_leading_repeats) {
   }
 }
 
+// Start maps and leading flags only let a search skip starts and paths that
+// cannot match: patterns whose maps are easy to get too narrow still find these.
+TEST(compiled_program, start_maps_keep_every_possible_start) {
+  const struct {
+    const char* pattern;
+    const char* subject;
+    std::size_t begin, end;  // the whole match
+  } cases[] = {
+      {"\\Xa", "xa", 0, 2},          {"(?<=a)b", "ab", 1, 2},    {"a++b", "caab", 1, 4},
+      {"\\w+\\>", "  foo bar", 2, 5}, {"$", "x\n", 1, 1},         {"(?:a|bc|)d", "xbcd", 1, 4},
+      {"(?i)abc", "xABC", 1, 4},      {"x*", "", 0, 0},           {"\\<b", "ab b", 3, 4},
+      {"a*b", "aaac aab", 5, 8},      {"[[:digit:]]+x", "12 3x", 3, 5},
+      // (*THEN) gives up the alternatives pushed since the last one, so even a
+      // start map that only lets a branch push fewer alternatives changes this.
+      {"(?:a|b+)(*THEN)x++|", "a \nx", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " in \"" + c.subject + "\"");
+    const ostrel::regex re(c.pattern);
+    const std::string subject = c.subject;
+    ostrel::match_results results;
+    ASSERT_TRUE(ostrel::find_match(subject.data(), subject.data() + subject.size(), results, re, ostrel::match_flag::none,
+                                   subject.data()));
+    EXPECT_EQ(static_cast<std::size_t>(results.entry(0).begin - subject.data()), c.begin);
+    EXPECT_EQ(static_cast<std::size_t>(results.entry(0).end - subject.data()), c.end);
+  }
+}
+
 TEST(compiled_program, look_behind_widths) {
   const struct {
     const char* pattern;

@@ -53,8 +53,6 @@ class backtracking_matcher {
   // The whole search; called once.
   bool find();
 
-  std::int64_t state_limit() const noexcept { return state_limit_; }
-
  private:
   // Search strategies (regex_match_matcher.cpp).
   bool find_at_any_position();
@@ -110,7 +108,9 @@ class backtracking_matcher {
   bool at_base_without_previous() const noexcept;
   std::int32_t resolve_group(std::int32_t index) const;
   bool group_matched(std::int32_t index) const;
-  void unwind_saved_group();
+  void restore_group(const saved_group_record& r);
+  void keep_captures_of_body(std::size_t mark);
+  void undo_captures_of_body(std::size_t mark);
 
   // Repeats (regex_match_repeats.cpp).
   static std::uint8_t path_bits(const branch_state* s, const char* at, const char* last) noexcept;
@@ -140,6 +140,7 @@ class backtracking_matcher {
   bool skip_to_group_close(std::int32_t group, bool close_it);
   bool match_cut(const cut_verb_state* s);
   bool unwind_assertion(bool have_match);
+  bool unwind_past_verbs(bool have_match, bool cuts_too);
   bool unwind_cut(bool have_match);
   bool unwind_then(bool have_match);
   bool unwind_recursion_entry(bool have_match);
@@ -153,6 +154,7 @@ class backtracking_matcher {
   const char* range_last_;
   const char* position_ = nullptr;                 // the current position
   const char* restart_ = nullptr;                  // where the next attempt may resume
+  const char* attempt_start_ = nullptr;            // where the current attempt began
   const char* search_start_ = nullptr;             // where the current search began
   const char* base_;                               // earliest position backward looks may read
   const std::shared_ptr<const regex_pattern>& pattern_;  // the pattern; the caller's handle keeps it alive
@@ -178,6 +180,12 @@ class backtracking_matcher {
   bool unwound_to_assertion_ = false;              // the last unwinding stopped at an assertion
   bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternative
   std::int32_t nesting_depth_ = 0;                 // active run loops
+  std::int32_t open_assertions_ = 0;               // look-arounds whose body is running
+  // The restore records of captures made inside an atomic group or a
+  // look-around body, popped when the body ended in a match; they go back
+  // on the stack once the construct has succeeded, so that failing later
+  // still undoes those captures.
+  std::vector<saved_group_record> kept_groups_;
 };
 
 }  // namespace re_detail

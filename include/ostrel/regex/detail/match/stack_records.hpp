@@ -57,9 +57,10 @@ struct saved_group_record {
 
 struct assertion_record {
   record_kind kind;
-  bool positive;       // a positive look-around
-  const state* after;  // the state after the look-around's close
-  const char* position;  // where the look-around began
+  bool positive;            // a positive look-around
+  std::uint32_t kept_mark;  // captures kept by the matcher before the body ran
+  const state* after;       // the state after the look-around's close
+  const char* position;     // where the look-around began
 };
 
 struct alternative_record {
@@ -91,6 +92,7 @@ struct recursion_return_record {
   record_kind kind;
   std::int32_t group;           // the group returned from
   const state* return_state;    // the state after the recurse_call
+  const char* call_start;       // position at the call
   match_results working;        // the working result at the return
   match_results frame_saved;    // the frame's saved result
 };

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
@@ -126,6 +127,7 @@ class pattern_parser : public program_builder {
   bool read_bracket_set();
   bool read_set_element(set_description& set, bool& nothing_added);
   void add_set_member(set_description& set, const set_element& member);
+  class_mask set_class_escape_mask(const char* p, bool& negated) const;
   bool read_set_class_escape(set_description& set);
   bool read_set_member(set_element& member);
   bool read_set_range_end(set_description& set, const set_element& start);
@@ -142,6 +144,7 @@ class pattern_parser : public program_builder {
   bool close_extension(const extension_frame& frame, extension_kind kind, std::size_t jump_offset);
   bool read_named_group(const char* open, char terminator);
   void add_named_group(std::int32_t index, std::int32_t id);
+  void sort_named_groups();
   bool read_conditional(const char* open);
   bool read_condition(const char* open, std::int32_t& condition);
   bool close_conditional(const extension_frame& frame);
@@ -166,6 +169,7 @@ class pattern_parser : public program_builder {
   bool empty_alternatives_forbidden() const;
   std::int64_t offset_of_text(const char* p) const { return p - text_start_; }
   std::size_t program_end() const;
+  std::int64_t read_number(const char* limit, int radix);
   bool last_state_is(state_kind kind);
   void set_flags(syntax_option flags);
 
@@ -182,6 +186,7 @@ class pattern_parser : public program_builder {
   std::uint32_t nesting_depth_ = 0;          // current depth of read_sequence calls
   std::uint32_t max_back_reference_ = 0;     // largest group number of a numbered back-reference
   std::vector<std::size_t> alternative_jumps_;  // offsets of the jumps of unfinished alternations
+  std::unordered_set<std::int32_t> capturing_names_;  // name ids of the named groups with a number, so far
 };
 
 }  // namespace re_detail

@@ -1,0 +1,344 @@
+// attributed_graph: a ready-made in-memory graph that implements both builder
+// interfaces, so that a caller who only wants the vertices, the edges and their
+// attributes need not write a mutate_graph; and the functions that read a DOT
+// text or file, or a GraphML stream or file, into one.
+//
+// Header-only: it adds nothing to the library's exported symbols, and it calls
+// only the two entry points. Tested by tests/attributed_graph/.
+//
+// Adopting the input's directedness (read_options::adopt_directedness). Both
+// readers check directedness against the graph and throw directed_graph_error
+// or undirected_graph_error on a mismatch. The read functions then read the
+// input again into a fresh graph of the other kind, but only when the error
+// came before any edge reached the graph:
+//  - DOT: the header keyword is checked before anything is built, so the retry
+//    is always exact: the graph takes the kind the header names.
+//  - GraphML: the first edge decides. The vertex pass does not depend on
+//    directedness, so a retry after a mismatch on the first edge rebuilds the
+//    same vertices and then every edge: exact. A document that mixes directed
+//    and undirected edges fails on the retry (or, when the first edges agreed
+//    with the kind tried first, on the first read) with the error of the edge
+//    that disagrees; nothing is guessed. A document with no edges at all never
+//    raises the error and keeps the kind tried first (read_options::directed),
+//    whatever its edgedefault says: that case is not exact.
+#ifndef OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
+#define OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
+
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ostrel/any.hpp"
+#include "ostrel/exception/wrapexcept.hpp"
+#include "ostrel/graph/graph_errors.hpp"
+#include "ostrel/graph/graphml.hpp"
+#include "ostrel/graph/graphviz.hpp"
+#include "ostrel/property_tree/ptree_error.hpp"
+
+namespace ostrel {
+
+// One attribute of a vertex, an edge or the graph.
+struct attribute {
+  std::string name;   // DOT attribute name, or the GraphML key's attr.name
+  std::string value;  // the text exactly as the reader delivered it
+  std::string type;   // the GraphML key's attr.type as written; "string" for DOT attributes
+
+  friend bool operator==(const attribute& a, const attribute& b) {
+    return a.name == b.name && a.value == b.value && a.type == b.type;
+  }
+  friend bool operator!=(const attribute& a, const attribute& b) { return !(a == b); }
+};
+
+// The attributes of one object, in the order their names were first delivered.
+// Delivering a name again replaces its value and type in place.
+class attribute_list {
+ public:
+  using const_iterator = std::vector<attribute>::const_iterator;
+
+  void set(const std::string& name, const std::string& value, const std::string& type) {
+    for (attribute& a : items_) {
+      if (a.name == name) {
+        a.value = value;
+        a.type = type;
+        return;
+      }
+    }
+    items_.push_back(attribute{name, value, type});
+  }
+
+  // The attribute of that name, or null.
+  const attribute* find(const std::string& name) const {
+    for (const attribute& a : items_)
+      if (a.name == name) return &a;
+    return nullptr;
+  }
+
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+
+  friend bool operator==(const attribute_list& a, const attribute_list& b) { return a.items_ == b.items_; }
+  friend bool operator!=(const attribute_list& a, const attribute_list& b) { return !(a == b); }
+
+ private:
+  std::vector<attribute> items_;
+};
+
+struct attributed_vertex {
+  std::string name;  // the DOT node name; empty for GraphML unless set_vertex_name gave the node id
+  attribute_list attributes;
+
+  friend bool operator==(const attributed_vertex& a, const attributed_vertex& b) {
+    return a.name == b.name && a.attributes == b.attributes;
+  }
+  friend bool operator!=(const attributed_vertex& a, const attributed_vertex& b) { return !(a == b); }
+};
+
+struct attributed_edge {
+  std::size_t source;  // index into attributed_graph::vertices()
+  std::size_t target;  // index into attributed_graph::vertices()
+  std::string id;      // the GraphML edge id when set_edge_id gave one; empty otherwise
+  attribute_list attributes;
+
+  friend bool operator==(const attributed_edge& a, const attributed_edge& b) {
+    return a.source == b.source && a.target == b.target && a.id == b.id && a.attributes == b.attributes;
+  }
+  friend bool operator!=(const attributed_edge& a, const attributed_edge& b) { return !(a == b); }
+};
+
+// Whether a second edge between the same two vertices is kept or refused.
+// In an undirected graph a-b and b-a count as the same pair.
+enum class parallel_edges {
+  keep,    // every edge is added
+  refuse,  // the readers fail with bad_parallel_edge on the repeated edge
+};
+
+class attributed_graph final : public mutate_graph, public detail::graph::mutate_graph {
+ public:
+  explicit attributed_graph(bool directed = false, parallel_edges parallel = parallel_edges::keep)
+      : directed_(directed), parallel_(parallel) {}
+
+  bool directed() const { return directed_; }
+  parallel_edges parallel() const { return parallel_; }
+
+  // In the order the reader created them (DOT: by name; GraphML: document order).
+  const std::vector<attributed_vertex>& vertices() const { return vertices_; }
+  // In the order the reader created them.
+  const std::vector<attributed_edge>& edges() const { return edges_; }
+  const attribute_list& graph_attributes() const { return graph_attributes_; }
+
+  // Adds a vertex and returns its index. A non-empty name that no vertex has
+  // yet becomes findable with find_vertex.
+  std::size_t add_vertex(const std::string& name = std::string()) {
+    const std::size_t v = vertices_.size();
+    vertices_.push_back(attributed_vertex{name, attribute_list()});
+    if (!name.empty()) by_name_.emplace(name, v);
+    return v;
+  }
+
+  // Adds an edge between two existing vertices. Returns its index and true, or
+  // (edges().size(), false) when the graph refuses parallel edges and already
+  // has one between these ends.
+  std::pair<std::size_t, bool> add_edge(std::size_t source, std::size_t target) {
+    if (parallel_ == parallel_edges::refuse && !pairs_.insert(pair_key(source, target)).second)
+      return {edges_.size(), false};
+    edges_.push_back(attributed_edge{source, target, std::string(), attribute_list()});
+    return {edges_.size() - 1, true};
+  }
+
+  // The index of the first vertex given that name, or vertices().size() when none.
+  std::size_t find_vertex(const std::string& name) const {
+    const auto found = by_name_.find(name);
+    return found == by_name_.end() ? vertices_.size() : found->second;
+  }
+
+  void set_vertex_name(std::size_t v, const std::string& name) {
+    const auto old = by_name_.find(vertices_[v].name);
+    if (old != by_name_.end() && old->second == v) by_name_.erase(old);
+    vertices_[v].name = name;
+    if (!name.empty()) by_name_.emplace(name, v);
+  }
+  void set_edge_id(std::size_t e, const std::string& id) { edges_[e].id = id; }
+
+  void set_vertex_attribute(std::size_t v, const std::string& name, const std::string& value,
+                            const std::string& type) {
+    vertices_[v].attributes.set(name, value, type);
+  }
+  void set_edge_attribute(std::size_t e, const std::string& name, const std::string& value, const std::string& type) {
+    edges_[e].attributes.set(name, value, type);
+  }
+  void set_graph_attribute(const std::string& name, const std::string& value, const std::string& type) {
+    graph_attributes_.set(name, value, type);
+  }
+
+  // Equal graphs have the same kind, the same vertices and edges in the same
+  // order, and the same attributes; the parallel-edge policy is not compared.
+  friend bool operator==(const attributed_graph& a, const attributed_graph& b) {
+    return a.directed_ == b.directed_ && a.vertices_ == b.vertices_ && a.edges_ == b.edges_ &&
+           a.graph_attributes_ == b.graph_attributes_;
+  }
+  friend bool operator!=(const attributed_graph& a, const attributed_graph& b) { return !(a == b); }
+
+  // Both builder interfaces.
+  bool is_directed_graph() const override { return directed_; }
+
+ private:
+  // DOT builder interface. Values carry no type; they are stored as "string".
+  void add_vertex_by_name(const std::string& name) override { vertex_named(name); }
+  void add_edge_by_number(const int& number, const std::string& source, const std::string& target) override {
+    const auto added = add_edge(vertex_named(source), vertex_named(target));
+    if (!added.second) throw_wrapped(bad_parallel_edge(source, target));
+    by_number_[number] = added.first;
+  }
+  void put_vertex_attribute(const std::string& name, const std::string& node, const std::string& value) override {
+    set_vertex_attribute(vertex_named(node), name, value, dot_value_type());
+  }
+  // A number the reader never gave to add_edge_by_number names no edge; its value is dropped.
+  void put_edge_attribute(const std::string& name, const int& number, const std::string& value) override {
+    const auto found = by_number_.find(number);
+    if (found != by_number_.end()) set_edge_attribute(found->second, name, value, dot_value_type());
+  }
+  void put_graph_attribute(const std::string& name, const std::string& value) override {
+    set_graph_attribute(name, value, dot_value_type());
+  }
+  // The edge numbers are only meaningful during one read.
+  void finish_graph() override { by_number_.clear(); }
+
+  // GraphML builder interface; descriptors are indices.
+  any create_vertex() override { return add_vertex(); }
+  std::pair<any, bool> create_edge(any source, any target) override {
+    const auto added = add_edge(any_cast<std::size_t>(source), any_cast<std::size_t>(target));
+    return {any(added.first), added.second};
+  }
+  void put_graph_property(const std::string& name, const std::string& value, const std::string& type) override {
+    set_graph_attribute(name, value, type);
+  }
+  void put_vertex_property(const std::string& name, any vertex, const std::string& value,
+                           const std::string& type) override {
+    set_vertex_attribute(any_cast<std::size_t>(vertex), name, value, type);
+  }
+  void put_edge_property(const std::string& name, any edge, const std::string& value,
+                         const std::string& type) override {
+    set_edge_attribute(any_cast<std::size_t>(edge), name, value, type);
+  }
+
+  static const std::string& dot_value_type() {
+    static const std::string type = "string";
+    return type;
+  }
+
+  // The vertex of a DOT node name, added on first use. The DOT reader adds
+  // every vertex before naming it elsewhere; a name it did not add is added
+  // rather than dropped. The empty name is a DOT name like any other.
+  std::size_t vertex_named(const std::string& name) {
+    const std::size_t v = find_vertex(name);
+    if (v != vertices_.size()) return v;
+    add_vertex(name);
+    by_name_.emplace(name, v);
+    return v;
+  }
+
+  std::pair<std::size_t, std::size_t> pair_key(std::size_t source, std::size_t target) const {
+    if (!directed_ && target < source) std::swap(source, target);
+    return {source, target};
+  }
+
+  bool directed_;
+  parallel_edges parallel_;
+  std::vector<attributed_vertex> vertices_;
+  std::vector<attributed_edge> edges_;
+  attribute_list graph_attributes_;
+  std::unordered_map<std::string, std::size_t> by_name_;         // vertex name to its first vertex
+  std::unordered_map<int, std::size_t> by_number_;               // DOT edge number to edge, during a read
+  std::set<std::pair<std::size_t, std::size_t>> pairs_;          // ends already joined, when refusing
+};
+
+// How the read functions build their graph.
+struct read_options {
+  bool directed = false;            // the kind tried first
+  bool adopt_directedness = true;   // on a directedness error before any edge, read again as the other kind
+  parallel_edges parallel = parallel_edges::keep;
+};
+
+namespace attributed_graph_detail {
+
+// Reads into a graph of the kind tried first and, when the reader reports the
+// other kind before any edge was added, once more into a graph of that kind.
+template <class Read>
+attributed_graph read_adopting_directedness(const read_options& options, Read read) {
+  attributed_graph first(options.directed, options.parallel);
+  try {
+    read(first);
+    return first;
+  } catch (const directed_graph_error&) {
+    if (!options.adopt_directedness || options.directed || !first.edges().empty()) throw;
+  } catch (const undirected_graph_error&) {
+    if (!options.adopt_directedness || !options.directed || !first.edges().empty()) throw;
+  }
+  attributed_graph second(!options.directed, options.parallel);
+  read(second);
+  return second;
+}
+
+inline std::string read_whole_file(const std::string& path, const char* function) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open())
+    throw_wrapped(property_tree::file_parser_error("cannot open file", path, 0),
+                  OSTREL_THROW_SITE(function, __FILE__));
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad())
+    throw_wrapped(property_tree::file_parser_error("read error", path, 0), OSTREL_THROW_SITE(function, __FILE__));
+  return text;
+}
+
+}  // namespace attributed_graph_detail
+
+// Reads a DOT text. Errors are those of detail::graph::read_graphviz_new.
+inline attributed_graph read_dot_text(const std::string& text, const read_options& options = read_options()) {
+  return attributed_graph_detail::read_adopting_directedness(
+      options, [&text](attributed_graph& g) { detail::graph::read_graphviz_new(text, &g); });
+}
+
+// Reads a DOT file; a file that cannot be opened or read throws
+// property_tree::file_parser_error naming it.
+inline attributed_graph read_dot_file(const std::string& path, const read_options& options = read_options()) {
+  return read_dot_text(attributed_graph_detail::read_whole_file(path, "read_dot_file"), options);
+}
+
+// Reads graph number desired_idx of a GraphML stream (all bits set: every
+// top-level graph, into one graph). The stream is read to its end first, so
+// that a retry can read it again. Errors are those of read_graphml.
+inline attributed_graph read_graphml_stream(std::istream& in, unsigned long long desired_idx = 0,
+                                            const read_options& options = read_options()) {
+  if (!in.good()) {  // let the reader report the bad stream as it does
+    attributed_graph g(options.directed, options.parallel);
+    read_graphml(in, g, desired_idx);
+    return g;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in.rdbuf())), std::istreambuf_iterator<char>());
+  return attributed_graph_detail::read_adopting_directedness(options, [&text, desired_idx](attributed_graph& g) {
+    std::istringstream copy(text);
+    read_graphml(copy, g, desired_idx);
+  });
+}
+
+// Reads a GraphML file; a file that cannot be opened or read throws
+// property_tree::file_parser_error naming it.
+inline attributed_graph read_graphml_file(const std::string& path, unsigned long long desired_idx = 0,
+                                          const read_options& options = read_options()) {
+  std::istringstream in(attributed_graph_detail::read_whole_file(path, "read_graphml_file"));
+  return read_graphml_stream(in, desired_idx, options);
+}
+
+}  // namespace ostrel
+
+#endif  // OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP

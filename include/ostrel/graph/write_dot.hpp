@@ -1,0 +1,71 @@
+// write_dot: an attributed_graph as DOT text that the DOT reader reads back
+// to an equal graph (for a graph read from DOT; vertex order aside, for any
+// graph whose vertices have distinct names) and that Graphviz reads too.
+// Header-only. Tested by tests/attributed_graph/writer_test.cpp and
+// round_trip_test.cpp.
+//
+// The graph attributes come first, as one graph attribute statement; then the
+// vertices in index order, each as a node statement with all its attributes;
+// then the edges in index order. Vertex names (or n0, n1, ... when the graph has
+// no usable names, see vertex_ids.hpp) and every name and value go through
+// dot_id. DOT has no value types and no edge ids: those are not written.
+#ifndef OSTREL_GRAPH_WRITE_DOT_HPP
+#define OSTREL_GRAPH_WRITE_DOT_HPP
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ostrel/graph/attributed_graph.hpp"
+#include "ostrel/graph/detail/dot_id.hpp"
+#include "ostrel/graph/detail/vertex_ids.hpp"
+
+namespace ostrel {
+namespace writer_detail {
+
+inline void write_dot_attribute_list(std::ostream& out, const attribute_list& attributes) {
+  if (attributes.empty()) return;
+  out << " [";
+  const char* separator = "";
+  for (const attribute& a : attributes) {
+    out << separator << dot_id(a.name) << '=' << dot_id(a.value);
+    separator = ", ";
+  }
+  out << ']';
+}
+
+}  // namespace writer_detail
+
+inline void write_dot(std::ostream& out, const attributed_graph& g) {
+  using writer_detail::dot_id;
+  const std::vector<std::string> ids = writer_detail::vertex_ids(g);
+  const char* edge_operator = g.directed() ? " -> " : " -- ";
+  out << (g.directed() ? "digraph" : "graph") << " {\n";
+  if (!g.graph_attributes().empty()) {
+    out << "  graph";
+    writer_detail::write_dot_attribute_list(out, g.graph_attributes());
+    out << ";\n";
+  }
+  for (std::size_t v = 0; v < g.vertices().size(); ++v) {
+    out << "  " << dot_id(ids[v]);
+    writer_detail::write_dot_attribute_list(out, g.vertices()[v].attributes);
+    out << ";\n";
+  }
+  for (const attributed_edge& e : g.edges()) {
+    out << "  " << dot_id(ids[e.source]) << edge_operator << dot_id(ids[e.target]);
+    writer_detail::write_dot_attribute_list(out, e.attributes);
+    out << ";\n";
+  }
+  out << "}\n";
+}
+
+inline std::string write_dot(const attributed_graph& g) {
+  std::ostringstream out;
+  write_dot(out, g);
+  return out.str();
+}
+
+}  // namespace ostrel
+
+#endif  // OSTREL_GRAPH_WRITE_DOT_HPP

@@ -1,0 +1,88 @@
+// GraphML to graph to GraphML: what the writer writes, the reader reads back
+// to an equal graph. Over hand-made fixtures, generated graphs and the corpus.
+#include <gtest/gtest.h>
+
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corpus_files.hpp"
+#include "generated_graphs.hpp"
+#include "graph_printer.hpp"
+#include "ostrel/graph/attributed_graph.hpp"
+#include "ostrel/graph/write_graphml.hpp"
+
+namespace {
+
+using ostrel::attributed_graph;
+
+attributed_graph read_back(const attributed_graph& g) {
+  std::istringstream in(ostrel::write_graphml(g));
+  ostrel::read_options options;
+  options.directed = g.directed();
+  options.adopt_directedness = false;
+  return ostrel::read_graphml_stream(in, 0, options);
+}
+
+void expect_round_trip(const attributed_graph& g) {
+  const std::string written = ostrel::write_graphml(g);
+  SCOPED_TRACE(written);
+  EXPECT_TRUE(ostrel_test::same_graph(read_back(g), g));
+}
+
+TEST(graphml_round_trip, texts_that_need_escaping_or_cdata) {
+  ostrel_test::graph_generator generator(1);
+  for (int i = 0; i < 300; ++i) {
+    attributed_graph g;
+    g.add_vertex();
+    const std::string text = generator.text();
+    g.set_vertex_attribute(0, text, text, text);
+    g.set_graph_attribute("v", text, "string");
+    SCOPED_TRACE(text);
+    expect_round_trip(g);
+  }
+}
+
+TEST(graphml_round_trip, generated_graphs) {
+  ostrel_test::graph_generator generator(7);
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    expect_round_trip(generator.graph(false));
+  }
+}
+
+TEST(graphml_round_trip, reading_adopts_the_documents_directedness) {
+  for (bool directed : {false, true}) {
+    attributed_graph g(directed);
+    g.add_vertex();
+    g.add_vertex();
+    g.add_edge(0, 1);
+    std::istringstream in(ostrel::write_graphml(g));
+    ostrel::read_options options;
+    options.directed = !directed;
+    EXPECT_TRUE(ostrel_test::same_graph(ostrel::read_graphml_stream(in, 0, options), g));
+  }
+}
+
+// Every corpus document the reader accepts survives the round trip; the
+// documents it refuses are the readers' business, not the writer's.
+TEST(graphml_round_trip, corpus_documents) {
+  const std::vector<std::string> files = ostrel_test::corpus_files("graphml");
+  if (files.empty()) GTEST_SKIP() << "no GraphML corpus";
+  std::size_t read = 0;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    attributed_graph g;
+    try {
+      g = ostrel::read_graphml_file(file);
+    } catch (const std::exception&) {
+      continue;
+    }
+    ++read;
+    EXPECT_TRUE(ostrel_test::same_graph(read_back(g), g));
+  }
+  EXPECT_GT(read, files.size() / 2);
+}
+
+}  // namespace

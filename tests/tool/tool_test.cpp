@@ -1,0 +1,188 @@
+// ostrel-graph run as a program: exit status, standard output and standard
+// error for summaries, conversions and failures. The inputs are the small
+// files in tests/tool/data, run from that directory so that messages show
+// their short names.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "ostrel/graph/attributed_graph.hpp"
+
+namespace {
+
+const std::string data_dir = OSTREL_SOURCE_DIR "/tests/tool/data";
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct run_result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool in data_dir with the given (already shell-quoted) arguments
+// and standard input text.
+run_result run_tool(const std::string& arguments, const std::string& input = std::string()) {
+  static int counter = 0;
+  const std::string base =
+      testing::TempDir() + "ostrel_graph_run_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+  std::ofstream(base + ".in", std::ios::binary) << input;
+  const std::string command = "cd '" + data_dir + "' && '" OSTREL_GRAPH_TOOL "' " + arguments + " <'" + base +
+                              ".in' >'" + base + ".out' 2>'" + base + ".err'";
+  const int raw = std::system(command.c_str());
+  run_result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(base + ".out"), read_file(base + ".err")};
+  for (const char* suffix : {".in", ".out", ".err"}) std::remove((base + suffix).c_str());
+  return result;
+}
+
+// The summary without its read-time line, which varies from run to run.
+std::string without_read_time(const std::string& summary) {
+  std::istringstream lines(summary);
+  std::string kept, line;
+  while (std::getline(lines, line))
+    if (line.rfind("  read time: ", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+TEST(tool_run, summaries_of_both_formats) {
+  const run_result r = run_tool("small.dot small.graphml");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(without_read_time(r.out),
+            "small.dot: dot, directed, 3 vertices, 3 edges\n"
+            "  graph attributes: rankdir\n"
+            "  vertex attributes: label, shape\n"
+            "  edge attributes: weight\n"
+            "small.graphml: graphml, undirected, 3 vertices, 2 edges\n"
+            "  graph attributes: title\n"
+            "  vertex attributes: color\n"
+            "  edge attributes: weight\n");
+  EXPECT_NE(r.out.find("  read time: "), std::string::npos);
+}
+
+TEST(tool_run, failing_files_get_one_line_each_and_the_others_still_run) {
+  struct row {
+    std::string arguments;
+    std::string err;
+  };
+  const row rows[] = {
+      {"bad_syntax.dot small.dot", "bad_syntax.dot:3:4: Invalid start token for statement (token is \"<comma> ','\")\n"},
+      {"bad_markup.graphml small.dot", "bad_markup.graphml:3: expected >\n"},
+      {"missing.dot small.dot", "missing.dot: cannot read file\n"},
+      {"mixed.graphml small.dot",
+       "mixed.graphml: read_graphviz: Tried to read an undirected graph into a directed graph.\n"},
+      {"--graph 2 small.graphml small.dot", "small.graphml: no graph 2: the document has 2 top-level graphs\n"},
+      {"--from graphml small.dot small.dot",
+       "small.dot:1: expected <\nsmall.dot:1: expected <\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.arguments);
+    const run_result result = run_tool(r.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, r.err);
+    if (r.arguments.find("--from") == std::string::npos) {
+      EXPECT_EQ(result.out.find("small.dot: dot, directed"), 0u) << result.out;
+    }
+  }
+}
+
+TEST(tool_run, bad_usage_exits_2_without_reading) {
+  for (const char* arguments : {"", "--to svg small.dot", "--bogus small.dot", "--to dot small.dot small.graphml"}) {
+    SCOPED_TRACE(arguments);
+    const run_result r = run_tool(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Try 'ostrel-graph --help'."), std::string::npos) << r.err;
+  }
+}
+
+TEST(tool_run, help_names_what_is_lost_and_version_prints_one_line) {
+  const run_result help = run_tool("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* text : {"Usage: ostrel-graph", "--to json|dot|graphml", "--links", "--graph N|all", "Lost in every output",
+                           "ports", "subgraphs", "hyperedges", "Exit status"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  const run_result version = run_tool("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("ostrel-graph ", 0), 0u);
+}
+
+TEST(tool_run, standard_input_is_detected_by_content) {
+  const run_result dot = run_tool("-", "graph { x -- y }");
+  EXPECT_EQ(dot.status, 0) << dot.err;
+  EXPECT_EQ(dot.out.rfind("<stdin>: dot, undirected, 2 vertices, 1 edge\n", 0), 0u) << dot.out;
+  const run_result graphml = run_tool("-", read_file(data_dir + "/small.graphml"));
+  EXPECT_EQ(graphml.out.rfind("<stdin>: graphml, undirected, 3 vertices, 2 edges\n", 0), 0u) << graphml.out;
+  const run_result bad = run_tool("-", "graph { ; }");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err.rfind("<stdin>:1:9: Invalid start token for statement", 0), 0u) << bad.err;
+}
+
+TEST(tool_run, graphml_conversions_keep_node_and_edge_ids) {
+  const run_result dot = run_tool("--to dot small.graphml");
+  EXPECT_EQ(dot.status, 0) << dot.err;
+  EXPECT_EQ(dot.out,
+            "graph {\n"
+            "  graph [title=\"small & plain\"];\n"
+            "  n10 [color=red];\n"
+            "  n2 [color=gray];\n"
+            "  late [color=gray];\n"
+            "  n10 -- n2 [weight=1.5];\n"
+            "  n2 -- late;\n"
+            "}\n");
+
+  const run_result graphml = run_tool("--to graphml small.graphml");
+  EXPECT_EQ(graphml.status, 0) << graphml.err;
+  EXPECT_NE(graphml.out.find("<node id=\"late\">"), std::string::npos) << graphml.out;
+  EXPECT_NE(graphml.out.find("<edge id=\"e1\" source=\"n2\" target=\"late\"/>"), std::string::npos) << graphml.out;
+  std::istringstream in(graphml.out);
+  std::ifstream original(data_dir + "/small.graphml");
+  EXPECT_EQ(ostrel::read_graphml_stream(in), ostrel::read_graphml_stream(original));
+
+  const run_result second = run_tool("--graph 1 --to json small.graphml");
+  EXPECT_EQ(second.out,
+            "{\"directed\": true, \"multigraph\": false, \"graph\": {},\n"
+            "\"nodes\": [\n{\"id\": \"x\", \"color\": \"gray\"}],\n"
+            "\"edges\": []}\n");
+}
+
+TEST(tool_run, dot_to_json_keeps_parallel_edges_and_html) {
+  const run_result r = run_tool("--to json small.dot");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"directed\": true, \"multigraph\": true, \"graph\": {\"rankdir\": \"LR\"},\n"
+            "\"nodes\": [\n"
+            "{\"id\": \"a\", \"label\": \"<<b>A</b>>\", \"shape\": \"box\"},\n"
+            "{\"id\": \"b\", \"label\": \"say \\\"b\\\"\", \"shape\": \"box\"},\n"
+            "{\"id\": \"c\", \"shape\": \"box\"}],\n"
+            "\"edges\": [\n"
+            "{\"source\": \"a\", \"target\": \"b\", \"key\": 0, \"weight\": \"2\"},\n"
+            "{\"source\": \"a\", \"target\": \"b\", \"key\": 1},\n"
+            "{\"source\": \"b\", \"target\": \"c\", \"key\": 0}]}\n");
+}
+
+TEST(tool_run, output_file_is_written_only_after_a_good_read) {
+  const std::string path = testing::TempDir() + "ostrel_graph_output_" + std::to_string(getpid()) + ".dot";
+  std::remove(path.c_str());
+  const run_result good = run_tool("--to dot -o '" + path + "' small.dot");
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(good.out, "");
+  EXPECT_EQ(ostrel::read_dot_text(read_file(path)), ostrel::read_dot_file(data_dir + "/small.dot"));
+  std::remove(path.c_str());
+  const run_result bad = run_tool("--to dot -o '" + path + "' bad_syntax.dot");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_FALSE(std::ifstream(path).is_open());
+}
+
+}  // namespace
