@@ -16,5 +16,6 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/ostrel-config-version.cm
   COMPATIBILITY SameMinorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/ostrel-config.cmake" "${PROJECT_BINARY_DIR}/ostrel-config-version.cmake"
   DESTINATION "${ostrel_cmake_dir}")
+file(RELATIVE_PATH OSTREL_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 configure_file("${PROJECT_SOURCE_DIR}/cmake/ostrel.pc.in" "${PROJECT_BINARY_DIR}/ostrel.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/ostrel.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")

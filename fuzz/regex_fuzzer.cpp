@@ -24,6 +24,12 @@ constexpr std::size_t max_subject_size = 1024;
 // before it gives up, which slows the fuzzer without reaching new code.
 constexpr std::size_t max_work = 4000000;
 
+// The two documented logic errors of a search: captures asked for under POSIX
+// rules, and continuing a search from a record that holds no match.
+const char* const mixed_rules_text =
+    "Usage Error: Can't mix regular expression captures with POSIX matching rules";
+const char* const unset_text = "Attempt to access an uninitialized ostrel::match_results<> class.";
+
 bool compile(const std::string& pattern, ostrel::syntax_option options, ostrel::regex& compiled) {
   try {
     compiled.assign(pattern.data(), pattern.data() + pattern.size(), options);
@@ -67,8 +73,11 @@ void search(const std::string& subject, const ostrel::regex& compiled, ostrel::m
                        "a search error other than the matcher's limits");
   } catch (const std::invalid_argument&) {
     ostrel_fuzz::check(compiled.status() != 0, "a good pattern rejected as invalid");
-  } catch (const std::logic_error&) {
-    // Mixing captures with POSIX rules, or continuing from an unset record.
+  } catch (const std::logic_error& error) {
+    // Only these two; any other logic error (out_of_range from a bad index, say) is a finding.
+    ostrel_fuzz::check(
+        std::strcmp(error.what(), mixed_rules_text) == 0 || std::strcmp(error.what(), unset_text) == 0,
+        "an undocumented logic error from a search");
   }
 }
 

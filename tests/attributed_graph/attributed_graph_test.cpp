@@ -2,6 +2,7 @@
 // way the readers drive it.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,17 @@ TEST(attributed_graph, refused_dot_edge_throws_bad_parallel_edge_naming_its_ends
     EXPECT_STREQ(e.what(), "Failed to add parallel edge: (b,a)\n");
   }
   EXPECT_EQ(g.edges().size(), 1u);
+}
+
+TEST(attributed_graph, indices_that_name_nothing_throw_out_of_range) {
+  attributed_graph g;
+  g.add_vertex("a");
+  EXPECT_THROW(g.add_edge(0, 1), std::out_of_range);
+  EXPECT_THROW(g.set_vertex_attribute(1, "x", "y", "string"), std::out_of_range);
+  EXPECT_THROW(g.set_vertex_name(1, "b"), std::out_of_range);
+  EXPECT_THROW(g.set_edge_attribute(0, "x", "y", "string"), std::out_of_range);
+  EXPECT_THROW(g.set_edge_id(0, "e"), std::out_of_range);
+  EXPECT_TRUE(g.edges().empty());
 }
 
 TEST(attributed_graph, renaming_a_vertex_moves_its_lookup) {

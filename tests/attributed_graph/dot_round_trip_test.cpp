@@ -9,7 +9,7 @@
 
 #include "corpus_files.hpp"
 #include "generated_graphs.hpp"
-#include "graph_printer.hpp"
+#include "same_graph.hpp"
 #include "ostrel/graph/attributed_graph.hpp"
 #include "ostrel/graph/write_dot.hpp"
 
@@ -115,6 +115,12 @@ TEST(dot_round_trip, unreadable_files_name_the_file) {
     EXPECT_STREQ(e.what(), "/nonexistent/x.dot: cannot open file");
   }
   EXPECT_THROW(ostrel::read_graphml_file("/nonexistent/x.graphml"), ostrel::property_tree::file_parser_error);
+  try {
+    ostrel::read_dot_file(OSTREL_SOURCE_DIR);  // a directory opens, and fails when read
+    FAIL() << "no error";
+  } catch (const ostrel::property_tree::file_parser_error& e) {
+    EXPECT_EQ(e.message(), "read error");
+  }
 }
 
 // Every corpus file the reader accepts survives the round trip exactly.

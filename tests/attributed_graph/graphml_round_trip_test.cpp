@@ -9,7 +9,7 @@
 
 #include "corpus_files.hpp"
 #include "generated_graphs.hpp"
-#include "graph_printer.hpp"
+#include "same_graph.hpp"
 #include "ostrel/graph/attributed_graph.hpp"
 #include "ostrel/graph/write_graphml.hpp"
 
@@ -63,6 +63,32 @@ TEST(graphml_round_trip, reading_adopts_the_documents_directedness) {
     options.directed = !directed;
     EXPECT_TRUE(ostrel_test::same_graph(ostrel::read_graphml_stream(in, 0, options), g));
   }
+}
+
+// Without an edge nothing reports the kind: the graph keeps the kind tried first.
+TEST(graphml_round_trip, a_document_without_edges_keeps_the_kind_tried_first) {
+  const std::string document = "<graphml><graph edgedefault='directed'><node id='a'/></graph></graphml>";
+  for (bool first_guess : {false, true}) {
+    ostrel::read_options options;
+    options.directed = first_guess;
+    EXPECT_EQ(ostrel::read_graphml_text(document, 0, options).directed(), first_guess);
+  }
+}
+
+TEST(graphml_round_trip, refusing_parallel_edges_reaches_bad_parallel_edge) {
+  const std::string document =
+      "<graphml><graph edgedefault='undirected'>"
+      "<edge source='a' target='b'/><edge source='b' target='a'/></graph></graphml>";
+  ostrel::read_options options;
+  options.parallel = ostrel::parallel_edges::refuse;
+  try {
+    ostrel::read_graphml_text(document, 0, options);
+    FAIL() << "no error";
+  } catch (const ostrel::bad_parallel_edge& e) {
+    EXPECT_EQ(e.source_name(), "b");
+    EXPECT_EQ(e.target_name(), "a");
+  }
+  EXPECT_EQ(ostrel::read_graphml_text(document).edges().size(), 2u);
 }
 
 TEST(graphml_round_trip, a_stream_that_is_not_good_is_the_readers_read_error) {

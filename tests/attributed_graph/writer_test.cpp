@@ -51,6 +51,17 @@ TEST(write_dot, numbers_vertices_when_names_are_missing_or_shared) {
   EXPECT_EQ(ostrel::write_dot(shared), "graph {\n  n0;\n  n1;\n}\n");
 }
 
+TEST(write_dot, edge_ids_become_id_attributes_unless_the_edge_has_one) {
+  attributed_graph g(true);
+  g.add_vertex("a");
+  g.add_edge(0, 0);
+  g.add_edge(0, 0);
+  g.set_edge_id(0, "e 0");
+  g.set_edge_id(1, "e1");
+  g.set_edge_attribute(1, "id", "own", "string");
+  EXPECT_EQ(ostrel::write_dot(g), "digraph {\n  a;\n  a -> a [id=\"e 0\"];\n  a -> a [id=own];\n}\n");
+}
+
 TEST(write_graphml, declares_one_key_per_domain_name_and_type) {
   EXPECT_EQ(ostrel::write_graphml(small_graph(false)),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -35,8 +35,8 @@ std::string repeated(const std::string& piece, std::size_t count) {
 
 // The DOT reader's error for `text`, or "read" when it reads; a failed read
 // must leave the graph with nothing but the directedness question.
-std::string dot_outcome(const std::string& text, bool directed = false) {
-  recording_graph graph(directed);
+std::string dot_outcome(const std::string& text) {
+  recording_graph graph;
   try {
     ostrel::detail::graph::read_graphviz_new(text, &graph);
   } catch (const ostrel::bad_graphviz_syntax& error) {

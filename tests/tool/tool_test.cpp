@@ -86,6 +86,7 @@ TEST(tool_run, failing_files_get_one_line_each_and_the_others_still_run) {
       {"bad_syntax.dot small.dot", "bad_syntax.dot:3:4: Invalid start token for statement (token is \"<comma> ','\")\n"},
       {"bad_markup.graphml small.dot", "bad_markup.graphml:3: expected >\n"},
       {"missing.dot small.dot", "missing.dot: cannot read file\n"},
+      {". small.dot", ".: cannot read file\n"},  // a directory
       {"mixed.graphml small.dot",
        "mixed.graphml: read_graphviz: Tried to read an undirected graph into a directed graph.\n"},
       {"--graph 2 small.graphml small.dot", "small.graphml: no graph 2: the document has 2 top-level graphs\n"},
@@ -144,8 +145,8 @@ TEST(tool_run, graphml_conversions_keep_node_and_edge_ids) {
             "  n10 [color=red];\n"
             "  n2 [color=gray];\n"
             "  late [color=gray];\n"
-            "  n10 -- n2 [weight=1.5];\n"
-            "  n2 -- late;\n"
+            "  n10 -- n2 [id=e0, weight=1.5];\n"
+            "  n2 -- late [id=e1];\n"
             "}\n");
 
   const run_result graphml = run_tool("--to graphml small.graphml");
@@ -161,6 +162,17 @@ TEST(tool_run, graphml_conversions_keep_node_and_edge_ids) {
             "{\"directed\": true, \"multigraph\": false, \"graph\": {},\n"
             "\"nodes\": [\n{\"id\": \"x\", \"color\": \"gray\"}],\n"
             "\"edges\": []}\n");
+}
+
+// Only GraphML can carry a value that ends in a backslash: the DOT output says so.
+TEST(tool_run, values_dot_cannot_spell_are_reported_as_a_warning) {
+  const run_result r = run_tool("--to dot backslash.graphml");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "digraph {\n  a [path=\"C:\\dir\\\\\n\"];\n}\n");
+  EXPECT_EQ(r.err,
+            "backslash.graphml: warning: 1 name or value cannot be written exactly in DOT (a backslash before a "
+            "quote, a line break or the end)\n");
+  EXPECT_EQ(run_tool("--to graphml backslash.graphml").err, "");
 }
 
 TEST(tool_run, dot_to_json_keeps_parallel_edges_and_html) {

@@ -143,7 +143,7 @@ The graph takes the directedness of the input. Every attribute of the graph,
 of each vertex and of each edge is written in every output format: DOT
 attributes as GraphML strings, GraphML values with their declared types (as
 text in DOT and JSON, which carry no types). GraphML node ids and edge ids are
-kept (DOT keeps no edge ids).
+kept (an edge id becomes the edge's "id" attribute in DOT).
 Lost in every output: DOT ports, subgraphs and their attributes, the graph
 name, the strict keyword (its effect on the edges is kept) and the default
 statements (their effect on the attributes is kept); GraphML graph ids, the

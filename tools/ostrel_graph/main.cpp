@@ -1,6 +1,7 @@
 // ostrel-graph: summarizes DOT and GraphML files, or converts one of them to
 // node-link JSON, DOT or GraphML. The whole command line is documented in
 // usage_text() (command_line.cpp). Tested by tests/tool/.
+#include <cstddef>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,6 +10,8 @@
 
 #include "command_line.hpp"
 #include "json_writer.hpp"
+#include "ostrel/graph/detail/dot_id.hpp"
+#include "ostrel/graph/detail/vertex_ids.hpp"
 #include "ostrel/graph/write_dot.hpp"
 #include "ostrel/graph/write_graphml.hpp"
 #include "read_input.hpp"
@@ -31,6 +34,25 @@ void write_graph(std::ostream& out, const ostrel_graph::command_line& request, c
   }
 }
 
+std::size_t count_unspellable(const ostrel::attribute_list& attributes) {
+  std::size_t count = 0;
+  for (const ostrel::attribute& a : attributes)
+    count += (ostrel::writer_detail::is_dot_spellable(a.name) ? 0 : 1) +
+             (ostrel::writer_detail::is_dot_spellable(a.value) ? 0 : 1);
+  return count;
+}
+
+// The names and values of g that no DOT text spells exactly (a backslash
+// before a quote, a line break or the end, which only GraphML can carry).
+std::size_t count_unspellable(const ostrel::attributed_graph& g) {
+  std::size_t count = count_unspellable(g.graph_attributes());
+  for (const std::string& id : ostrel::writer_detail::vertex_ids(g))
+    count += ostrel::writer_detail::is_dot_spellable(id) ? 0 : 1;
+  for (const ostrel::attributed_vertex& v : g.vertices()) count += count_unspellable(v.attributes);
+  for (const ostrel::attributed_edge& e : g.edges()) count += count_unspellable(e.attributes);
+  return count;
+}
+
 // Every input in turn; a failing one is reported and the others still run.
 int process(const ostrel_graph::command_line& request, std::ostream& out) {
   int status = exit_ok;
@@ -46,6 +68,13 @@ int process(const ostrel_graph::command_line& request, std::ostream& out) {
                                   outcome.seconds);
     else
       write_graph(out, request, outcome.graph);
+    if (request.output == ostrel_graph::output_kind::dot) {
+      const std::size_t inexact = count_unspellable(outcome.graph);
+      if (inexact != 0)
+        std::cerr << ostrel_graph::display_name(file) << ": warning: " << inexact
+                  << (inexact == 1 ? " name or value" : " names or values")
+                  << " cannot be written exactly in DOT (a backslash before a quote, a line break or the end)\n";
+    }
   }
   return status;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <ios>
 #include <iostream>
 #include <iterator>
 #include <new>
@@ -17,15 +18,20 @@
 namespace ostrel_graph {
 namespace {
 
+// False when the bytes cannot be read: no such file, no permission, a directory.
 bool load_content(const std::string& file_name, std::string& content) {
-  if (file_name == "-") {
-    content.assign(std::istreambuf_iterator<char>(std::cin.rdbuf()), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
+  std::ifstream file;
+  if (file_name != "-") {
+    file.open(file_name, std::ios::binary);
+    if (!file.is_open()) return false;
   }
-  std::ifstream file(file_name, std::ios::binary);
-  if (!file.is_open()) return false;
-  content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  std::istream& in = file_name == "-" ? std::cin : file;
+  try {
+    content.assign(std::istreambuf_iterator<char>(in.rdbuf()), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {  // the file buffer's own report of a failed read
+    return false;
+  }
+  return !in.bad();
 }
 
 // The message without the line break some error texts end with.

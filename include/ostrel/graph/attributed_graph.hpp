@@ -26,9 +26,11 @@
 
 #include <cstddef>
 #include <fstream>
+#include <ios>
 #include <istream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <unordered_map>
@@ -146,8 +148,11 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
 
   // Adds an edge between two existing vertices. Returns its index and true, or
   // (edges().size(), false) when the graph refuses parallel edges and already
-  // has one between these ends.
+  // has one between these ends. An index that names no vertex, here and in
+  // the setters below, throws std::out_of_range.
   std::pair<std::size_t, bool> add_edge(std::size_t source, std::size_t target) {
+    check_index(source, vertices_.size(), "attributed_graph: no such vertex");
+    check_index(target, vertices_.size(), "attributed_graph: no such vertex");
     if (parallel_ == parallel_edges::refuse && !pairs_.insert(pair_key(source, target)).second)
       return {edges_.size(), false};
     edges_.push_back(attributed_edge{source, target, std::string(), attribute_list()});
@@ -161,18 +166,24 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
   }
 
   void set_vertex_name(std::size_t v, const std::string& name) {
+    check_index(v, vertices_.size(), "attributed_graph: no such vertex");
     const auto old = by_name_.find(vertices_[v].name);
     if (old != by_name_.end() && old->second == v) by_name_.erase(old);
     vertices_[v].name = name;
     if (!name.empty()) by_name_.emplace(name, v);
   }
-  void set_edge_id(std::size_t e, const std::string& id) { edges_[e].id = id; }
+  void set_edge_id(std::size_t e, const std::string& id) {
+    check_index(e, edges_.size(), "attributed_graph: no such edge");
+    edges_[e].id = id;
+  }
 
   void set_vertex_attribute(std::size_t v, const std::string& name, const std::string& value,
                             const std::string& type) {
+    check_index(v, vertices_.size(), "attributed_graph: no such vertex");
     vertices_[v].attributes.set(name, value, type);
   }
   void set_edge_attribute(std::size_t e, const std::string& name, const std::string& value, const std::string& type) {
+    check_index(e, edges_.size(), "attributed_graph: no such edge");
     edges_[e].attributes.set(name, value, type);
   }
   void set_graph_attribute(const std::string& name, const std::string& value, const std::string& type) {
@@ -228,6 +239,10 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
   void put_edge_property(const std::string& name, any edge, const std::string& value,
                          const std::string& type) override {
     set_edge_attribute(any_cast<std::size_t>(edge), name, value, type);
+  }
+
+  static void check_index(std::size_t index, std::size_t size, const char* message) {
+    if (index >= size) throw_wrapped(std::out_of_range(message));
   }
 
   static const std::string& dot_value_type() {
@@ -302,8 +317,14 @@ inline std::string read_whole_file(const std::string& path, const char* function
   if (!file.is_open())
     throw_wrapped(property_tree::file_parser_error("cannot open file", path, 0),
                   OSTREL_THROW_SITE(function, __FILE__));
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad())
+  std::string text;
+  bool failed = false;
+  try {
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {  // the file buffer's own report, for a directory say
+    failed = true;
+  }
+  if (failed || file.bad())
     throw_wrapped(property_tree::file_parser_error("read error", path, 0), OSTREL_THROW_SITE(function, __FILE__));
   return text;
 }

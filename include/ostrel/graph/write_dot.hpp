@@ -8,7 +8,9 @@
 // vertices in index order, each as a node statement with all its attributes;
 // then the edges in index order. Vertex names (or n0, n1, ... when the graph has
 // no usable names, see vertex_ids.hpp) and every name and value go through
-// dot_id. DOT has no value types and no edge ids: those are not written.
+// dot_id. DOT has no value types, which are not written, and no edge ids: an
+// edge id is written as Graphviz's "id" attribute, unless the edge has an
+// attribute of that name (it then reads back as that attribute, not as an id).
 #ifndef OSTREL_GRAPH_WRITE_DOT_HPP
 #define OSTREL_GRAPH_WRITE_DOT_HPP
 
@@ -24,10 +26,18 @@
 namespace ostrel {
 namespace writer_detail {
 
-inline void write_dot_attribute_list(std::ostream& out, const attribute_list& attributes) {
-  if (attributes.empty()) return;
+// The list, led by the edge id as Graphviz's "id" attribute when there is one
+// and the edge has no attribute of that name.
+inline void write_dot_attribute_list(std::ostream& out, const attribute_list& attributes,
+                                     const std::string& edge_id = std::string()) {
+  const bool write_id = !edge_id.empty() && attributes.find("id") == nullptr;
+  if (attributes.empty() && !write_id) return;
   out << " [";
   const char* separator = "";
+  if (write_id) {
+    out << "id=" << dot_id(edge_id);
+    separator = ", ";
+  }
   for (const attribute& a : attributes) {
     out << separator << dot_id(a.name) << '=' << dot_id(a.value);
     separator = ", ";
@@ -54,7 +64,7 @@ inline void write_dot(std::ostream& out, const attributed_graph& g) {
   }
   for (const attributed_edge& e : g.edges()) {
     out << "  " << dot_id(ids[e.source]) << edge_operator << dot_id(ids[e.target]);
-    writer_detail::write_dot_attribute_list(out, e.attributes);
+    writer_detail::write_dot_attribute_list(out, e.attributes, e.id);
     out << ";\n";
   }
   out << "}\n";

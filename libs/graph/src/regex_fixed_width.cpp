@@ -35,7 +35,7 @@ state_kind single_state_kind(const state* body) {
 // Where a linear walk from one state ended: at a final width, or at a branch
 // whose two alternatives must be measured.
 struct walk_end {
-  std::int64_t width;   // the width so far, or not_fixed; meaningless when branch is set
+  std::int64_t width;    // the width summed (up to the branch, when one was reached), or not_fixed
   branch_state* branch;  // the branch reached, or null
 };
 
@@ -47,7 +47,8 @@ bool add_width(std::int64_t& sum, std::int64_t amount) {
 
 // Walks from s, summing widths, until the end of the look-behind, a width that
 // is not fixed, or a branch. max_steps guards against a malformed cycle.
-walk_end walk_linear(state* s, std::int64_t sum, std::size_t max_steps) {
+walk_end walk_linear(state* s, std::size_t max_steps) {
+  std::int64_t sum = 0;
   for (std::size_t step = 0; s != nullptr && step < max_steps; ++step) {
     switch (s->kind) {
       case state_kind::group_open: {
@@ -141,7 +142,7 @@ std::int64_t fixed_match_width(state* start) {
   std::vector<pending_branch> pending;
   state* from = start;
   while (true) {
-    const walk_end end = walk_linear(from, 0, max_steps);
+    const walk_end end = walk_linear(from, max_steps);
     std::int64_t value = end.width;
     if (end.branch != nullptr) {
       const auto known = branch_width.find(end.branch);

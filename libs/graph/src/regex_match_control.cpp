@@ -67,6 +67,11 @@ bool backtracking_matcher::match_atomic_group(const group_state* s) {
   }
   current_state_ = construct_close(s)->next.pointer;
   in_atomic_ = was_in_atomic;
+  // (*ACCEPT) inside the group ends the whole match, not just the group.
+  if (accept_pending_) {
+    accept_pending_ = false;
+    return match_accept();
+  }
   return result;
 }
 
@@ -202,20 +207,15 @@ bool backtracking_matcher::skip_to_group_close(std::int32_t group, bool close_it
           current_state_ = s->next.pointer;
           return true;
         }
+        // The close of a look-around or atomic body ends its construct the
+        // usual way, through the run loop: a look-around resumes after its
+        // assertion, an atomic group ends its nested run and then goes on
+        // with this walk (see match_atomic_group).
+        if (close->index == group_index::atomic) accept_pending_ = true;
+        if (close->index == group_index::atomic || close->index == group_index::positive_look ||
+            close->index == group_index::negative_look)
+          return match_group_close(close);
         match_group_close(close);
-        if (current_state_ == nullptr) {
-          unwind(true);
-          // Inside a look-around (*ACCEPT) ends only the look-around: matching
-          // goes on where its assertion record resumed it. A negative one
-          // that leaves no way forward ends the run loop, whose stop record
-          // the unwinding took: it goes back so that the loop ends there.
-          if (unwound_to_assertion_) {
-            if (current_state_ != nullptr) return true;
-            push_bare(record_kind::nesting_stop);
-            return false;
-          }
-          if (current_state_ == nullptr) current_state_ = s->next.pointer;
-        }
         break;
       }
       case state_kind::program_end: return true;
@@ -284,7 +284,8 @@ bool backtracking_matcher::unwind_cut(bool have_match) {
 
 // Backtracking onto (*THEN) drops every choice made since and resumes at the
 // next alternative of the enclosing alternation, which is the first
-// alternative record below.
+// alternative record of a branch below; the exits of repeats on the way are
+// dropped too.
 bool backtracking_matcher::unwind_then(bool have_match) {
   stack_.pop<bare_record>();
   unwind_past_verbs(have_match, false);

@@ -279,7 +279,7 @@ bool backtracking_matcher::unwind_record(bool have_match) {
     case record_kind::assertion: return unwind_assertion(have_match);
     case record_kind::alternative: {
       const alternative_record& r = stack_.top<alternative_record>();
-      unwound_to_alternative_ = !have_match;
+      unwound_to_alternative_ = !have_match && r.from_branch;
       if (!have_match) {
         current_state_ = r.resume;
         position_ = r.position;

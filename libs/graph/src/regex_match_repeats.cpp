@@ -81,7 +81,7 @@ bool backtracking_matcher::match_repeat(const repeat_state* s) {
   if (counter.count >= s->min) {
     if (greedy) {
       if (counter.count < s->max && take) {
-        if (alt) push_alternative(s->target.pointer, position_);
+        if (alt) push_alternative(s->target.pointer, position_, false);
         ++counter.count;
         current_state_ = s->next.pointer;
         return true;
@@ -92,7 +92,7 @@ bool backtracking_matcher::match_repeat(const repeat_state* s) {
     }
     if (alt) {
       if (take && counter.count < s->max)
-        push<alternative_record>(record_kind::lazy_repeat_step, s->next.pointer, position_);
+        push<alternative_record>(record_kind::lazy_repeat_step, false, s->next.pointer, position_);
       current_state_ = s->target.pointer;
       return true;
     }

@@ -273,16 +273,25 @@ bool backtracking_matcher::match_byte_set(const byte_set_state* s) {
   return true;
 }
 
+// A chain of alternatives whose first characters rule them out is passed in
+// this one loop, each branch counted as a visited state as the run loop would.
 bool backtracking_matcher::match_branch(const branch_state* s) {
-  const std::uint8_t bits = path_bits(s, position_, range_last_);
-  if ((bits & first_map_bits::next_path) == 0) {
+  for (;;) {
+    const std::uint8_t bits = path_bits(s, position_, range_last_);
+    if ((bits & first_map_bits::next_path) != 0) {
+      if ((bits & first_map_bits::target_path) != 0) push_alternative(s->target.pointer, position_, true);
+      current_state_ = s->next.pointer;
+      return true;
+    }
     if ((bits & first_map_bits::target_path) == 0) return false;
-    current_state_ = s->target.pointer;
-    return true;
+    const state* other = s->target.pointer;
+    if (other->kind != state_kind::branch) {
+      current_state_ = other;
+      return true;
+    }
+    ++state_count_;
+    s = as<branch_state>(other);
   }
-  if ((bits & first_map_bits::target_path) != 0) push_alternative(s->target.pointer, position_);
-  current_state_ = s->next.pointer;
-  return true;
 }
 
 bool backtracking_matcher::match_case_switch(const case_switch_state* s) {

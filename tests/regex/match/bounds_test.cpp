@@ -133,7 +133,7 @@ std::string search_on_small_stack(const std::string& pattern, const std::string&
 TEST(matcher_bounds, unwinds_many_verb_records_without_recursing) {
   const std::string subject = std::string(60000, 'a');
   EXPECT_EQ(search_on_small_stack("(?:a(*COMMIT))*b", subject), "none");
-  EXPECT_EQ(search_on_small_stack("(?:a(*THEN))*(*COMMIT)b", subject.substr(0, 40000)), "none");
+  EXPECT_EQ(search_on_small_stack("(*COMMIT)(?:a(*THEN))*b", subject.substr(0, 40000)), "none");
 }
 
 }  // namespace

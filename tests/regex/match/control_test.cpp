@@ -127,6 +127,10 @@ TEST(control_constructs, verbs) {
       {"a+(*PRUNE)b", none, "aaac", "none"},
       {"a(*ACCEPT)b", none, "ac", "(0,1)"},
       {"(a(*ACCEPT)b)c", none, "ac", "(0,1)(0,1)"},
+      // Inside an atomic group (*ACCEPT) ends the whole match, also where
+      // the group repeats and a recursion follows it.
+      {"(?>a(*ACCEPT)b)c", none, "ac", "(0,1)"},
+      {"(*ACCEPT)*+(?R)(*PRUNE)", none, "bxb", "(0,0)"},
       // Inside a look-around (*ACCEPT) ends only the look-around.
       {"(?=a(*ACCEPT)b)ac", none, "ac", "(0,2)"},
       {"(?!a(*ACCEPT)b)ac|x", none, "acx", "(2,3)"},
@@ -135,6 +139,8 @@ TEST(control_constructs, verbs) {
       // (*THEN) resumes at the next alternative, not the one after it.
       {"a(*THEN)b|ac", none, "ac", "(0,2)"},
       {"^(?:aa(*THEN)\\w{3}|\\w{2})", none, "aa+", "(0,2)"},
+      // The exit of a repeat is no alternative of an alternation.
+      {"^(?:(a)(*THEN)(*F))?", none, "a", "none"},
       {"(?!a(*COMMIT)b)ac|cd", none, "ac", "(0,2)"},
       {"(?>a(*COMMIT)b)|ac", none, "ac", "none"},
       {"a(*PRUNE)b", match_flag::any_match_will_do, "aab", "(1,3)"},

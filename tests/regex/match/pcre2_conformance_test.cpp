@@ -242,6 +242,9 @@ TEST(pcre2_conformance, agrees_with_the_perl_compatible_table) {
   RecordProperty("compared", compared);
   RecordProperty("agreeing", agreeing);
   EXPECT_GT(compared, 0);
+  // The remaining disagreements are the engine's own rules (printed above);
+  // a fault in matching shows up as a drop well below this share.
+  EXPECT_GE(agreeing * 100, compared * 90);
 }
 
 }  // namespace

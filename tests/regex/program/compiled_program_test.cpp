@@ -90,6 +90,34 @@ TEST(compiled_program, start_maps_kinds_and_leading_repeats) {
   }
 }
 
+// The kind each pattern's first repeat ends up with.
+TEST(compiled_program, single_state_repeats_are_specialised) {
+  const struct {
+    const char* pattern;
+    rd::state_kind kind;
+  } cases[] = {
+      {"a*", rd::state_kind::repeat_literal_char},  {"[a-c]+", rd::state_kind::repeat_byte_set},
+      {".*", rd::state_kind::repeat_any_char},      {"\\w{2,5}", rd::state_kind::repeat_byte_set},
+      {"(ab)*", rd::state_kind::repeat},            {"(?:ab)*", rd::state_kind::repeat},
+      {"[[.ch.]a]*", rd::state_kind::repeat},       {"(?:a|b)*", rd::state_kind::repeat},
+      {"\\X*", rd::state_kind::repeat},             {"\\1*(a)", rd::state_kind::repeat},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const ostrel::regex re(c.pattern, so::report_without_throwing);
+    ASSERT_EQ(re.status(), 0);
+    const rd::state* first_repeat = nullptr;
+    for (const rd::state* s : program_chain(compiled(re))) {
+      if (rd::is_repeat_kind(s->kind)) {
+        first_repeat = s;
+        break;
+      }
+    }
+    ASSERT_NE(first_repeat, nullptr);
+    EXPECT_EQ(first_repeat->kind, c.kind);
+  }
+}
+
 // Start maps and leading flags only let a search skip starts and paths that
 // cannot match: patterns whose maps are easy to get too narrow still find these.
 TEST(compiled_program, start_maps_keep_every_possible_start) {

@@ -79,8 +79,8 @@ class backtracking_matcher {
     return stack_.emplace<Record>(static_cast<Args&&>(args)...);
   }
   void push_bare(record_kind kind) { push<bare_record>(kind); }
-  void push_alternative(const state* resume, const char* at) {
-    push<alternative_record>(record_kind::alternative, resume, at);
+  void push_alternative(const state* resume, const char* at, bool from_branch) {
+    push<alternative_record>(record_kind::alternative, from_branch, resume, at);
   }
 
   // Ordinary states (regex_match_states.cpp).
@@ -170,6 +170,7 @@ class backtracking_matcher {
   bool posix_ = false;                             // posix_rules after the set-up
   bool capture_groups_ = true;                     // no skip_captures
   bool attempted_ = false;                         // match_here ran at least once
+  bool accept_pending_ = false;                    // (*ACCEPT) is leaving an atomic group
   repeat_counter root_counter_{nullptr, -1, 0, nullptr};  // sentinel: id -1, count 0
   repeat_counter* counter_head_ = &root_counter_;  // the innermost repeat counter
   class_mask word_class_mask_ = 0;                 // which characters are word characters
@@ -178,7 +179,7 @@ class backtracking_matcher {
   backtrack_stack stack_;                          // the records
   bool unwind_result_ = false;                     // result carried through unwinding
   bool unwound_to_assertion_ = false;              // the last unwinding stopped at an assertion
-  bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternative
+  bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternation's alternative
   std::int32_t nesting_depth_ = 0;                 // active run loops
   std::int32_t open_assertions_ = 0;               // look-arounds whose body is running
   // The restore records of captures made inside an atomic group or a

@@ -65,6 +65,7 @@ struct assertion_record {
 
 struct alternative_record {
   record_kind kind;
+  bool from_branch;      // the next alternative of an alternation, not a repeat's exit or step
   const state* resume;   // state to try (also the body of a lazy_repeat_step)
   const char* position;  // where to try it
 };

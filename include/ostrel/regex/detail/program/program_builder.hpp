@@ -2,8 +2,9 @@
 // pattern is parsed, and finish_program turns the chain into its final form
 // (pointers, repeat ids, recursions bound, look-behind widths, specialised
 // single-character repeats, first maps, start kind, leading flag). The parser
-// derives from it. Defined in libs/graph/src/regex_program_builder.cpp and
-// regex_program_finish.cpp (+ regex_first_chars.cpp); tested by tests/regex/program/.
+// derives from it. Defined in libs/graph/src/regex_program_builder.cpp,
+// regex_program_finish.cpp, regex_fixed_width.cpp and regex_first_chars.cpp;
+// tested by tests/regex/program/.
 #ifndef OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
 #define OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
 

@@ -1,6 +1,6 @@
 // TEST-ONLY: comparing attributed graphs with a readable failure message.
-#ifndef OSTREL_TESTS_ATTRIBUTED_GRAPH_GRAPH_PRINTER_HPP
-#define OSTREL_TESTS_ATTRIBUTED_GRAPH_GRAPH_PRINTER_HPP
+#ifndef OSTREL_TESTS_ATTRIBUTED_GRAPH_SAME_GRAPH_HPP
+#define OSTREL_TESTS_ATTRIBUTED_GRAPH_SAME_GRAPH_HPP
 
 #include <gtest/gtest.h>
 
@@ -42,4 +42,4 @@ inline testing::AssertionResult same_graph(const ostrel::attributed_graph& actua
 
 }  // namespace ostrel_test
 
-#endif  // OSTREL_TESTS_ATTRIBUTED_GRAPH_GRAPH_PRINTER_HPP
+#endif  // OSTREL_TESTS_ATTRIBUTED_GRAPH_SAME_GRAPH_HPP
