@@ -3,6 +3,7 @@
 // use, paid once per read), for generated patterns of growing size, and for
 // named hard shapes. PCRE2, when built in, compiles the same texts.
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ostrel/regex.hpp"
+#include "regex/support/dot_token_patterns.hpp"
 
 #ifdef OSTREL_BENCH_PCRE2
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -19,15 +21,8 @@
 namespace {
 
 const std::vector<std::string>& dot_patterns() {
-  static const std::vector<std::string> patterns = {
-      "\\A(?:(?:\\s+)|(?://.*?$)|(?:/\\*.*?\\*/)|(?:^#.*?$)|(?:[\\\\][\\n]))*",
-      "\\A([[:alpha:]_](?:\\w*))",
-      "\\A([][{};=,:+()@]|[-][>-])",
-      "\\A([-]?(?:(?:\\.\\d+)|(?:\\d+(?:\\.\\d*)?)))",
-      "\\A(\"(?:[^\"\\\\]|(?:[\\\\].))*\")",
-      "\\A<(/?)(?:[^!?'\"]|(?:'[^']*?')|(?:\"[^\"]*?\"))*?(/?)>",
-      "\\A\\Q<![CDATA[\\E.*?\\Q]]>\\E",
-  };
+  static const std::vector<std::string> patterns(std::begin(ostrel_test::dot_token_patterns),
+                                                 std::end(ostrel_test::dot_token_patterns));
   return patterns;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel/regex.hpp"
+#include "regex/support/dot_token_patterns.hpp"
 #include "regex/support/program_dump.hpp"
 
 namespace {
@@ -259,21 +260,14 @@ TEST(parse_program, compiles_the_empty_perl_pattern) {
   EXPECT_NE(empty.pattern()->can_be_empty, 0u);
 }
 
-// The tokenizer of the DOT reader compiles these seven texts; their programs
-// fix the behaviour it relies on.
+// The DOT reader's tokenizer compiles these seven texts; their programs fix
+// the behaviour it relies on.
 TEST(parse_program, compiles_the_dot_tokenizer_patterns) {
-  const char* const dot_patterns[] = {
-      "\\A(?:(?:\\s+)|(?://.*?$)|(?:/\\*.*?\\*/)|(?:^#.*?$)|(?:[\\\\][\\n]))*",
-      "\\A([[:alpha:]_](?:\\w*))",
-      "\\A([][{};=,:+()@]|[-][>-])",
-      "\\A([-]?(?:(?:\\.\\d+)|(?:\\d+(?:\\.\\d*)?)))",
-      "\\A(\"(?:[^\"\\\\]|(?:[\\\\].))*\")",
-      "\\A<(/?)(?:[^!?'\"]|(?:'[^']*?')|(?:\"[^\"]*?\"))*?(/?)>",
-      "\\A\\Q<![CDATA[\\E.*?\\Q]]>\\E",
-  };
-  const std::size_t lengths[] = {63, 23, 26, 39, 27, 51, 25};
+  const std::size_t lengths[] = {62, 43, 26, 39, 27, 51, 25};
   const std::size_t mark_counts[] = {1, 2, 2, 2, 2, 3, 1};
-  for (std::size_t i = 0; i < 7; ++i) {
+  static_assert(ostrel_test::dot_token_pattern_count == 7, "one row per tokenizer pattern");
+  const auto& dot_patterns = ostrel_test::dot_token_patterns;
+  for (std::size_t i = 0; i < ostrel_test::dot_token_pattern_count; ++i) {
     SCOPED_TRACE(dot_patterns[i]);
     ASSERT_EQ(std::string(dot_patterns[i]).size(), lengths[i]);
     const ostrel::regex pattern(dot_patterns[i]);
