@@ -55,6 +55,26 @@ enum class state_kind : std::uint32_t {
 
 constexpr std::size_t state_kind_count = 34;
 
+// The tests of position alone (anchors, word boundaries, \G): they consume
+// nothing, so a quantifier has nothing to repeat after one, and a repeat that
+// follows one still starts the match.
+constexpr bool is_position_test(state_kind kind) noexcept {
+  switch (kind) {
+    case state_kind::line_start:
+    case state_kind::line_end:
+    case state_kind::word_boundary:
+    case state_kind::not_word_boundary:
+    case state_kind::word_start:
+    case state_kind::word_end:
+    case state_kind::text_start:
+    case state_kind::text_end:
+    case state_kind::search_continue:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct state;
 
 // A link to another state: a byte distance from the linking state while
