@@ -5,6 +5,7 @@
 // holds a byte distance; finish_program turns them into pointers, and from then
 // on the program is read-only. This file is the contract between the builder
 // and the matcher.
+// Tested through program dumps by tests/regex/program/ and tests/regex/parse/.
 #ifndef OSTREL_REGEX_DETAIL_PROGRAM_STATE_HPP
 #define OSTREL_REGEX_DETAIL_PROGRAM_STATE_HPP
 
