@@ -2,7 +2,7 @@
 // to an equal graph (for a graph read from DOT; vertex order aside, for any
 // graph whose vertices have distinct names) and that Graphviz reads too.
 // Header-only. Tested by tests/attributed_graph/writer_test.cpp and
-// round_trip_test.cpp.
+// dot_round_trip_test.cpp.
 //
 // The graph attributes come first, as one graph attribute statement; then the
 // vertices in index order, each as a node statement with all its attributes;
