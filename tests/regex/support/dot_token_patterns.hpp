@@ -1,8 +1,9 @@
 // TEST-ONLY: the seven pattern texts the DOT tokenizer compiles
 // (libs/graph/src/dot_tokenizer.cpp), kept in one place for the parser test that
 // pins their programs (tests/regex/parse/parse_program_test.cpp) and the compile
-// benchmark that times them (bench/regex_compile/). Keep them in step with the
-// tokenizer: they are copies, since the tokenizer keeps its texts private.
+// benchmark that times them (bench/regex_compile/). They are copies, since the
+// tokenizer keeps its texts private; the parser test checks each against the
+// tokenizer's source, so a change there shows here.
 #ifndef OSTREL_TESTS_REGEX_SUPPORT_DOT_TOKEN_PATTERNS_HPP
 #define OSTREL_TESTS_REGEX_SUPPORT_DOT_TOKEN_PATTERNS_HPP
 
