@@ -111,6 +111,17 @@ TEST(attributed_graph, many_attributes_keep_order_and_replace_in_place) {
     EXPECT_EQ(copy, attributes);
     ASSERT_NE(copy.find("a" + std::to_string(count - 1)), nullptr);
     EXPECT_EQ(copy.find("a" + std::to_string(count - 1))->type, "int");
+
+    // A copy keeps its own index: changing it leaves the original alone.
+    ostrel::attribute_list assigned;
+    assigned = attributes;
+    assigned.set("a0", "changed", "string");
+    assigned.set("extra", "1", "string");
+    ASSERT_NE(assigned.find("a0"), nullptr);
+    EXPECT_EQ(assigned.find("a0")->value, "changed");
+    EXPECT_EQ(attributes.find("a0")->value, "new");
+    EXPECT_EQ(attributes.find("extra"), nullptr);
+    EXPECT_EQ(assigned.size(), count + 1);
   }
 }
 
