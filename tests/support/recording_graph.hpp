@@ -16,6 +16,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,7 @@ class recording_graph final : public ostrel::mutate_graph, public ostrel::detail
   // DOT.
   void add_vertex_by_name(const std::string& name) override { record("add_vertex_by_name " + name); }
   void add_edge_by_number(const int& edge, const std::string& source, const std::string& target) override {
+    edge_index_.emplace(edge, edge_numbers.size());
     edge_numbers.push_back(edge);
     record("add_edge_by_number " + dot_edge(edge) + " " + source + " " + target);
   }
@@ -106,9 +108,9 @@ class recording_graph final : public ostrel::mutate_graph, public ostrel::detail
   }
 
   std::string dot_edge(int number) const {
-    for (std::size_t k = 0; k < edge_numbers.size(); ++k)
-      if (edge_numbers[k] == number) return "e" + std::to_string(k);
-    return "e?" + std::to_string(number);
+    const auto found = edge_index_.find(number);
+    if (found == edge_index_.end()) return "e?" + std::to_string(number);
+    return "e" + std::to_string(found->second);
   }
 
   bool directed_;
@@ -116,6 +118,7 @@ class recording_graph final : public ostrel::mutate_graph, public ostrel::detail
   std::size_t vertex_count_ = 0;
   std::size_t graphml_edge_count_ = 0;
   std::set<std::pair<std::size_t, std::size_t>> graphml_pairs_;
+  std::unordered_map<int, std::size_t> edge_index_;  // DOT edge number to its K in "eK", first sighting
 };
 
 }  // namespace ostrel_test

@@ -376,12 +376,10 @@ node_ref dot_parser::node_ref_rule(std::string name) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  const auto known = node_index_.find(ref.node_name);
-  if (known != node_index_.end()) {
-    last_named_node_ = known->second;
-  } else {
+  last_named_node_ = node_index_.find(ref.node_name);
+  if (last_named_node_ == nullptr) {
     last_named_node_ = &*result.node_attributes.emplace(ref.node_name, current_record_->node_defaults).first;
-    node_index_.emplace(last_named_node_->first, last_named_node_);
+    node_index_.insert(last_named_node_);
   }
   return ref;
 }

@@ -14,11 +14,11 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "dot_node_index.hpp"
 #include "dot_tokenizer.hpp"
 #include "parsed_graph.hpp"
 
@@ -99,8 +99,8 @@ class dot_parser {
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
   // result's node_attributes by name: a node's first mention is told from a
   // later one by hashing, not by a walk down the ordered map.
-  std::unordered_map<std::string_view, std::pair<const std::string, attribute_map>*> node_index_;
-  std::pair<const std::string, attribute_map>* last_named_node_ = nullptr;  // entry of the node node_ref_rule read last
+  node_index node_index_;
+  node_index::entry* last_named_node_ = nullptr;  // entry of the node node_ref_rule read last
 };
 
 }  // namespace read_graphviz_detail

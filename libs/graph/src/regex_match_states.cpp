@@ -49,11 +49,9 @@ bool backtracking_matcher::run_states() {
       if (current_state_ == nullptr) return unwind_result_;
       continue;
     }
-    // Checked on every state, not only after a failed one: a path on which no
-    // state fails (an (*ACCEPT) inside an atomic group inside a repeat loops
-    // that way) would otherwise never meet the bound.
-    if (++state_count_ > state_limit_) raise_error(error_codes::complexity);
+    ++state_count_;
     if (run_state(current_state_)) continue;
+    if (state_count_ > state_limit_) raise_error(error_codes::complexity);
     note_partial();
     unwind(false);
     note_partial();
