@@ -4,19 +4,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace ostrel_bench {
 namespace {
 
 struct round_result {
-  double seconds;  // real time of one run
-  std::size_t checksum;
+  double seconds;     // real time of one run
+  std::size_t items;  // what the run returned
 };
 
 struct group_record {
@@ -44,7 +47,7 @@ double megabytes_per_second(std::size_t bytes, double seconds) {
 // time on its own, and the rounds give the spread. The run is timed here as
 // well, so that the table needs nothing from the benchmark library's reports.
 void run_side(benchmark::State& state, group_record* record, const side* s) {
-  std::size_t checksum = 0;
+  std::size_t items = 0;
   double seconds = 0;
   for (auto _ : state) {
     if (s->prepare) {
@@ -53,13 +56,13 @@ void run_side(benchmark::State& state, group_record* record, const side* s) {
       state.ResumeTiming();
     }
     auto start = std::chrono::steady_clock::now();
-    checksum = s->run();
+    items = s->run();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(checksum);
+    benchmark::DoNotOptimize(items);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s->bytes));
-  state.counters["items"] = static_cast<double>(checksum);
-  record->results[s->name].push_back({seconds, checksum});
+  state.counters["items"] = static_cast<double>(items);
+  record->results[s->name].push_back({seconds, items});
 }
 
 void print_group(const group_record& record) {
@@ -82,7 +85,7 @@ void print_group(const group_record& record) {
       }
     }
     std::printf("  %-14s %10.1f MB/s  (%zu bytes, items %zu)", s.name.c_str(), median(throughputs), s.bytes,
-                rounds.back().checksum);
+                rounds.back().items);
     if (&s != &reference && !ratios.empty()) {
       double ratio = median(ratios);
       bool met = g.goal.at_least ? ratio >= g.goal.bound : ratio <= g.goal.bound;
