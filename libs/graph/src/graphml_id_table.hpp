@@ -2,8 +2,8 @@
 // to key declarations). Ids are views into the parsed text, which outlives
 // every table, so no id is copied whole; open addressing with linear probing
 // and the first bytes of each id kept in its slot make a lookup touch about
-// one cache line, which matters once a graph has millions of vertices. Private to graphml.cpp; tested through
-// read_graphml.
+// one cache line, which matters once a graph has millions of vertices.
+// Private to graphml.cpp; tested through read_graphml (tests/graphml/).
 #ifndef OSTREL_LIBS_GRAPH_SRC_GRAPHML_ID_TABLE_HPP
 #define OSTREL_LIBS_GRAPH_SRC_GRAPHML_ID_TABLE_HPP
 

@@ -14,9 +14,9 @@ namespace ostrel {
 namespace writer_detail {
 
 // The vertex names when no two vertices share one (always so for a graph read
-// from DOT; a lone vertex may have the empty name). Otherwise "n" and the index, zero-padded to one
-// width for all, so that a reader that sorts vertices by name, as the DOT
-// reader does, keeps them in index order.
+// from DOT; a lone vertex may have the empty name). Otherwise "n" and the
+// index, zero-padded to one width for all, so that a reader that sorts
+// vertices by name, as the DOT reader does, keeps them in index order.
 inline std::vector<std::string> vertex_ids(const attributed_graph& g) {
   const std::vector<attributed_vertex>& vertices = g.vertices();
   std::vector<std::string> ids;
