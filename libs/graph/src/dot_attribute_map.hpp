@@ -1,7 +1,8 @@
 // attribute_map: an ordered map from attribute name to value, held as one
 // sorted vector. Attribute lists are short, so a lookup is a short binary
 // search and a whole map is one allocation, where a tree would make one per
-// attribute; the DOT parse result holds one map per node and per edge
+// attribute; names stored out of order are merged in batches, so a hostile
+// list of many names costs O(n log n); the DOT parse result holds one map per node and per edge
 // statement. Names compare byte-wise, a proper prefix first (std::string's
 // ordering). Private to the library; tested through tests/dot/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_MAP_HPP
@@ -25,46 +26,79 @@ class attribute_map {
   attribute_map() = default;
   // Like a std::map, keeps the first of items with equal names.
   attribute_map(std::initializer_list<value_type> items) {
-    for (const value_type& item : items) {
-      const auto at = position_of(item.first);
-      if (at == items_.end() || at->first != item.first) items_.insert(at, item);
-    }
+    for (const value_type& item : items)
+      if (find(item.first) == end()) insert_or_assign(item.first, item.second);
   }
 
-  const_iterator begin() const noexcept { return items_.begin(); }
-  const_iterator end() const noexcept { return items_.end(); }
-  std::size_t size() const noexcept { return items_.size(); }
-  bool empty() const noexcept { return items_.empty(); }
-  void clear() noexcept { items_.clear(); }
+  const_iterator begin() const {
+    settle();
+    return items_.begin();
+  }
+  const_iterator end() const {
+    settle();
+    return items_.end();
+  }
+  std::size_t size() const {
+    settle();
+    return items_.size();
+  }
+  bool empty() const noexcept { return items_.empty() && pending_.empty(); }
+  void clear() noexcept {
+    items_.clear();
+    pending_.clear();
+  }
 
   const_iterator find(const std::string& name) const {
+    settle();
     const auto at = std::lower_bound(items_.begin(), items_.end(), name, name_before);
     return at != items_.end() && at->first == name ? at : items_.end();
   }
 
-  // Stores value under name, replacing an earlier value.
+  // Stores value under name, replacing an earlier value. Names that arrive in
+  // order are appended; others wait in pending_ and are merged in a batch, so
+  // storing n names costs O(n log n) in any order, not O(n^2).
   void insert_or_assign(std::string name, std::string value) {
-    const auto at = position_of(name);
-    if (at != items_.end() && at->first == name) {
-      at->second = std::move(value);
-    } else {
-      items_.emplace(at, std::move(name), std::move(value));
+    if (pending_.empty() && (items_.empty() || items_.back().first < name)) {
+      items_.emplace_back(std::move(name), std::move(value));
+      return;
     }
+    pending_.emplace_back(std::move(name), std::move(value));
+    if (pending_.size() > items_.size() / 8 + 16) settle();
   }
 
   // Stores every pair of other, later values replacing earlier ones.
   void assign_all(attribute_map&& other) {
+    other.settle();
     for (value_type& item : other.items_) insert_or_assign(std::move(item.first), std::move(item.second));
   }
 
  private:
   static bool name_before(const value_type& item, const std::string& name) { return item.first < name; }
+  static bool by_name(const value_type& a, const value_type& b) { return a.first < b.first; }
 
-  std::vector<value_type>::iterator position_of(const std::string& name) {
-    return std::lower_bound(items_.begin(), items_.end(), name, name_before);
+  // Merges the pending pairs into items_: of several pairs with one name the
+  // last stored wins, over the earlier pending ones and over items_.
+  void settle() const {
+    if (pending_.empty()) return;
+    std::stable_sort(pending_.begin(), pending_.end(), by_name);
+    std::vector<value_type> merged;
+    merged.reserve(items_.size() + pending_.size());
+    auto old = items_.begin();
+    for (auto p = pending_.begin(); p != pending_.end(); ++p) {
+      if (p + 1 != pending_.end() && p[1].first == p->first) continue;  // a later pair of this name follows
+      while (old != items_.end() && old->first < p->first) merged.push_back(std::move(*old++));
+      if (old != items_.end() && old->first == p->first) ++old;
+      merged.push_back(std::move(*p));
+    }
+    while (old != items_.end()) merged.push_back(std::move(*old++));
+    items_ = std::move(merged);
+    pending_.clear();
   }
 
-  std::vector<value_type> items_;  // sorted by name; names distinct
+  // Sorted by name, names distinct. Mutable because reading settles the
+  // pending pairs first; a map belongs to one parse, on one thread.
+  mutable std::vector<value_type> items_;
+  mutable std::vector<value_type> pending_;  // stored out of order, not yet merged
 };
 
 }  // namespace read_graphviz_detail
