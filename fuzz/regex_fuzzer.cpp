@@ -61,7 +61,7 @@ void search(const std::string& subject, const ostrel::regex& compiled, ostrel::m
   // With previous_char_available the caller promises a readable character
   // before the base, so only then does the subject get one in front of it;
   // otherwise any read before the subject is out of bounds and reported.
-  const bool before_readable = ostrel::has_flag(flags, ostrel::match_flag::previous_char_available);
+  const bool before_readable = ostrel::has_flag(flags, ostrel::match_flags::previous_char_available);
   const std::string buffer = before_readable ? "\n" + subject : subject;
   const char* first = buffer.data() + (before_readable ? 1 : 0);
   const char* last = buffer.data() + buffer.size();

@@ -20,7 +20,7 @@ class ostrel_engine {
 
   bool search(token_pattern pattern, const char* from, const char* to, pattern_match& found) {
     if (!ostrel::find_match(from, to, results_, patterns_[static_cast<std::size_t>(pattern)],
-                            ostrel::match_flag::none, from)) {
+                            ostrel::match_flags::none, from)) {
       return false;
     }
     found.end = results_.entry(-2).begin;

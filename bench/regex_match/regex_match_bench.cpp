@@ -59,12 +59,12 @@ std::size_t tokenize(const std::vector<ostrel::regex>& patterns, const std::stri
   const char* end = cursor + text.size();
   std::size_t tokens = 0;
   while (cursor != end) {
-    ostrel::find_match(cursor, end, m, patterns[0], ostrel::match_flag::none, cursor);
+    ostrel::find_match(cursor, end, m, patterns[0], ostrel::match_flags::none, cursor);
     cursor = m.entry(-2).begin;
     if (cursor == end) break;
     bool taken = false;
     for (std::size_t i = 1; i < patterns.size() && !taken; ++i) {
-      if (ostrel::find_match(cursor, end, m, patterns[i], ostrel::match_flag::none, cursor)) {
+      if (ostrel::find_match(cursor, end, m, patterns[i], ostrel::match_flags::none, cursor)) {
         cursor = m.entry(-2).begin;
         taken = true;
       }
@@ -101,7 +101,7 @@ void search_whole(benchmark::State& state, const char* pattern) {
   ostrel::match_results m;
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        ostrel::find_match(text.data(), text.data() + text.size(), m, re, ostrel::match_flag::none, text.data()));
+        ostrel::find_match(text.data(), text.data() + text.size(), m, re, ostrel::match_flags::none, text.data()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 

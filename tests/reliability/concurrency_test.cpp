@@ -47,7 +47,7 @@ std::string describe_search(const ostrel::regex& pattern, const std::string& sub
   const char* first = subject.data();
   ostrel::match_results results;
   try {
-    if (!ostrel::find_match(first, first + subject.size(), results, pattern, ostrel::match_flag::none, first))
+    if (!ostrel::find_match(first, first + subject.size(), results, pattern, ostrel::match_flags::none, first))
       return "no match";
   } catch (const ostrel::regex_error& error) {
     return "error " + std::to_string(error.code());

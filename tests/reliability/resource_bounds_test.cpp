@@ -186,14 +186,14 @@ void expect_result_or_limit(const search_case& c) {
   const char* first = subject.data();
   ostrel::match_results results;
   try {
-    ostrel::find_match(first, first + subject.size(), results, compiled, ostrel::match_flag::none, first);
+    ostrel::find_match(first, first + subject.size(), results, compiled, ostrel::match_flags::none, first);
   } catch (const ostrel::regex_error& error) {
     EXPECT_TRUE(error.code() == 18 || error.code() == 19) << error.code();
   }
   const std::string next = "xyz";
   ostrel::match_results after;
   EXPECT_TRUE(ostrel::find_match(next.data(), next.data() + 3, after, ostrel::regex(std::string("y")),
-                                 ostrel::match_flag::none, next.data()));
+                                 ostrel::match_flags::none, next.data()));
   EXPECT_EQ(after.entry(0).begin, next.data() + 1);
 }
 
@@ -217,7 +217,7 @@ TEST(catastrophic_patterns, nested_atomic_groups_stop_at_the_run_nesting_limit) 
   const std::string subject = "a";
   ostrel::match_results results;
   try {
-    ostrel::find_match(subject.data(), subject.data() + 1, results, compiled, ostrel::match_flag::none,
+    ostrel::find_match(subject.data(), subject.data() + 1, results, compiled, ostrel::match_flags::none,
                        subject.data());
     ADD_FAILURE() << "searched";
   } catch (const ostrel::regex_error& error) {

@@ -232,13 +232,13 @@ void dot_tokenizer::lexical_error(const char* message) const {
 // whole run would; the later ones see the byte before them, so "^" holds
 // exactly where it would inside the run.
 void dot_tokenizer::skip_space_and_comments() {
-  match_flag flags = match_flag::none;
+  match_flag flags = match_flags::none;
   while (cursor != input_end && (first_bytes_[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
          search_at(cursor, skip_pattern, flags)) {
     const char* const end = match_end();
     if (end == cursor) return;
     cursor = end;
-    flags = match_flag::previous_char_available;
+    flags = match_flags::previous_char_available;
   }
 }
 

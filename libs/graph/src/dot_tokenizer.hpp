@@ -97,7 +97,7 @@ class dot_tokenizer {
 
   void classify_first_bytes();
 
-  bool search_at(const char* from, const regex& pattern, match_flag flags = match_flag::none);
+  bool search_at(const char* from, const regex& pattern, match_flag flags = match_flags::none);
   const char* match_end() const;
   std::size_t offset_of(const char* p) const noexcept { return static_cast<std::size_t>(p - text_begin_); }
 

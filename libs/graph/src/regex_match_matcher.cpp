@@ -73,17 +73,17 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
   traits_ = pattern_->traits.get();
   state_limit_ = complexity_bound(static_cast<std::uint64_t>(last - first), pattern_->text_length);
   ignore_case_ = (pattern_->flags & syntax_options::ignore_case) != 0;
-  if (!has(match_flag::perl_rules) && !has(match_flag::posix_rules))
-    flags_ |= wants_posix_rules(pattern_->flags) ? match_flag::posix_rules : match_flag::perl_rules;
-  posix_ = has(match_flag::posix_rules);
+  if (!has(match_flags::perl_rules) && !has(match_flags::posix_rules))
+    flags_ |= wants_posix_rules(pattern_->flags) ? match_flags::posix_rules : match_flags::perl_rules;
+  posix_ = has(match_flags::posix_rules);
   if (posix_) {
     posix_candidate_.emplace();
     working_results_ = &*posix_candidate_;
   }
-  capture_groups_ = !has(match_flag::skip_captures);
+  capture_groups_ = !has(match_flags::skip_captures);
   word_class_mask_ = pattern_->word_class_mask;
-  dot_newline_mask_ = has(match_flag::dot_skips_line_breaks) ? 2 : 3;
-  if (pattern_->has_cut_verbs) flags_ &= ~match_flag::any_match_will_do;
+  dot_newline_mask_ = has(match_flags::dot_skips_line_breaks) ? 2 : 3;
+  if (pattern_->has_cut_verbs) flags_ &= ~match_flags::any_match_will_do;
 }
 
 void backtracking_matcher::raise_error(std::int32_t code) const { raise_pattern_error(*traits_, code); }
@@ -92,7 +92,7 @@ bool backtracking_matcher::find() {
   state_count_ = 0;
   bool found = false;
   try {
-    found = has(match_flag::continue_search) ? continue_search() : start_search();
+    found = has(match_flags::continue_search) ? continue_search() : start_search();
   } catch (...) {
     discard_records();
     stack_.close();
@@ -121,7 +121,7 @@ bool backtracking_matcher::start_search() {
   working_results_->reset_entries(groups, range_first_, range_last_);
   working_results_->set_base(range_first_);
   working_results_->share_pattern(pattern_);
-  flags_ |= match_flag::continue_search;
+  flags_ |= match_flags::continue_search;
   if (posix_) {
     caller_results_.reset_entries(static_cast<std::size_t>(pattern_->mark_count), range_first_, range_last_);
     caller_results_.set_base(range_first_);
@@ -132,7 +132,7 @@ bool backtracking_matcher::start_search() {
 // Resumes after the match held in the caller's record; an empty or missing
 // match moves on by one character so that the same match is not found again.
 bool backtracking_matcher::continue_search() {
-  const bool reject_empty = has(match_flag::reject_empty_match);
+  const bool reject_empty = has(match_flags::reject_empty_match);
   if (caller_results_.unset() && (caller_results_.entry_count() == 0 || !reject_empty))
     raise_uninitialized_results();
   const submatch held = caller_results_.entry(0);
@@ -153,8 +153,8 @@ bool backtracking_matcher::continue_search() {
 }
 
 bool backtracking_matcher::run_strategy() {
-  if (posix_ && has(match_flag::capture_history)) throw_wrapped(std::logic_error(posix_history_text));
-  if (has(match_flag::anchor_at_start)) return match_here_if_possible();
+  if (posix_ && has(match_flags::capture_history)) throw_wrapped(std::logic_error(posix_history_text));
+  if (has(match_flags::anchor_at_start)) return match_here_if_possible();
   switch (pattern_->start_kind) {
     case start_kinds::word_starts: return find_at_word_starts();
     case start_kinds::line_starts: return find_at_line_starts();
@@ -192,7 +192,7 @@ bool backtracking_matcher::find_at_line_starts() {
 }
 
 bool backtracking_matcher::find_at_word_starts() {
-  if (position_ != range_first_ || has(match_flag::previous_char_available)) {
+  if (position_ != range_first_ || has(match_flags::previous_char_available)) {
     --position_;
   } else if (match_here()) {
     return true;
@@ -206,7 +206,7 @@ bool backtracking_matcher::find_at_word_starts() {
 }
 
 bool backtracking_matcher::find_at_text_start() {
-  if (position_ != range_first_ || has(match_flag::first_is_not_text_start)) return false;
+  if (position_ != range_first_ || has(match_flags::first_is_not_text_start)) return false;
   return match_here_if_possible();
 }
 
@@ -231,7 +231,7 @@ bool backtracking_matcher::match_here() {
   restart_ = attempt_start_ = position_;
   run_states();
   if (match_found_) return true;
-  if (partial_seen_ && has(match_flag::accept_partial)) {
+  if (partial_seen_ && has(match_flags::accept_partial)) {
     record_partial_match();
     return true;
   }

@@ -77,7 +77,7 @@ bool backtracking_matcher::match_repeat(const repeat_state* s) {
     else
       counter.start = position_;
   }
-  const bool greedy = s->greedy && (in_atomic_ || !has(match_flag::any_match_will_do));
+  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
   if (counter.count >= s->min) {
     if (greedy) {
       if (counter.count < s->max && take) {
@@ -113,7 +113,7 @@ bool backtracking_matcher::unwind_lazy_repeat_step() {
 }
 
 bool backtracking_matcher::is_fast_dot(const repeat_state* s) const noexcept {
-  if (s->kind != state_kind::repeat_any_char || has(match_flag::dot_skips_nul)) return false;
+  if (s->kind != state_kind::repeat_any_char || has(match_flags::dot_skips_nul)) return false;
   return (as<any_char_state>(s->next.pointer)->newline_mode & dot_newline_mask_) != 0;
 }
 
@@ -159,7 +159,7 @@ record_kind backtracking_matcher::lazy_record_kind(const repeat_state* s) const 
 }
 
 bool backtracking_matcher::match_single_repeat(const repeat_state* s) {
-  const bool greedy = s->greedy && (in_atomic_ || !has(match_flag::any_match_will_do));
+  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
   const char* end = run_single(s, position_, greedy ? s->max : s->min);
   const std::uint64_t count = static_cast<std::uint64_t>(end - position_);
   position_ = end;
@@ -176,7 +176,7 @@ bool backtracking_matcher::match_single_repeat(const repeat_state* s) {
 }
 
 bool backtracking_matcher::unwind_greedy_single() {
-  if (has(match_flag::accept_partial) && position_ == range_last_) partial_seen_ = true;
+  if (has(match_flags::accept_partial) && position_ == range_last_) partial_seen_ = true;
   single_repeat_record& r = stack_.top<single_repeat_record>();
   const repeat_state* s = r.repeat;
   std::uint64_t count = r.count;
@@ -206,7 +206,7 @@ bool backtracking_matcher::unwind_lazy_single(bool fast_dot) {
   for (;;) {
     if (position_ == range_last_) {
       stack_.pop<single_repeat_record>();
-      if (has(match_flag::accept_partial) && position_ != search_start_) partial_seen_ = true;
+      if (has(match_flags::accept_partial) && position_ != search_start_) partial_seen_ = true;
       if ((s->can_be_empty & first_map_bits::target_path) == 0) return true;
       current_state_ = s->target.pointer;
       return false;

@@ -39,7 +39,7 @@ bool backtracking_matcher::run_states() {
   }
   depth_guard guard(nesting_depth_);
   push_bare(record_kind::nesting_stop);
-  const bool partial_wanted = has(match_flag::accept_partial);
+  const bool partial_wanted = has(match_flags::accept_partial);
   auto note_partial = [&] {
     if (partial_wanted && position_ == range_last_ && position_ != search_start_) partial_seen_ = true;
   };
@@ -79,9 +79,9 @@ bool backtracking_matcher::run_state(const state* s) {
     case state_kind::word_start: return next_if(match_word_start());
     case state_kind::word_end: return next_if(match_word_end());
     case state_kind::text_start:
-      return next_if(position_ == base_ && !has(match_flag::first_is_not_text_start));
+      return next_if(position_ == base_ && !has(match_flags::first_is_not_text_start));
     case state_kind::text_end:
-      return next_if(position_ == range_last_ && !has(match_flag::last_is_not_text_end));
+      return next_if(position_ == range_last_ && !has(match_flags::last_is_not_text_end));
     case state_kind::back_reference: return match_back_reference(as<back_reference_state>(s));
     case state_kind::class_set: return match_class_set(as<class_set_state>(s));
     case state_kind::byte_set: return match_byte_set(as<byte_set_state>(s));
@@ -128,11 +128,11 @@ bool backtracking_matcher::is_word_char(char c) const noexcept {
 
 bool backtracking_matcher::passes_dot(char c, std::uint8_t newline_mode) const noexcept {
   if (is_line_break(c) && (newline_mode & dot_newline_mask_) == 0) return false;
-  return c != '\0' || !has(match_flag::dot_skips_nul);
+  return c != '\0' || !has(match_flags::dot_skips_nul);
 }
 
 bool backtracking_matcher::at_base_without_previous() const noexcept {
-  return position_ == base_ && !has(match_flag::previous_char_available);
+  return position_ == base_ && !has(match_flags::previous_char_available);
 }
 
 bool backtracking_matcher::match_literal(const literal_state* s) {
@@ -156,8 +156,8 @@ bool backtracking_matcher::match_literal(const literal_state* s) {
 }
 
 bool backtracking_matcher::match_line_start() const noexcept {
-  if (at_base_without_previous()) return !has(match_flag::first_is_not_line_start);
-  if (position_ != base_ && has(match_flag::anchors_at_range_ends)) return false;
+  if (at_base_without_previous()) return !has(match_flags::first_is_not_line_start);
+  if (position_ != base_ && has(match_flags::anchors_at_range_ends)) return false;
   const char before = position_[-1];
   if (before == '\n' || before == '\f') return true;
   if (before != '\r') return false;
@@ -165,12 +165,12 @@ bool backtracking_matcher::match_line_start() const noexcept {
 }
 
 bool backtracking_matcher::match_line_end() const noexcept {
-  if (position_ == range_last_) return !has(match_flag::last_is_not_line_end);
-  if (has(match_flag::anchors_at_range_ends)) return false;
+  if (position_ == range_last_) return !has(match_flags::last_is_not_line_end);
+  if (has(match_flags::anchors_at_range_ends)) return false;
   const char c = *position_;
   if (c == '\f' || c == '\r') return true;
   if (c != '\n') return false;
-  const bool before_readable = position_ != base_ || has(match_flag::previous_char_available);
+  const bool before_readable = position_ != base_ || has(match_flags::previous_char_available);
   return !(before_readable && position_[-1] == '\r');
 }
 
@@ -184,33 +184,33 @@ bool backtracking_matcher::match_any_char(const any_char_state* s) {
 bool backtracking_matcher::match_word_boundary() const noexcept {
   const bool at_end = position_ == range_last_;
   const bool word_here = !at_end && is_word_char(*position_);
-  if (at_end && has(match_flag::last_is_not_word_end)) return false;
-  if (at_base_without_previous()) return !has(match_flag::first_is_not_word_start) && word_here;
+  if (at_end && has(match_flags::last_is_not_word_end)) return false;
+  if (at_base_without_previous()) return !has(match_flags::first_is_not_word_start) && word_here;
   return word_here != is_word_char(position_[-1]);
 }
 
 bool backtracking_matcher::match_not_word_boundary() const noexcept {
   const bool at_end = position_ == range_last_;
-  if (at_end && has(match_flag::last_is_not_word_end)) return true;
+  if (at_end && has(match_flags::last_is_not_word_end)) return true;
   const bool word_here = !at_end && is_word_char(*position_);
-  if (at_base_without_previous()) return has(match_flag::first_is_not_word_start) || !word_here;
+  if (at_base_without_previous()) return has(match_flags::first_is_not_word_start) || !word_here;
   return word_here == is_word_char(position_[-1]);
 }
 
 bool backtracking_matcher::match_word_start() const noexcept {
   if (position_ == range_last_ || !is_word_char(*position_)) return false;
-  if (at_base_without_previous()) return !has(match_flag::first_is_not_word_start);
+  if (at_base_without_previous()) return !has(match_flags::first_is_not_word_start);
   return !is_word_char(position_[-1]);
 }
 
 bool backtracking_matcher::match_word_end() const noexcept {
   if (at_base_without_previous() || !is_word_char(position_[-1])) return false;
-  if (position_ == range_last_) return !has(match_flag::last_is_not_word_end);
+  if (position_ == range_last_) return !has(match_flags::last_is_not_word_end);
   return !is_word_char(*position_);
 }
 
 bool backtracking_matcher::match_text_end_or_final_newline() const noexcept {
-  if (has(match_flag::last_is_not_text_end)) return false;
+  if (has(match_flags::last_is_not_text_end)) return false;
   for (const char* p = position_; p != range_last_; ++p)
     if (!is_line_break(*p)) return false;
   return true;
@@ -241,7 +241,7 @@ bool backtracking_matcher::match_back_reference(const back_reference_state* s) {
   // Under skip_captures only the whole match exists; a missing group never matches.
   if (group < 0 || static_cast<std::size_t>(group) >= w.size()) return false;
   const submatch& m = w.group(static_cast<std::size_t>(group));
-  if (!m.matched && has(match_flag::perl_rules)) return false;
+  if (!m.matched && has(match_flags::perl_rules)) return false;
   // A group opened again after an earlier capture has its new begin past the
   // old end: that span holds no text.
   const char* end = m.begin < m.end ? m.end : m.begin;
@@ -375,9 +375,9 @@ void backtracking_matcher::undo_captures_of_body(std::size_t mark) {
 bool backtracking_matcher::match_program_end() {
   if (!recursion_frames_.empty()) return return_at_program_end();
   match_results& w = *working_results_;
-  if (has(match_flag::reject_empty_match) && position_ == w.group(0).begin) return false;
-  if (has(match_flag::must_reach_end) && position_ != range_last_) return false;
-  if (has(match_flag::reject_empty_at_start) && position_ == search_start_) return false;
+  if (has(match_flags::reject_empty_match) && position_ == w.group(0).begin) return false;
+  if (has(match_flags::must_reach_end) && position_ != range_last_) return false;
+  if (has(match_flags::reject_empty_at_start) && position_ == search_start_) return false;
   w.group(0).end = position_;
   w.group(0).matched = true;
   w.suffix().begin = position_;
@@ -388,7 +388,7 @@ bool backtracking_matcher::match_program_end() {
   match_found_ = true;
   if (!posix_) return true;
   caller_results_.keep_better(w);
-  return has(match_flag::any_match_will_do);
+  return has(match_flags::any_match_will_do);
 }
 
 }  // namespace re_detail

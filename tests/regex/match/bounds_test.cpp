@@ -14,6 +14,7 @@
 namespace {
 
 using ostrel::match_flag;
+namespace match_flags = ostrel::match_flags;
 
 constexpr const char* complexity_text =
     "The complexity of matching the regular expression exceeded predefined bounds.  Try refactoring the regular "
@@ -48,7 +49,7 @@ ostrel::regex_error search_error(const std::string& pattern, const std::string& 
   const ostrel::regex re(pattern);
   ostrel::match_results m;
   try {
-    ostrel::find_match(subject.data(), subject.data() + subject.size(), m, re, match_flag::none, subject.data());
+    ostrel::find_match(subject.data(), subject.data() + subject.size(), m, re, match_flags::none, subject.data());
   } catch (const ostrel::regex_error& e) {
     return e;
   }
@@ -78,7 +79,7 @@ std::string nested_atomic(int depth) {
 
 TEST(matcher_bounds, nests_at_most_80_run_loops) {
   // The outermost attempt is one run loop, so 79 atomic groups nest 80.
-  EXPECT_EQ(ostrel_test::search(nested_atomic(79), 0, match_flag::none, "a"), "(0,1)");
+  EXPECT_EQ(ostrel_test::search(nested_atomic(79), 0, match_flags::none, "a"), "(0,1)");
   const ostrel::regex_error e = search_error(nested_atomic(80), "a");
   EXPECT_EQ(e.code(), 18);
   EXPECT_STREQ(e.what(), complexity_text);
@@ -92,7 +93,7 @@ TEST(matcher_bounds, runs_out_of_stack_with_error_19) {
   EXPECT_STREQ(e.what(), stack_text);
   // The blocks came back: the same pattern still works on a shorter text.
   const std::string shallow = std::string(20000, 'a') + "c";
-  EXPECT_EQ(ostrel_test::search("(a|b)*c", 0, match_flag::none, shallow), "(0,20001)(19999,20000)");
+  EXPECT_EQ(ostrel_test::search("(a|b)*c", 0, match_flags::none, shallow), "(0,20001)(19999,20000)");
 }
 
 TEST(matcher_bounds, matches_ten_megabytes_without_recursing_per_character) {
@@ -100,11 +101,11 @@ TEST(matcher_bounds, matches_ten_megabytes_without_recursing_per_character) {
   for (std::size_t i = 1; i < alternating.size(); i += 2) alternating[i] = 'b';
   const std::string with_c = alternating + "c";
   const std::string end = std::to_string(with_c.size());
-  EXPECT_EQ(ostrel_test::search("(?:a|b)*c", 0, match_flag::none, with_c), "(0," + end + ")");
+  EXPECT_EQ(ostrel_test::search("(?:a|b)*c", 0, match_flags::none, with_c), "(0," + end + ")");
   const std::string with_x = std::string(10u << 20, 'y') + "x";
-  EXPECT_EQ(ostrel_test::search(".*?x", 0, match_flag::none, with_x), "(0," + std::to_string(with_x.size()) + ")");
-  EXPECT_EQ(ostrel_test::search(".*?x", 0, match_flag::none, std::string(10u << 20, 'y')), "none");
-  EXPECT_EQ(ostrel_test::search("y*x", 0, match_flag::none, std::string(10u << 20, 'y')), "none");
+  EXPECT_EQ(ostrel_test::search(".*?x", 0, match_flags::none, with_x), "(0," + std::to_string(with_x.size()) + ")");
+  EXPECT_EQ(ostrel_test::search(".*?x", 0, match_flags::none, std::string(10u << 20, 'y')), "none");
+  EXPECT_EQ(ostrel_test::search("y*x", 0, match_flags::none, std::string(10u << 20, 'y')), "none");
 }
 
 // Runs a search on a thread with a small native stack, so that unwinding
@@ -121,7 +122,7 @@ std::string search_on_small_stack(const std::string& pattern, const std::string&
   pthread_t thread;
   auto body = [](void* data) -> void* {
     auto* w = static_cast<job*>(data);
-    w->result = ostrel_test::search(*w->pattern, 0, match_flag::none, *w->subject);
+    w->result = ostrel_test::search(*w->pattern, 0, match_flags::none, *w->subject);
     return nullptr;
   };
   EXPECT_EQ(pthread_create(&thread, &attributes, body, &work), 0);

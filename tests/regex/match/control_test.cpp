@@ -10,6 +10,7 @@
 namespace {
 
 using ostrel::match_flag;
+namespace match_flags = ostrel::match_flags;
 
 struct control_case {
   const char* pattern;
@@ -26,7 +27,7 @@ void run_table(const control_case* rows, std::size_t count) {
   }
 }
 
-constexpr match_flag none = match_flag::none;
+constexpr match_flag none = match_flags::none;
 
 TEST(control_constructs, look_around) {
   const control_case rows[] = {
@@ -66,7 +67,7 @@ TEST(control_constructs, atomic_groups_and_possessive_repeats) {
       {"(?:(?>([ab])))+a=", none, "=ba=", "(1,4)(1,2)"},
       {"((?>(a+)b)+(aabab))", none, "aaaabaaabaabab", "(0,14)(0,14)(5,8)(9,14)"},
       {"(?>x(?>a+)?)y", none, "xaay", "(0,4)"},
-      {"(?>a+?)b", match_flag::any_match_will_do, "aab", "(1,3)"},
+      {"(?>a+?)b", match_flags::any_match_will_do, "aab", "(1,3)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -143,7 +144,7 @@ TEST(control_constructs, verbs) {
       {"^(?:(a)(*THEN)(*F))?", none, "a", "none"},
       {"(?!a(*COMMIT)b)ac|cd", none, "ac", "(0,2)"},
       {"(?>a(*COMMIT)b)|ac", none, "ac", "none"},
-      {"a(*PRUNE)b", match_flag::any_match_will_do, "aab", "(1,3)"},
+      {"a(*PRUNE)b", match_flags::any_match_will_do, "aab", "(1,3)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }

@@ -11,6 +11,7 @@
 namespace {
 
 using ostrel::match_flag;
+namespace match_flags = ostrel::match_flags;
 namespace so = ostrel::syntax_options;
 
 struct search_case {
@@ -29,7 +30,7 @@ void run_table(const search_case* rows, std::size_t count) {
   }
 }
 
-constexpr match_flag none = match_flag::none;
+constexpr match_flag none = match_flags::none;
 
 TEST(find_match, matches_characters_and_sets) {
   const search_case rows[] = {
@@ -37,14 +38,14 @@ TEST(find_match, matches_characters_and_sets) {
       {"abc", 0, none, "ab", "none"},
       {"abc", so::ignore_case, none, "xABc", "(1,4)"},
       {"a.c", 0, none, "a\nc", "(0,3)"},
-      {"a.c", 0, match_flag::dot_skips_line_breaks, "a\nc", "none"},
-      {"a.c", 0, match_flag::dot_skips_line_breaks, "a\fc", "none"},
-      {"a.c", 0, match_flag::dot_skips_line_breaks, "a\rc", "none"},
-      {"a.c", 0, match_flag::dot_skips_line_breaks, "a\vc", "(0,3)"},
-      {"a.c", 0, match_flag::dot_skips_nul, std::string("a\0c", 3), "none"},
+      {"a.c", 0, match_flags::dot_skips_line_breaks, "a\nc", "none"},
+      {"a.c", 0, match_flags::dot_skips_line_breaks, "a\fc", "none"},
+      {"a.c", 0, match_flags::dot_skips_line_breaks, "a\rc", "none"},
+      {"a.c", 0, match_flags::dot_skips_line_breaks, "a\vc", "(0,3)"},
+      {"a.c", 0, match_flags::dot_skips_nul, std::string("a\0c", 3), "none"},
       {"a.c", 0, none, std::string("a\0c", 3), "(0,3)"},
       {"a.c", so::dot_excludes_newline, none, "a\nc", "none"},
-      {"a.c", so::dot_matches_newline, match_flag::dot_skips_line_breaks, "a\nc", "(0,3)"},
+      {"a.c", so::dot_matches_newline, match_flags::dot_skips_line_breaks, "a\nc", "(0,3)"},
       {"[b-d]+", 0, none, "abcde", "(1,4)"},
       {"[^a]", 0, none, "aab", "(2,3)"},
       {"[B-D]+", so::ignore_case, none, "abcde", "(1,4)"},
@@ -64,21 +65,21 @@ TEST(find_match, tests_lines_and_text_ends) {
       {"a$", 0, none, "a\r\n", "(0,1)"},
       {"\r$", 0, none, "\r\n", "none"},
       {"$", 0, none, "\r\n", "(0,0)"},
-      {"^", 0, match_flag::first_is_not_line_start, "ab", "none"},
-      {"^a", 0, match_flag::first_is_not_line_start, "b\na", "(2,3)"},
-      {"a$", 0, match_flag::last_is_not_line_end, "a", "none"},
-      {"^b", 0, match_flag::anchors_at_range_ends, "a\nb", "none"},
-      {"a$", 0, match_flag::anchors_at_range_ends, "a\nb", "none"},
-      {"^a$", 0, match_flag::anchors_at_range_ends, "a", "(0,1)"},
+      {"^", 0, match_flags::first_is_not_line_start, "ab", "none"},
+      {"^a", 0, match_flags::first_is_not_line_start, "b\na", "(2,3)"},
+      {"a$", 0, match_flags::last_is_not_line_end, "a", "none"},
+      {"^b", 0, match_flags::anchors_at_range_ends, "a\nb", "none"},
+      {"a$", 0, match_flags::anchors_at_range_ends, "a\nb", "none"},
+      {"^a$", 0, match_flags::anchors_at_range_ends, "a", "(0,1)"},
       {"^b", so::anchors_match_text_ends, none, "a\nb", "none"},
       {"\\Aa", 0, none, "ba", "none"},
       {"\\Aa", 0, none, "ab", "(0,1)"},
-      {"\\Aa", 0, match_flag::first_is_not_text_start, "ab", "none"},
+      {"\\Aa", 0, match_flags::first_is_not_text_start, "ab", "none"},
       {"a\\z", 0, none, "a\n", "none"},
-      {"a\\z", 0, match_flag::last_is_not_text_end, "a", "none"},
+      {"a\\z", 0, match_flags::last_is_not_text_end, "a", "none"},
       {"a\\Z", 0, none, "a\n\r\n", "(0,1)"},
       {"a\\Z", 0, none, "a\nb", "none"},
-      {"a\\Z", 0, match_flag::last_is_not_text_end, "a", "none"},
+      {"a\\Z", 0, match_flags::last_is_not_text_end, "a", "none"},
       {"\\Gb", 0, none, "ab", "none"},
       {"\\Ga", 0, none, "ab", "(0,1)"},
   };
@@ -94,11 +95,11 @@ TEST(find_match, tests_word_boundaries) {
       {"\\b", 0, none, "", "none"},
       {"\\<b", 0, none, "ab b", "(3,4)"},
       {"a\\>", 0, none, "ab a", "(3,4)"},
-      {"\\bfoo", 0, match_flag::first_is_not_word_start, "foo", "none"},
-      {"\\<foo", 0, match_flag::first_is_not_word_start, "foo foo", "(4,7)"},
-      {"foo\\b", 0, match_flag::last_is_not_word_end, "foo", "none"},
-      {"foo\\>", 0, match_flag::last_is_not_word_end, "foo", "none"},
-      {"foo\\B", 0, match_flag::last_is_not_word_end, "foo", "(0,3)"},
+      {"\\bfoo", 0, match_flags::first_is_not_word_start, "foo", "none"},
+      {"\\<foo", 0, match_flags::first_is_not_word_start, "foo foo", "(4,7)"},
+      {"foo\\b", 0, match_flags::last_is_not_word_end, "foo", "none"},
+      {"foo\\>", 0, match_flags::last_is_not_word_end, "foo", "none"},
+      {"foo\\B", 0, match_flags::last_is_not_word_end, "foo", "(0,3)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -133,9 +134,9 @@ TEST(find_match, reads_the_character_before_the_range_only_when_allowed) {
   const char* first = text.data() + 1;
   const char* last = text.data() + text.size();
   EXPECT_TRUE(ostrel::find_match(first, last, m, word, none, first));
-  EXPECT_FALSE(ostrel::find_match(first, last, m, word, match_flag::previous_char_available, text.data()));
+  EXPECT_FALSE(ostrel::find_match(first, last, m, word, match_flags::previous_char_available, text.data()));
   EXPECT_TRUE(ostrel::find_match(first, last, m, line, none, first));
-  EXPECT_FALSE(ostrel::find_match(first, last, m, line, match_flag::previous_char_available, text.data()));
+  EXPECT_FALSE(ostrel::find_match(first, last, m, line, match_flags::previous_char_available, text.data()));
 }
 
 TEST(find_match, compares_back_references) {
@@ -154,12 +155,12 @@ TEST(find_match, compares_back_references) {
 TEST(find_match, chooses_by_first_match_or_leftmost_longest) {
   const search_case rows[] = {
       {"a|ab", 0, none, "ab", "(0,1)"},
-      {"a|ab", 0, match_flag::posix_rules, "ab", "(0,2)"},
-      {"a|ab", 0, match_flag::posix_rules | match_flag::any_match_will_do, "ab", "(0,1)"},
+      {"a|ab", 0, match_flags::posix_rules, "ab", "(0,2)"},
+      {"a|ab", 0, match_flags::posix_rules | match_flags::any_match_will_do, "ab", "(0,1)"},
       {"(a|ab)(c|bcd)(d*)", 0, none, "abcd", "(0,4)(0,1)(1,4)(4,4)"},
-      {"(a|ab)(c|bcd)(d*)", 0, match_flag::posix_rules, "abcd", "(0,4)(0,2)(2,3)(3,4)"},
-      {"xy|x", 0, match_flag::posix_rules, "zxy", "(1,3)"},
-      {"a+", 0, match_flag::any_match_will_do, "aaa", "(0,1)"},
+      {"(a|ab)(c|bcd)(d*)", 0, match_flags::posix_rules, "abcd", "(0,4)(0,2)(2,3)(3,4)"},
+      {"xy|x", 0, match_flags::posix_rules, "zxy", "(1,3)"},
+      {"a+", 0, match_flags::any_match_will_do, "aaa", "(0,1)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -184,7 +185,7 @@ TEST(find_match, runs_repeats) {
       {"[a-c]{2}?", 0, none, "abc", "(0,2)"},
       {".*x", 0, none, "abxcx", "(0,5)"},
       {".*?x", 0, none, "abxcx", "(0,3)"},
-      {".*?x", 0, match_flag::dot_skips_line_breaks, "ab\nx", "(3,4)"},
+      {".*?x", 0, match_flags::dot_skips_line_breaks, "ab\nx", "(3,4)"},
       {"a*b", 0, none, "aaac", "none"},
       {"a*b", 0, none, "aaacab", "(4,6)"},
       {"a*ab", 0, none, "aaxab", "(3,5)"},
@@ -200,32 +201,32 @@ TEST(find_match, runs_repeats) {
 
 TEST(find_match, honours_search_flags) {
   const search_case rows[] = {
-      {"a*", 0, match_flag::reject_empty_match, "bbb", "none"},
-      {"a*", 0, match_flag::reject_empty_match, "ba", "(1,2)"},
-      {"a+", 0, match_flag::must_reach_end, "aab", "none"},
-      {"a+", 0, match_flag::must_reach_end, "baa", "(1,3)"},
-      {"b", 0, match_flag::anchor_at_start, "ab", "none"},
-      {"a", 0, match_flag::anchor_at_start, "ab", "(0,1)"},
-      {"a*", 0, match_flag::reject_empty_at_start, "ab", "(0,1)"},
-      {"a*", 0, match_flag::reject_empty_at_start, "ba", "(1,2)"},
-      {"(a)(b)", 0, match_flag::skip_captures, "ab", "(0,2)"},
-      {"(a)\\1", 0, match_flag::skip_captures, "aa", "none"},
-      {"(a)", 0, match_flag::capture_history, "a", "(0,1)(0,1)"},
+      {"a*", 0, match_flags::reject_empty_match, "bbb", "none"},
+      {"a*", 0, match_flags::reject_empty_match, "ba", "(1,2)"},
+      {"a+", 0, match_flags::must_reach_end, "aab", "none"},
+      {"a+", 0, match_flags::must_reach_end, "baa", "(1,3)"},
+      {"b", 0, match_flags::anchor_at_start, "ab", "none"},
+      {"a", 0, match_flags::anchor_at_start, "ab", "(0,1)"},
+      {"a*", 0, match_flags::reject_empty_at_start, "ab", "(0,1)"},
+      {"a*", 0, match_flags::reject_empty_at_start, "ba", "(1,2)"},
+      {"(a)(b)", 0, match_flags::skip_captures, "ab", "(0,2)"},
+      {"(a)\\1", 0, match_flags::skip_captures, "aa", "none"},
+      {"(a)", 0, match_flags::capture_history, "a", "(0,1)(0,1)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
 
 TEST(find_match, reports_partial_matches) {
   const search_case rows[] = {
-      {"abcd", 0, match_flag::accept_partial, "abc", "partial(0,3)"},
-      {"abcd", 0, match_flag::accept_partial, "xab", "partial(1,3)"},
-      {"abc", 0, match_flag::accept_partial, "abc", "(0,3)"},
-      {"abc", 0, match_flag::accept_partial, "abxabc", "(3,6)"},
-      {"ab", 0, match_flag::accept_partial, "xy", "none"},
-      {"a+b", 0, match_flag::accept_partial, "aaa", "partial(0,3)"},
-      {"a.*?b", 0, match_flag::accept_partial, "axx", "partial(0,3)"},
-      {"a{5}", 0, match_flag::accept_partial, "aaa", "partial(0,3)"},
-      {"abcd", 0, match_flag::accept_partial | match_flag::posix_rules, "abc", "partial(0,3)"},
+      {"abcd", 0, match_flags::accept_partial, "abc", "partial(0,3)"},
+      {"abcd", 0, match_flags::accept_partial, "xab", "partial(1,3)"},
+      {"abc", 0, match_flags::accept_partial, "abc", "(0,3)"},
+      {"abc", 0, match_flags::accept_partial, "abxabc", "(3,6)"},
+      {"ab", 0, match_flags::accept_partial, "xy", "none"},
+      {"a+b", 0, match_flags::accept_partial, "aaa", "partial(0,3)"},
+      {"a.*?b", 0, match_flags::accept_partial, "axx", "partial(0,3)"},
+      {"a{5}", 0, match_flags::accept_partial, "aaa", "partial(0,3)"},
+      {"abcd", 0, match_flags::accept_partial | match_flags::posix_rules, "abc", "partial(0,3)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -286,7 +287,7 @@ TEST(find_match, continues_after_the_held_match) {
   bool found = ostrel::find_match(first, last, m, re, none, first);
   while (found) {
     seen += ostrel_test::describe_span(m.entry(0), text);
-    found = ostrel::find_match(first, last, m, re, match_flag::continue_search, first);
+    found = ostrel::find_match(first, last, m, re, match_flags::continue_search, first);
   }
   EXPECT_EQ(seen, "(0,1)(1,1)(2,3)(3,3)");
 }
@@ -295,7 +296,7 @@ TEST(find_match, refuses_a_continued_search_without_a_held_match) {
   const std::string text = "a";
   const ostrel::regex re("a");
   ostrel::match_results m;
-  EXPECT_THROW(ostrel::find_match(text.data(), text.data() + 1, m, re, match_flag::continue_search, text.data()),
+  EXPECT_THROW(ostrel::find_match(text.data(), text.data() + 1, m, re, match_flags::continue_search, text.data()),
                std::logic_error);
 }
 
@@ -329,7 +330,7 @@ TEST(find_match, refuses_captures_history_under_posix_rules) {
   const ostrel::regex re("a");
   ostrel::match_results m;
   try {
-    ostrel::find_match(text.data(), text.data() + 1, m, re, match_flag::posix_rules | match_flag::capture_history,
+    ostrel::find_match(text.data(), text.data() + 1, m, re, match_flags::posix_rules | match_flags::capture_history,
                        text.data());
     FAIL() << "no logic error";
   } catch (const std::logic_error& e) {

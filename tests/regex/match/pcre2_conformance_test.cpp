@@ -163,7 +163,7 @@ std::string printed(const ostrel::submatch& m) {
 // The engine's options for the modifiers, or false when one cannot be expressed.
 bool options_for(const std::string& modifiers, ostrel::syntax_option& options, ostrel::match_flag& flags) {
   options = so::anchors_match_text_ends;
-  flags = ostrel::match_flag::dot_skips_line_breaks;
+  flags = ostrel::match_flags::dot_skips_line_breaks;
   std::stringstream list(modifiers);
   std::string item;
   while (std::getline(list, item, ',')) {
@@ -174,7 +174,7 @@ bool options_for(const std::string& modifiers, ostrel::syntax_option& options, o
       if (c == 'm') options &= ~so::anchors_match_text_ends;
       if (c == 's') {
         options |= so::dot_matches_newline;
-        flags = ostrel::match_flag::none;
+        flags = ostrel::match_flags::none;
       }
       if (c == 'x') options |= so::ignore_pattern_whitespace;
     }
@@ -193,7 +193,7 @@ TEST(pcre2_conformance, agrees_with_the_perl_compatible_table) {
   std::ostringstream disagreements;
   for (const table_case& c : cases) {
     ostrel::syntax_option options = 0;
-    ostrel::match_flag flags = ostrel::match_flag::none;
+    ostrel::match_flag flags = ostrel::match_flags::none;
     if (!options_for(c.modifiers, options, flags)) {
       ++skipped["modifier the engine has no option for"];
       continue;

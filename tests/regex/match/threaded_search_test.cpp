@@ -25,7 +25,7 @@ TEST(threaded_search, gives_every_thread_the_single_threaded_result) {
   auto run_all = [&](std::vector<std::string>& out) {
     for (const std::string& s : subjects) {
       ostrel::match_results m;
-      const bool found = ostrel::find_match(s.data(), s.data() + s.size(), m, re, ostrel::match_flag::none, s.data());
+      const bool found = ostrel::find_match(s.data(), s.data() + s.size(), m, re, ostrel::match_flags::none, s.data());
       out.push_back(ostrel_test::describe_results(found, m, s));
     }
   };

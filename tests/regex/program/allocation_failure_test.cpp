@@ -49,7 +49,7 @@ namespace {
 
 std::string first_match(const ostrel::regex& re, const std::string& subject) {
   ostrel::match_results results;
-  if (!ostrel::find_match(subject.data(), subject.data() + subject.size(), results, re, ostrel::match_flag::none,
+  if (!ostrel::find_match(subject.data(), subject.data() + subject.size(), results, re, ostrel::match_flags::none,
                           subject.data())) {
     return "none";
   }

@@ -139,7 +139,7 @@ TEST(compiled_program, start_maps_keep_every_possible_start) {
     const ostrel::regex re(c.pattern);
     const std::string subject = c.subject;
     ostrel::match_results results;
-    ASSERT_TRUE(ostrel::find_match(subject.data(), subject.data() + subject.size(), results, re, ostrel::match_flag::none,
+    ASSERT_TRUE(ostrel::find_match(subject.data(), subject.data() + subject.size(), results, re, ostrel::match_flags::none,
                                    subject.data()));
     EXPECT_EQ(static_cast<std::size_t>(results.entry(0).begin - subject.data()), c.begin);
     EXPECT_EQ(static_cast<std::size_t>(results.entry(0).end - subject.data()), c.end);
