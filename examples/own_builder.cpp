@@ -6,6 +6,7 @@
 // put_graph_attribute for the graph's own attributes; finish_graph.
 //
 // Usage: own_builder [FILE.dot]   (default: the bundled data/sample.dot)
+// CTest runs it on the bundled sample as example_own_builder.
 #include <fstream>
 #include <iostream>
 #include <iterator>

@@ -4,6 +4,7 @@
 // input's directedness.
 //
 // Usage: ready_made_graph [FILE.graphml|FILE.dot]   (default: data/sample.graphml)
+// CTest runs it on the bundled sample as example_ready_made_graph.
 #include <iostream>
 #include <string>
 

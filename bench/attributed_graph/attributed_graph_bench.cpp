@@ -2,13 +2,15 @@
 // in bytes of input (reading) or of output (writing) per second. Reading into
 // attributed_graph is measured beside the same read into a builder that keeps
 // nothing, so the difference is the cost of keeping the graph; both writers
-// should stay linear in the graph's size.
+// should stay linear in the graph's size, and so should an object given many
+// attributes.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "generate.hpp"
 #include "ostrel/graph/attributed_graph.hpp"
@@ -62,6 +64,23 @@ BENCHMARK(read_graphml_into_attributed_graph)
     ->RangeMultiplier(8)
     ->Range(1 << 12, 4 << 20)
     ->Unit(benchmark::kMillisecond);
+
+// One vertex given `count` distinct attribute names, each delivered twice:
+// hard for a list searched in order, which costs time quadratic in the count.
+void many_attributes_on_one_vertex(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < count; ++i) names.push_back("attribute" + std::to_string(i));
+  for (auto _ : state) {
+    ostrel::attributed_graph g;
+    const std::size_t v = g.add_vertex("a");
+    for (int round = 0; round < 2; ++round)
+      for (const std::string& name : names) g.set_vertex_attribute(v, name, "1", "string");
+    benchmark::DoNotOptimize(g.vertices()[v].attributes.size());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(2 * count));
+}
+BENCHMARK(many_attributes_on_one_vertex)->RangeMultiplier(8)->Range(8, 32768);
 
 void write_dot(benchmark::State& state) {
   const ostrel::attributed_graph g =

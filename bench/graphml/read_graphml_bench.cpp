@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "counting_builders.hpp"
 #include "generate.hpp"
 #include "ostrel/graph/graphml.hpp"
 #include "ostrel/property_tree/detail/xml_dom.hpp"
@@ -39,31 +40,6 @@ class memory_buffer : public std::streambuf {
   }
 };
 
-class touching_graph final : public ostrel::mutate_graph {
- public:
-  std::size_t checksum = 0;
-
-  bool is_directed_graph() const override { return true; }
-  ostrel::any create_vertex() override { return ++checksum; }
-  std::pair<ostrel::any, bool> create_edge(ostrel::any, ostrel::any) override { return {++checksum, true}; }
-  void put_graph_property(const std::string& n, const std::string& v, const std::string& t) override {
-    touch(n, v, t);
-  }
-  void put_vertex_property(const std::string& n, ostrel::any, const std::string& v,
-                           const std::string& t) override {
-    touch(n, v, t);
-  }
-  void put_edge_property(const std::string& n, ostrel::any, const std::string& v,
-                         const std::string& t) override {
-    touch(n, v, t);
-  }
-
- private:
-  void touch(const std::string& n, const std::string& v, const std::string& t) {
-    checksum += n.size() + v.size() + t.size() + (v.empty() ? 0 : static_cast<unsigned char>(v[0]));
-  }
-};
-
 void xml_parse(benchmark::State& state) {
   namespace dom = ostrel::property_tree::detail::xml_dom;
   const std::string& text = document_of_size(static_cast<std::size_t>(state.range(0)));
@@ -82,9 +58,9 @@ void read_graphml(benchmark::State& state) {
   for (auto _ : state) {
     memory_buffer buffer(text);
     std::istream in(&buffer);
-    touching_graph graph;
+    ostrel_bench::counting_graphml_graph graph;
     ostrel::read_graphml(in, graph, 0);
-    benchmark::DoNotOptimize(graph.checksum);
+    benchmark::DoNotOptimize(graph.counts.checksum);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }

@@ -3,6 +3,7 @@
 // use, paid once per read), for generated patterns of growing size, and for
 // named hard shapes. PCRE2, when built in, compiles the same texts.
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ostrel/regex.hpp"
+#include "regex/support/dot_token_patterns.hpp"
 
 #ifdef OSTREL_BENCH_PCRE2
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -19,15 +21,8 @@
 namespace {
 
 const std::vector<std::string>& dot_patterns() {
-  static const std::vector<std::string> patterns = {
-      "\\A(?:(?:\\s+)|(?://.*?$)|(?:/\\*.*?\\*/)|(?:^#.*?$)|(?:[\\\\][\\n]))*",
-      "\\A([[:alpha:]_](?:\\w*))",
-      "\\A([][{};=,:+()@]|[-][>-])",
-      "\\A([-]?(?:(?:\\.\\d+)|(?:\\d+(?:\\.\\d*)?)))",
-      "\\A(\"(?:[^\"\\\\]|(?:[\\\\].))*\")",
-      "\\A<(/?)(?:[^!?'\"]|(?:'[^']*?')|(?:\"[^\"]*?\"))*?(/?)>",
-      "\\A\\Q<![CDATA[\\E.*?\\Q]]>\\E",
-  };
+  static const std::vector<std::string> patterns(std::begin(ostrel_test::dot_token_patterns),
+                                                 std::end(ostrel_test::dot_token_patterns));
   return patterns;
 }
 
@@ -86,17 +81,22 @@ std::string named_groups(std::size_t count) {
   return text;
 }
 
-void compile_all(benchmark::State& state, const std::vector<std::string>& patterns) {
+// Times compile_one over every pattern, counting pattern bytes and patterns.
+template <class CompileOne>
+void time_compiles(benchmark::State& state, const std::vector<std::string>& patterns, CompileOne compile_one) {
   std::size_t bytes = 0;
   for (const std::string& p : patterns) bytes += p.size();
-  for (auto _ : state) {
-    for (const std::string& p : patterns) {
-      ostrel::regex compiled(p);
-      benchmark::DoNotOptimize(compiled);
-    }
-  }
+  for (auto _ : state)
+    for (const std::string& p : patterns) compile_one(p);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * patterns.size()));
+}
+
+void compile_all(benchmark::State& state, const std::vector<std::string>& patterns) {
+  time_compiles(state, patterns, [](const std::string& p) {
+    ostrel::regex compiled(p);
+    benchmark::DoNotOptimize(compiled);
+  });
 }
 
 void BM_compile_dot_patterns(benchmark::State& state) { compile_all(state, dot_patterns()); }
@@ -131,19 +131,14 @@ BENCHMARK(BM_compile_named_groups)->RangeMultiplier(8)->Range(64, 32768);
 
 #ifdef OSTREL_BENCH_PCRE2
 void pcre2_compile_all(benchmark::State& state, const std::vector<std::string>& patterns) {
-  std::size_t bytes = 0;
-  for (const std::string& p : patterns) bytes += p.size();
-  for (auto _ : state) {
-    for (const std::string& p : patterns) {
-      int error = 0;
-      PCRE2_SIZE offset = 0;
-      pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(p.data()), p.size(), PCRE2_DUPNAMES, &error, &offset, nullptr);
-      if (code == nullptr) state.SkipWithError("PCRE2 rejected a pattern");
-      pcre2_code_free(code);
-    }
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * patterns.size()));
+  time_compiles(state, patterns, [&state](const std::string& p) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(p.data()), p.size(), PCRE2_DUPNAMES, &error, &offset, nullptr);
+    if (code == nullptr) state.SkipWithError("PCRE2 rejected a pattern");
+    pcre2_code_free(code);
+  });
 }
 
 void BM_pcre2_compile_dot_patterns(benchmark::State& state) { pcre2_compile_all(state, dot_patterns()); }

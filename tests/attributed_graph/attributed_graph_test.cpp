@@ -87,6 +87,44 @@ TEST(attributed_graph, a_repeated_attribute_replaces_value_and_type_in_place) {
   EXPECT_EQ(g.vertices()[v].attributes.find("missing"), nullptr);
 }
 
+// Long lists are looked up by an index: replacing, finding and the order of
+// first delivery must come out as for a short list, on both sides of the
+// point where the index is built.
+TEST(attributed_graph, many_attributes_keep_order_and_replace_in_place) {
+  for (const std::size_t count : {15, 16, 17, 40}) {
+    SCOPED_TRACE(count);
+    attributed_graph g;
+    const auto v = g.add_vertex();
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < count; ++i) {
+      g.set_vertex_attribute(v, "a" + std::to_string(i), "old", "string");
+      expected.push_back("a" + std::to_string(i) + "=new:int");
+    }
+    for (std::size_t i = count; i-- > 0;) g.set_vertex_attribute(v, "a" + std::to_string(i), "new", "int");
+    const ostrel::attribute_list& attributes = g.vertices()[v].attributes;
+    EXPECT_EQ(dump(attributes), expected);
+    ASSERT_NE(attributes.find("a0"), nullptr);
+    EXPECT_EQ(attributes.find("a0")->value, "new");
+    EXPECT_EQ(attributes.find("a" + std::to_string(count)), nullptr);
+
+    const ostrel::attribute_list copy = attributes;
+    EXPECT_EQ(copy, attributes);
+    ASSERT_NE(copy.find("a" + std::to_string(count - 1)), nullptr);
+    EXPECT_EQ(copy.find("a" + std::to_string(count - 1))->type, "int");
+
+    // A copy keeps its own index: changing it leaves the original alone.
+    ostrel::attribute_list assigned;
+    assigned = attributes;
+    assigned.set("a0", "changed", "string");
+    assigned.set("extra", "1", "string");
+    ASSERT_NE(assigned.find("a0"), nullptr);
+    EXPECT_EQ(assigned.find("a0")->value, "changed");
+    EXPECT_EQ(attributes.find("a0")->value, "new");
+    EXPECT_EQ(attributes.find("extra"), nullptr);
+    EXPECT_EQ(assigned.size(), count + 1);
+  }
+}
+
 TEST(attributed_graph, parallel_edges_kept_by_default) {
   attributed_graph g;
   const auto a = g.add_vertex("a");

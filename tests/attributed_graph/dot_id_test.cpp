@@ -1,5 +1,5 @@
 // Spelling texts as DOT identifiers. The read-back of every spelling through
-// the DOT reader is checked in round_trip_test.cpp; here each row fixes the
+// the DOT reader is checked in dot_round_trip_test.cpp; here each row fixes the
 // spelling, so that a change to it is seen.
 #include <gtest/gtest.h>
 

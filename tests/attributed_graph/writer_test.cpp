@@ -1,5 +1,6 @@
 // The two writers' exact output for small graphs built by hand. Read-back
-// through the readers is in round_trip_test.cpp.
+// through the readers is in dot_round_trip_test.cpp and
+// graphml_round_trip_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -173,6 +173,16 @@ TEST(tool_run, values_dot_cannot_spell_are_reported_as_a_warning) {
             "backslash.graphml: warning: 1 name or value cannot be written exactly in DOT (a backslash before a "
             "quote, a line break or the end)\n");
   EXPECT_EQ(run_tool("--to graphml backslash.graphml").err, "");
+
+  // An edge id is written as the edge's id attribute, so it is counted too.
+  const run_result edge_id = run_tool(
+      "--to dot -", "<graphml><graph edgedefault=\"directed\"><node id=\"a\"/><edge id=\"e\\\" source=\"a\" "
+                    "target=\"a\"/></graph></graphml>");
+  EXPECT_EQ(edge_id.status, 0);
+  EXPECT_EQ(edge_id.out, "digraph {\n  a;\n  a -> a [id=\"e\\\\\n\"];\n}\n");
+  EXPECT_EQ(edge_id.err,
+            "<stdin>: warning: 1 name or value cannot be written exactly in DOT (a backslash before a quote, a line "
+            "break or the end)\n");
 }
 
 TEST(tool_run, dot_to_json_keeps_parallel_edges_and_html) {

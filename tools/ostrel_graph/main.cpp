@@ -42,14 +42,19 @@ std::size_t count_unspellable(const ostrel::attribute_list& attributes) {
   return count;
 }
 
-// The names and values of g that no DOT text spells exactly (a backslash
-// before a quote, a line break or the end, which only GraphML can carry).
+// The names, values and written edge ids of g that no DOT text spells exactly
+// (a backslash before a quote, a line break or the end, which only GraphML can
+// carry).
 std::size_t count_unspellable(const ostrel::attributed_graph& g) {
   std::size_t count = count_unspellable(g.graph_attributes());
   for (const std::string& id : ostrel::writer_detail::vertex_ids(g))
     count += ostrel::writer_detail::is_dot_spellable(id) ? 0 : 1;
   for (const ostrel::attributed_vertex& v : g.vertices()) count += count_unspellable(v.attributes);
-  for (const ostrel::attributed_edge& e : g.edges()) count += count_unspellable(e.attributes);
+  for (const ostrel::attributed_edge& e : g.edges()) {
+    count += count_unspellable(e.attributes);
+    if (ostrel::writer_detail::is_edge_id_written(e.attributes, e.id))
+      count += ostrel::writer_detail::is_dot_spellable(e.id) ? 0 : 1;
+  }
   return count;
 }
 

@@ -29,6 +29,7 @@
 #include <ios>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <streambuf>
@@ -59,27 +60,39 @@ struct attribute {
 };
 
 // The attributes of one object, in the order their names were first delivered.
-// Delivering a name again replaces its value and type in place.
+// Delivering a name again replaces its value and type in place. Most objects
+// carry a handful of attributes and are searched in order; past
+// linear_search_limit a list keeps an index by name as well, so that an input
+// giving one object thousands of attributes costs linear time, not quadratic.
 class attribute_list {
  public:
   using const_iterator = std::vector<attribute>::const_iterator;
 
+  attribute_list() = default;
+  attribute_list(const attribute_list& other)
+      : items_(other.items_), by_name_(other.by_name_ ? std::make_unique<name_index>(*other.by_name_) : nullptr) {}
+  attribute_list(attribute_list&&) noexcept = default;
+  attribute_list& operator=(const attribute_list& other) {
+    attribute_list copy(other);
+    return *this = std::move(copy);
+  }
+  attribute_list& operator=(attribute_list&&) noexcept = default;
+  ~attribute_list() = default;
+
   void set(const std::string& name, const std::string& value, const std::string& type) {
-    for (attribute& a : items_) {
-      if (a.name == name) {
-        a.value = value;
-        a.type = type;
-        return;
-      }
+    const std::size_t at = position_of(name);
+    if (at != items_.size()) {
+      items_[at].value = value;
+      items_[at].type = type;
+      return;
     }
-    items_.push_back(attribute{name, value, type});
+    append(attribute{name, value, type});
   }
 
   // The attribute of that name, or null.
   const attribute* find(const std::string& name) const {
-    for (const attribute& a : items_)
-      if (a.name == name) return &a;
-    return nullptr;
+    const std::size_t at = position_of(name);
+    return at == items_.size() ? nullptr : &items_[at];
   }
 
   const_iterator begin() const { return items_.begin(); }
@@ -87,11 +100,50 @@ class attribute_list {
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
 
+  // The index only speeds up lookups: two lists are equal when their items are.
   friend bool operator==(const attribute_list& a, const attribute_list& b) { return a.items_ == b.items_; }
   friend bool operator!=(const attribute_list& a, const attribute_list& b) { return !(a == b); }
 
  private:
-  std::vector<attribute> items_;
+  using name_index = std::unordered_map<std::string, std::size_t>;
+
+  static constexpr std::size_t linear_search_limit = 16;
+
+  // Where the attribute of that name is; size() when there is none.
+  std::size_t position_of(const std::string& name) const {
+    if (by_name_) {
+      const auto found = by_name_->find(name);
+      return found == by_name_->end() ? items_.size() : found->second;
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].name == name) return i;
+    return items_.size();
+  }
+
+  // Adds an attribute of a new name; on failure the list is as it was.
+  void append(attribute&& a) {
+    if (!by_name_ && items_.size() < linear_search_limit) {
+      items_.push_back(std::move(a));
+      return;
+    }
+    if (!by_name_) index_items();
+    const auto indexed = by_name_->emplace(a.name, items_.size()).first;
+    try {
+      items_.push_back(std::move(a));
+    } catch (...) {
+      by_name_->erase(indexed);
+      throw;
+    }
+  }
+
+  void index_items() {
+    auto index = std::make_unique<name_index>();
+    for (std::size_t i = 0; i < items_.size(); ++i) index->emplace(items_[i].name, i);
+    by_name_ = std::move(index);
+  }
+
+  std::vector<attribute> items_;         // in order of first delivery
+  std::unique_ptr<name_index> by_name_;  // name to position; null while the list is short, so short lists stay small
 };
 
 struct attributed_vertex {

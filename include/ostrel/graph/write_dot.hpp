@@ -2,7 +2,7 @@
 // to an equal graph (for a graph read from DOT; vertex order aside, for any
 // graph whose vertices have distinct names) and that Graphviz reads too.
 // Header-only. Tested by tests/attributed_graph/writer_test.cpp and
-// round_trip_test.cpp.
+// dot_round_trip_test.cpp.
 //
 // The graph attributes come first, as one graph attribute statement; then the
 // vertices in index order, each as a node statement with all its attributes;
@@ -26,11 +26,16 @@
 namespace ostrel {
 namespace writer_detail {
 
-// The list, led by the edge id as Graphviz's "id" attribute when there is one
-// and the edge has no attribute of that name.
+// Whether an edge's id is written, as Graphviz's "id" attribute: when it has
+// one and no attribute of that name.
+inline bool is_edge_id_written(const attribute_list& attributes, const std::string& edge_id) {
+  return !edge_id.empty() && attributes.find("id") == nullptr;
+}
+
+// The list, led by the edge id when is_edge_id_written.
 inline void write_dot_attribute_list(std::ostream& out, const attribute_list& attributes,
                                      const std::string& edge_id = std::string()) {
-  const bool write_id = !edge_id.empty() && attributes.find("id") == nullptr;
+  const bool write_id = is_edge_id_written(attributes, edge_id);
   if (attributes.empty() && !write_id) return;
   out << " [";
   const char* separator = "";

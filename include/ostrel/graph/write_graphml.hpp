@@ -1,7 +1,7 @@
 // write_graphml: an attributed_graph as a GraphML document that the GraphML
 // reader reads back to an equal graph, and that other GraphML readers accept.
 // Header-only. Tested by tests/attributed_graph/writer_test.cpp and
-// round_trip_test.cpp.
+// graphml_round_trip_test.cpp.
 //
 // One key is declared per domain, attribute name and value type, in order of
 // first use (graph, then node, then edge attributes); an empty name or type is

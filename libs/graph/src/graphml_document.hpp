@@ -3,6 +3,7 @@
 // character data and CDATA directly inside it, joined in document order.
 // A required attribute that is missing fails as the property tree's lookup
 // of "<xmlattr>/name" does. Private to graphml.cpp.
+// Tested through the reader by tests/graphml/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_GRAPHML_DOCUMENT_HPP
 #define OSTREL_LIBS_GRAPH_SRC_GRAPHML_DOCUMENT_HPP
 

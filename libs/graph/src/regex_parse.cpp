@@ -146,8 +146,7 @@ bool pattern_parser::read_perl_item() {
       skip_comment_line();
       return true;
     case sk::newline:
-      if (has_flag(so::newline_is_alternation)) return begin_alternative();
-      return read_literal_item();
+      return read_newline_item();
     default:
       return read_literal_item();
   }
@@ -181,8 +180,7 @@ bool pattern_parser::read_basic_item() {
     case sk::escape:
       return read_basic_escape();
     case sk::newline:
-      if (has_flag(so::newline_is_alternation)) return begin_alternative();
-      return read_literal_item();
+      return read_newline_item();
     default:
       return read_literal_item();
   }
@@ -196,6 +194,13 @@ bool pattern_parser::read_literal_item() {
   push_literal_char(*cursor_);
   ++cursor_;
   return true;
+}
+
+// Both families may treat a line feed as "|", as grep and egrep do with a
+// list of patterns.
+bool pattern_parser::read_newline_item() {
+  if (has_flag(so::newline_is_alternation)) return begin_alternative();
+  return read_literal_item();
 }
 
 void pattern_parser::skip_comment_line() {

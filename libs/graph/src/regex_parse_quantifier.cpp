@@ -79,6 +79,7 @@ bool pattern_parser::read_quantifier(std::uint64_t min, std::uint64_t max) {
 // not groups: a repeat of them would loop without progress or break the chain.
 bool pattern_parser::find_repeat_insertion_point(std::size_t& insertion_point) {
   state* last = last_state();
+  if (is_position_test(last->kind)) return report_error_at_cursor(13);
   switch (last->kind) {
     case state_kind::group_close:
       insertion_point = last_group_start_;
@@ -87,18 +88,9 @@ bool pattern_parser::find_repeat_insertion_point(std::size_t& insertion_point) {
       insertion_point = split_last_literal_char();
       return true;
     case state_kind::group_open:
-    case state_kind::line_start:
-    case state_kind::line_end:
-    case state_kind::word_boundary:
-    case state_kind::not_word_boundary:
-    case state_kind::word_start:
-    case state_kind::word_end:
-    case state_kind::text_start:
-    case state_kind::text_end:
     case state_kind::jump:
     case state_kind::branch:
     case state_kind::text_end_or_final_newline:
-    case state_kind::search_continue:
     case state_kind::look_behind_step:
     case state_kind::case_switch:
       return report_error_at_cursor(13);

@@ -215,19 +215,11 @@ void program_builder::set_start_kind() {
 void program_builder::flag_leading_repeat() {
   state* s = state_at(0);
   while (s != nullptr) {
+    if (s->kind == state_kind::group_close || is_position_test(s->kind)) {
+      s = s->next.pointer;
+      continue;
+    }
     switch (s->kind) {
-      case state_kind::group_close:
-      case state_kind::line_start:
-      case state_kind::line_end:
-      case state_kind::word_boundary:
-      case state_kind::not_word_boundary:
-      case state_kind::word_start:
-      case state_kind::word_end:
-      case state_kind::text_start:
-      case state_kind::text_end:
-      case state_kind::search_continue:
-        s = s->next.pointer;
-        break;
       case state_kind::group_open: {
         const std::int32_t index = as<group_state>(s)->index;
         if (index >= 0) {

@@ -1,5 +1,6 @@
 // The XML parser's limits, each with the reason for its value and the error
 // that reaching it raises.
+// Tested, at each limit and one past it, by tests/xml/xml_dom_test.cpp.
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_XML_DOM_LIMITS_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_XML_DOM_LIMITS_HPP
 

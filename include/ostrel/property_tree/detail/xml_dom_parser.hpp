@@ -229,8 +229,8 @@ class dom_parser {
     if (quote != '\'' && quote != '"') fail(messages::expected_quote, p_);
     ++p_;
     char* value = p_;
-    char* end = quote == '"' ? decode_value<double_quoted_byte, plain_double_quoted>()
-                             : decode_value<single_quoted_byte, plain_single_quoted>();
+    char* end = quote == '"' ? decode_in_place<double_quoted_byte, plain_double_quoted>()
+                             : decode_in_place<single_quoted_byte, plain_single_quoted>();
     if (*p_ == 0) fail(messages::expected_quote, p_);
     ++p_;
     *end = 0;
@@ -240,10 +240,12 @@ class dom_parser {
     return attribute;
   }
 
-  // Decodes an attribute value up to its closing quote (or a NUL); the cursor
-  // stops there, the result is the end of the decoded text.
+  // Decodes references in place over the bytes of class ValueByte (an
+  // attribute value up to its quote, or character data up to "<"); PlainByte is
+  // that class without "&", skipped without copying. The cursor stops at the
+  // first other byte (or a NUL); the result is the end of the decoded text.
   template <std::uint16_t ValueByte, std::uint16_t PlainByte>
-  char* decode_value() {
+  char* decode_in_place() {
     while (is(*p_, PlainByte)) ++p_;
     char* out = p_;
     while (is(*p_, ValueByte)) {
@@ -259,23 +261,11 @@ class dom_parser {
   // Returns the byte it stopped at, since the closing NUL may overwrite it.
   char parse_text(dom_node& element) {
     char* start = p_;
-    char* end = condensing ? decode_condensed_text() : decode_verbatim_text();
+    char* end = condensing ? decode_condensed_text() : decode_in_place<text_byte, plain_text_byte>();
     const char stop = *p_;
     append_node(element, dom_node_kind::text_node)->set_text(start, static_cast<std::uint64_t>(end - start));
     *end = 0;
     return stop;
-  }
-
-  char* decode_verbatim_text() {
-    while (is(*p_, plain_text_byte)) ++p_;
-    char* out = p_;
-    while (is(*p_, text_byte)) {
-      if (*p_ == '&')
-        out = decode_reference(out);
-      else
-        *out++ = *p_++;
-    }
-    return out;
   }
 
   // Each white-space run becomes one space and a final space is dropped; a

@@ -2,6 +2,7 @@
 // pattern's traits), and the parser's message format that shows the pattern
 // fragment around the error with a ">>>HERE>>>" marker.
 // Defined in libs/graph/src/regex_pattern_error.cpp.
+// Tested by tests/regex/program/pattern_error_test.cpp.
 #ifndef OSTREL_REGEX_DETAIL_PATTERN_ERROR_HPP
 #define OSTREL_REGEX_DETAIL_PATTERN_ERROR_HPP
 

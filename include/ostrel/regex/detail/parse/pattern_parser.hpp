@@ -70,6 +70,7 @@ class pattern_parser : public program_builder {
   bool read_perl_item();
   bool read_basic_item();
   bool read_literal_item();
+  bool read_newline_item();
   void skip_comment_line();
   bool read_group();
   std::size_t open_group_span(const char* open);

@@ -1,5 +1,6 @@
 // set_description: a bracket set as the parser hands it to the program builder
 // (push_byte_set / push_class_set).
+// Tested through the programs it produces, by tests/regex/program/set_test.cpp.
 #ifndef OSTREL_REGEX_DETAIL_PROGRAM_SET_DESCRIPTION_HPP
 #define OSTREL_REGEX_DETAIL_PROGRAM_SET_DESCRIPTION_HPP
 

@@ -5,6 +5,7 @@
 // holds a byte distance; finish_program turns them into pointers, and from then
 // on the program is read-only. This file is the contract between the builder
 // and the matcher.
+// Tested through program dumps by tests/regex/program/ and tests/regex/parse/.
 #ifndef OSTREL_REGEX_DETAIL_PROGRAM_STATE_HPP
 #define OSTREL_REGEX_DETAIL_PROGRAM_STATE_HPP
 
@@ -54,6 +55,26 @@ enum class state_kind : std::uint32_t {
 };
 
 constexpr std::size_t state_kind_count = 34;
+
+// The tests of position alone (anchors, word boundaries, \G): they consume
+// nothing, so a quantifier has nothing to repeat after one, and a repeat that
+// follows one still starts the match.
+constexpr bool is_position_test(state_kind kind) noexcept {
+  switch (kind) {
+    case state_kind::line_start:
+    case state_kind::line_end:
+    case state_kind::word_boundary:
+    case state_kind::not_word_boundary:
+    case state_kind::word_start:
+    case state_kind::word_end:
+    case state_kind::text_start:
+    case state_kind::text_end:
+    case state_kind::search_continue:
+      return true;
+    default:
+      return false;
+  }
+}
 
 struct state;
 

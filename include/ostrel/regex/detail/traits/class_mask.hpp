@@ -1,5 +1,6 @@
 // class_mask: a set of character-classification bits. The standard bits are the
 // platform's ctype categories; the engine adds five of its own above them.
+// Tested by tests/regex/traits/traits_test.cpp.
 #ifndef OSTREL_REGEX_DETAIL_TRAITS_CLASS_MASK_HPP
 #define OSTREL_REGEX_DETAIL_TRAITS_CLASS_MASK_HPP
 

@@ -2,6 +2,7 @@
 // the character traits gives it. One table serves the pattern body and the
 // character after a backslash; each constant is named by its default character.
 // Kinds 39 to 46 are unused.
+// Tested by tests/regex/traits/traits_test.cpp.
 #ifndef OSTREL_REGEX_DETAIL_TRAITS_SYNTAX_KIND_HPP
 #define OSTREL_REGEX_DETAIL_TRAITS_SYNTAX_KIND_HPP
 

@@ -2,6 +2,7 @@
 // implementations keyed by their locale facets, least recently used first,
 // evicting only implementations nobody else still uses. Guarded by the engine
 // mutex. Defined in libs/graph/src/regex_traits_cache.cpp.
+// Tested by tests/regex/traits/traits_cache_test.cpp.
 #ifndef OSTREL_REGEX_DETAIL_TRAITS_TRAITS_CACHE_HPP
 #define OSTREL_REGEX_DETAIL_TRAITS_TRAITS_CACHE_HPP
 
