@@ -5,6 +5,7 @@
 #define OSTREL_BENCH_PEERS_BENCH_INPUTS_HPP
 
 #include <cstddef>
+#include <ios>
 #include <map>
 #include <streambuf>
 #include <string>
@@ -30,12 +31,30 @@ inline const std::string& graphml_input(std::size_t bytes) {
 }
 
 // Reads a caller's character range without copying it, as a file's buffer
-// would hand over its contents (std::istringstream would copy the text first).
+// would hand over its contents (std::istringstream would copy the text
+// first). It seeks like a file too, so a reader that asks for the size
+// before reading gets it.
 class memory_streambuf : public std::streambuf {
  public:
   memory_streambuf(const char* first, std::size_t size) {
     char* begin = const_cast<char*>(first);  // get area only: nothing is written through it
     setg(begin, begin, begin + size);
+  }
+
+ protected:
+  pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode which) override {
+    if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
+    const off_type base = from == std::ios_base::beg   ? 0
+                          : from == std::ios_base::cur ? gptr() - eback()
+                                                       : egptr() - eback();
+    return seekpos(pos_type(base + offset), which);
+  }
+
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    const off_type at = off_type(position);
+    if (!(which & std::ios_base::in) || at < 0 || at > egptr() - eback()) return pos_type(off_type(-1));
+    setg(eback(), eback() + at, egptr());
+    return position;
   }
 };
 
