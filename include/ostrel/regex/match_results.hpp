@@ -48,7 +48,14 @@ class match_results {
 
   // count + 2 entries, each an unmatched empty span at last; the prefix begins
   // at first. The unset flag is kept.
-  void reset_entries(std::size_t count, const char* first, const char* last);
+  // Inline: every search calls it, and a record that keeps its size is
+  // refilled in place.
+  void reset_entries(std::size_t count, const char* first, const char* last) {
+    if (entries_.size() != count + 2) entries_.resize(count + 2);
+    for (submatch& e : entries_) e = submatch{last, last, false};
+    entries_[1].begin = first;
+    last_closed_group_ = 0;
+  }
   // Replaces this record by candidate when candidate is the better
   // leftmost-longest match.
   void keep_better(const match_results& candidate);

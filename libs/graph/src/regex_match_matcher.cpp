@@ -41,8 +41,8 @@ std::int64_t complexity_bound(std::uint64_t subject_length, std::uint64_t patter
   const std::uint64_t length = pattern_length == 0 ? 1 : pattern_length;
   const std::uint64_t floor = static_cast<std::uint64_t>(state_limit_floor);
   const std::uint64_t cap = static_cast<std::uint64_t>(state_limit_square_cap);
-  // Every search computes this: below these sizes no term can overflow, so
-  // the divisions of the general check are skipped.
+  // Below these sizes no term can overflow, so the divisions of the general
+  // check are skipped.
   if (n < (std::uint64_t{1} << 31) && length < (std::uint64_t{1} << 15)) {
     const std::uint64_t capped = n * n + floor < cap ? n * n + floor : cap;
     const std::uint64_t pattern_term = length * length * n + floor;
@@ -71,7 +71,6 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
       flags_(flags) {
   if (!pattern_ || pattern_->status != 0) throw_wrapped(std::invalid_argument(invalid_pattern_text));
   traits_ = pattern_->traits.get();
-  state_limit_ = complexity_bound(static_cast<std::uint64_t>(last - first), pattern_->text_length);
   ignore_case_ = (pattern_->flags & syntax_options::ignore_case) != 0;
   if (!has(match_flags::perl_rules) && !has(match_flags::posix_rules))
     flags_ |= wants_posix_rules(pattern_->flags) ? match_flags::posix_rules : match_flags::perl_rules;
@@ -84,6 +83,16 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
   word_class_mask_ = pattern_->word_class_mask;
   dot_newline_mask_ = has(match_flags::dot_skips_line_breaks) ? 2 : 3;
   if (pattern_->has_cut_verbs) flags_ &= ~match_flags::any_match_will_do;
+}
+
+// Called once state_count_ has passed state_limit_: true when it has passed
+// this search's own bound too.
+bool backtracking_matcher::exceeds_state_limit() {
+  if (!state_limit_known_) {
+    state_limit_ = complexity_bound(static_cast<std::uint64_t>(range_last_ - range_first_), pattern_->text_length);
+    state_limit_known_ = true;
+  }
+  return state_count_ > state_limit_;
 }
 
 void backtracking_matcher::raise_error(std::int32_t code) const { raise_pattern_error(*traits_, code); }
@@ -220,14 +229,17 @@ bool backtracking_matcher::match_here_if_possible() {
 bool backtracking_matcher::match_here() {
   // The stack's first block is taken only once an attempt really runs.
   if (!stack_.is_open()) stack_.open();
-  attempted_ = true;
   partial_seen_ = match_found_ = false;
   current_state_ = pattern_->first_state;
   match_results& w = *working_results_;
   w.prefix().end = position_;
   w.prefix().matched = w.prefix().begin != position_;
   w.group(0).begin = position_;
-  for (std::size_t i = 1; i < w.size(); ++i) w.group(i) = submatch{range_last_, range_last_, false};
+  // The first attempt finds the captures as the search's reset left them.
+  if (attempted_) {
+    for (std::size_t i = 1; i < w.size(); ++i) w.group(i) = submatch{range_last_, range_last_, false};
+  }
+  attempted_ = true;
   restart_ = attempt_start_ = position_;
   run_states();
   if (match_found_) return true;

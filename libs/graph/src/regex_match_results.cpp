@@ -44,17 +44,6 @@ const submatch& match_results::entry(int i) const {
   return entries_[slot];
 }
 
-void match_results::reset_entries(std::size_t count, const char* first, const char* last) {
-  // Every search resets the record; one that keeps its size is refilled in place.
-  if (entries_.size() == count + 2) {
-    for (submatch& e : entries_) e = submatch{last, last, false};
-  } else {
-    entries_.assign(count + 2, submatch{last, last, false});
-  }
-  entries_[1].begin = first;
-  last_closed_group_ = 0;
-}
-
 match_results::verdict match_results::compare_group(const match_results& candidate, std::size_t i) const {
   const char* end = entries_[0].end;
   const submatch& p1 = group(i);

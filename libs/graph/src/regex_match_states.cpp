@@ -51,7 +51,7 @@ bool backtracking_matcher::run_states() {
     }
     ++state_count_;
     if (run_state(current_state_)) continue;
-    if (state_count_ > state_limit_) raise_error(error_codes::complexity);
+    if (state_count_ > state_limit_ && exceeds_state_limit()) raise_error(error_codes::complexity);
     note_partial();
     unwind(false);
     note_partial();

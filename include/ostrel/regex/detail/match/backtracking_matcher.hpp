@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
+#include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/backtrack_stack.hpp"
 #include "ostrel/regex/detail/match/stack_records.hpp"
 #include "ostrel/regex/match_flag.hpp"
@@ -67,6 +68,7 @@ class backtracking_matcher {
   bool match_here_if_possible();
   void record_partial_match();
   bool run_states();
+  bool exceeds_state_limit();  // computes the bound on first use
   bool unwind(bool have_match);
   bool unwind_record(bool have_match);
   void discard_records() noexcept;
@@ -162,7 +164,11 @@ class backtracking_matcher {
   const state* current_state_ = nullptr;           // null: the end of a path was reached
   match_flag flags_;                               // after the set-up's adjustments
   std::int64_t state_count_ = 0;                   // states visited in this search
-  std::int64_t state_limit_ = 0;                   // the complexity bound
+  // The complexity bound. It starts as the smallest bound any search has and
+  // is computed only once a search visits that many states, so that short
+  // searches never pay for it.
+  std::int64_t state_limit_ = state_limit_floor + 1;
+  bool state_limit_known_ = false;                 // state_limit_ is this search's own bound
   bool ignore_case_ = false;                       // the case mode in force
   bool partial_seen_ = false;                      // a path ran into the range end
   bool match_found_ = false;                       // the current attempt found a match
