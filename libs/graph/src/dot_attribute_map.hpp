@@ -73,9 +73,17 @@ class attribute_map {
     if (pending_.size() > items_.size() / 8 + 16) settle();
   }
 
+  // Frees the storage a finished map no longer needs: the parse result holds
+  // one map per node and per edge statement until the replay.
+  void compact() {
+    settle();
+    items_.shrink_to_fit();
+  }
+
   // Stores every pair of other, later values replacing earlier ones.
   void assign_all(attribute_map&& other) {
     other.settle();
+    if (pending_.empty()) items_.reserve(items_.size() + other.items_.size());
     for (value_type& item : other.items_) insert_or_assign(std::move(item.first), std::move(item.second));
   }
 

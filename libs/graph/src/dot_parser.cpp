@@ -210,6 +210,7 @@ void dot_parser::node_statement() {
   attribute_map attributes;
   if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
   node.second.assign_all(std::move(attributes));
+  node.second.compact();
   add_member(false, node.first);
 }
 
@@ -260,6 +261,7 @@ void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
   if (peek().kind == token_kind::left_bracket) {
     attribute_map own = current_record_->edge_defaults;
     attribute_list_rule(own);
+    own.compact();
     attributes = shared_attributes(std::move(own));
   } else {
     attributes = scope_edge_defaults();
