@@ -13,10 +13,13 @@ using ostrel::read_graphviz_detail::parsed_edge;
 using ostrel::read_graphviz_detail::parsed_graph;
 using ostrel_test::recording_graph;
 
-parsed_edge edge(const std::string& s, const std::string& t, ostrel::read_graphviz_detail::attribute_map a = {}) {
+// An edge between two nodes already in g, naming them by their keys as the
+// parser does.
+parsed_edge edge(const parsed_graph& g, const std::string& s, const std::string& t,
+                 ostrel::read_graphviz_detail::attribute_map a = {}) {
   parsed_edge e;
-  e.source_end.node_name = s;
-  e.target_end.node_name = t;
+  e.source_name = &g.node_attributes.find(s)->first;
+  e.target_name = &g.node_attributes.find(t)->first;
   e.attributes = std::move(a);
   return e;
 }
@@ -53,10 +56,12 @@ TEST(build_target_graph, edges_in_recording_order_with_consecutive_numbers) {
   g.node_attributes["a"];
   g.node_attributes["b"];
   g.node_attributes["c"];
-  g.edge_list.push_back(edge("b", "c", {{"w", "1"}, {"color", "red"}}));
-  g.edge_list.push_back(edge("a", "b"));
-  g.edge_list.back().source_end.port_location = {"p", "n"};
-  g.edge_list.back().source_end.port_angle = "x";
+  g.edge_list.push_back(edge(g, "b", "c", {{"w", "1"}, {"color", "red"}}));
+  g.edge_list.push_back(edge(g, "a", "b"));
+  ostrel::read_graphviz_detail::edge_ports ports;
+  ports.source_end.port_location = {"p", "n"};
+  ports.source_end.port_angle = "x";
+  g.edge_list.back().ports.reset(new ostrel::read_graphviz_detail::edge_ports(ports));
   recording_graph target;
   build_target_graph(g, target);
   const std::vector<std::string> expected = {
@@ -71,7 +76,7 @@ TEST(build_target_graph, edges_in_recording_order_with_consecutive_numbers) {
 TEST(build_target_graph, numbers_continue_across_calls) {
   parsed_graph g;
   g.node_attributes["a"];
-  for (int i = 0; i < 3; ++i) g.edge_list.push_back(edge("a", "a"));
+  for (int i = 0; i < 3; ++i) g.edge_list.push_back(edge(g, "a", "a"));
   recording_graph first, second;
   build_target_graph(g, first);
   build_target_graph(g, second);
@@ -90,8 +95,8 @@ TEST(build_target_graph, a_throwing_builder_stops_the_replay_and_consumes_the_nu
   parsed_graph g;
   g.node_attributes["a"];
   g.node_attributes["b"];
-  g.edge_list.push_back(edge("a", "b"));
-  g.edge_list.push_back(edge("b", "a"));
+  g.edge_list.push_back(edge(g, "a", "b"));
+  g.edge_list.push_back(edge(g, "b", "a"));
   recording_graph target;
   target.throw_on_call = 3;  // the second add_edge_by_number
   EXPECT_THROW(build_target_graph(g, target), ostrel_test::builder_failure);

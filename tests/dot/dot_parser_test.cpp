@@ -279,8 +279,9 @@ TEST(dot_parser, groups_anonymous_subgraph_numbers_by_the_global_locale) {
 TEST(dot_parser, records_ports_without_passing_them) {
   const parsed_graph parsed = parse("graph { a:(1,2)@x -- b:p:n }");
   ASSERT_EQ(parsed.edge_list.size(), 1u);
-  const auto& source = parsed.edge_list[0].source_end;
-  const auto& target = parsed.edge_list[0].target_end;
+  ASSERT_NE(parsed.edge_list[0].ports, nullptr);
+  const auto& source = parsed.edge_list[0].ports->source_end;
+  const auto& target = parsed.edge_list[0].ports->target_end;
   EXPECT_EQ(source.port_location, (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(source.port_angle, "x");
   EXPECT_EQ(target.port_location, (std::vector<std::string>{"p", "n"}));

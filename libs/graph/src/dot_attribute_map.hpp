@@ -55,24 +55,52 @@ class attribute_map {
   }
 
   // Stores value under name, replacing an earlier value. Names that arrive in
-  // order are appended; others wait in pending_ and are merged in a batch, so
-  // storing n names costs O(n log n) in any order, not O(n^2).
+  // order are appended, and a short map takes any name in place; in a longer
+  // one the others wait in pending_ and are merged in a batch, so storing n
+  // names costs O(n log n) in any order, not O(n^2). Short maps are nearly all
+  // of them (a node's or an edge's list on top of its scope's defaults), and
+  // placing in them at once leaves nothing pending to allocate for later.
   void insert_or_assign(std::string name, std::string value) {
     if (pending_.empty() && (items_.empty() || items_.back().first < name)) {
       items_.emplace_back(std::move(name), std::move(value));
+      return;
+    }
+    if (pending_.empty() && items_.size() <= short_map_size) {
+      place(std::move(name), std::move(value));
       return;
     }
     pending_.emplace_back(std::move(name), std::move(value));
     if (pending_.size() > items_.size() / 8 + 16) settle();
   }
 
+  // Frees the storage a finished map no longer needs: the parse result holds
+  // one map per node and per edge statement until the replay.
+  void compact() {
+    settle();
+    items_.shrink_to_fit();
+  }
+
   // Stores every pair of other, later values replacing earlier ones.
   void assign_all(attribute_map&& other) {
     other.settle();
+    if (pending_.empty()) items_.reserve(items_.size() + other.items_.size());
     for (value_type& item : other.items_) insert_or_assign(std::move(item.first), std::move(item.second));
   }
 
  private:
+  // Up to this many items a name out of order is placed at once: the shift
+  // costs less than a pending batch's allocations and its merge.
+  static constexpr std::size_t short_map_size = 16;
+
+  void place(std::string name, std::string value) {
+    const auto at = std::lower_bound(items_.begin(), items_.end(), name, name_before);
+    if (at != items_.end() && at->first == name) {
+      at->second = std::move(value);
+    } else {
+      items_.emplace(at, std::move(name), std::move(value));
+    }
+  }
+
   static bool name_before(const value_type& item, const std::string& name) { return item.first < name; }
   static bool by_name(const value_type& a, const value_type& b) { return a.first < b.first; }
 
@@ -92,7 +120,7 @@ class attribute_map {
     }
     while (old != items_.end()) merged.push_back(std::move(*old++));
     items_ = std::move(merged);
-    pending_.clear();
+    std::vector<value_type>().swap(pending_);  // a settled map keeps no spare storage
   }
 
   // Sorted by name, names distinct. Mutable because reading settles the

@@ -34,6 +34,8 @@ using node_set = std::set<node_ref, node_ref_order>;
   return ends.back();
 }
 
+bool has_port(const node_ref& end) { return !end.port_angle.empty() || !end.port_location.empty(); }
+
 bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
 
 // A node end stands for itself with its ports; a subgraph end for every node
@@ -57,9 +59,9 @@ node_set collect_member_nodes(const edge_end& end, const std::map<std::string, s
     const member_ref& member = *pending.back();
     pending.pop_back();
     if (!member.is_subgraph) {
-      nodes.insert(node_ref{member.member_name, std::string(), {}});
-    } else if (visited.insert(member.member_name).second) {
-      expand(member.member_name);
+      nodes.insert(node_ref{*member.member_name, member.member_name, std::string(), {}});
+    } else if (visited.insert(*member.member_name).second) {
+      expand(*member.member_name);
     }
   }
   return nodes;
@@ -210,6 +212,7 @@ void dot_parser::node_statement() {
   attribute_map attributes;
   if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
   node.second.assign_all(std::move(attributes));
+  node.second.compact();
   add_member(false, node.first);
 }
 
@@ -260,6 +263,7 @@ void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
   if (peek().kind == token_kind::left_bracket) {
     attribute_map own = current_record_->edge_defaults;
     attribute_list_rule(own);
+    own.compact();
     attributes = shared_attributes(std::move(own));
   } else {
     attributes = scope_edge_defaults();
@@ -381,6 +385,7 @@ node_ref dot_parser::node_ref_rule(std::string name) {
     last_named_node_ = &*result.node_attributes.emplace(ref.node_name, current_record_->node_defaults).first;
     node_index_.insert(last_named_node_);
   }
+  ref.node_key = &last_named_node_->first;
   return ref;
 }
 
@@ -389,7 +394,7 @@ node_ref dot_parser::node_ref_rule(std::string name) {
 // hostile texts that repeat a node statement cannot make expansion quadratic.
 // key is the name's key in the node or the scope map.
 void dot_parser::add_member(bool is_subgraph, const std::string& key) {
-  if (current_record_->listed.insert(&key).second) current_record_->members.push_back(member_ref{is_subgraph, key});
+  if (current_record_->listed.insert(&key).second) current_record_->members.push_back(member_ref{is_subgraph, &key});
 }
 
 void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const shared_attributes& attributes) {
@@ -410,7 +415,9 @@ void dot_parser::emit_edge(const node_ref& source, const node_ref& target, const
     if (source.node_name == target.node_name) return;
     if (!strict_pairs.emplace(source.node_name, target.node_name).second) return;
   }
-  result.edge_list.push_back(parsed_edge{source, target, attributes});
+  std::unique_ptr<const edge_ports> ports;
+  if (has_port(source) || has_port(target)) ports.reset(new edge_ports{source, target});
+  result.edge_list.push_back(parsed_edge{source.node_key, target.node_key, attributes, std::move(ports)});
 }
 
 }  // namespace read_graphviz_detail

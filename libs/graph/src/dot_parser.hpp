@@ -31,7 +31,7 @@ void parse_dot_text(const std::string& text, parsed_graph& record, bool target_d
 
 struct member_ref {
   bool is_subgraph;         // a subgraph statement rather than a node statement
-  std::string member_name;  // the node's or the subgraph's name
+  const std::string* member_name;  // the node's or the subgraph's name: its key in the node or the scope map
 };
 
 struct subgraph_record {

@@ -29,7 +29,7 @@ void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph&
   }
   for (const parsed_edge& edge : parsed.edge_list) {
     const int number = draw_edge_number();
-    graph.add_edge_by_number(number, edge.source_end.node_name, edge.target_end.node_name);
+    graph.add_edge_by_number(number, *edge.source_name, *edge.target_name);
     for (const auto& attribute : edge.attributes) graph.put_edge_attribute(attribute.first, number, attribute.second);
   }
   const auto root = parsed.graph_attributes.find(root_scope_name);

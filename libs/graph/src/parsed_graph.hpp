@@ -20,6 +20,7 @@ namespace read_graphviz_detail {
 // A node named in an edge statement, with the port the text attached to it.
 struct node_ref {
   std::string node_name;
+  const std::string* node_key = nullptr;   // node_name's key in parsed_graph::node_attributes
   std::string port_angle;                  // what followed "@"; empty when none
   std::vector<std::string> port_location;  // what followed ":"; zero, one or two parts
 };
@@ -47,10 +48,20 @@ class shared_attributes {
   std::shared_ptr<const attribute_map> map_;  // null for no attributes
 };
 
-struct parsed_edge {
+// The ends of an edge as the text wrote them, ports included. The caller's
+// graph is not told of ports, so an edge keeps them only when it has one.
+struct edge_ports {
   node_ref source_end;
   node_ref target_end;
+};
+
+// An edge names its ends by their keys in parsed_graph::node_attributes, which
+// stay where they are while the map lives, rather than holding copies.
+struct parsed_edge {
+  const std::string* source_name = nullptr;  // key of the source node
+  const std::string* target_name = nullptr;  // key of the target node
   shared_attributes attributes;
+  std::unique_ptr<const edge_ports> ports;   // null when neither end has a port
 };
 
 // Scope name of the root graph in graph_attributes.
