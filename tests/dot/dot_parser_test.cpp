@@ -8,6 +8,7 @@
 #include "dot_parser.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphviz.hpp"
+#include "support/global_locale_guard.hpp"
 #include "support/recording_graph.hpp"
 
 namespace {
@@ -250,16 +251,6 @@ TEST(dot_parser, names_anonymous_subgraphs_in_order) {
             (std::vector<std::string>{"___root___", "___subgraph_1", "___subgraph_2", "___subgraph_3", "s"}));
 }
 
-// Restores the global locale however the test ends.
-class global_locale_guard {
- public:
-  global_locale_guard() : saved_(std::locale()) {}
-  ~global_locale_guard() { std::locale::global(saved_); }
-
- private:
-  std::locale saved_;
-};
-
 class grouping_by_three : public std::numpunct<char> {
  protected:
   char do_thousands_sep() const override { return '.'; }
@@ -271,7 +262,7 @@ TEST(dot_parser, groups_anonymous_subgraph_numbers_by_the_global_locale) {
   for (int k = 0; k < 1233; ++k) text += "{}";
   text += "{x=1} }";
   EXPECT_EQ(scope_names(parse(text)).at(1), "___subgraph_1234");
-  global_locale_guard guard;
+  ostrel_test::global_locale_guard guard;
   std::locale::global(std::locale(std::locale::classic(), new grouping_by_three));
   EXPECT_EQ(scope_names(parse(text)).at(1), "___subgraph_1.234");
 }

@@ -6,6 +6,7 @@
 
 #include "dot_tokenizer.hpp"
 #include "ostrel/graph/graph_errors.hpp"
+#include "support/global_locale_guard.hpp"
 
 namespace {
 
@@ -146,16 +147,6 @@ TEST(dot_tokenizer, renders_every_kind) {
   EXPECT_EQ(render_token(token{static_cast<token_kind>(-1), "", 0}), "<invalid type> ''");
 }
 
-// Restores the global locale however the test ends.
-class global_locale_guard {
- public:
-  global_locale_guard() : saved_(std::locale()) {}
-  ~global_locale_guard() { std::locale::global(saved_); }
-
- private:
-  std::locale saved_;
-};
-
 // A ctype facet that also folds the byte 0xCB to "e", to show that keyword
 // folding goes through the global locale rather than ASCII rules.
 class odd_folding : public std::ctype<char> {
@@ -168,7 +159,7 @@ class odd_folding : public std::ctype<char> {
 };
 
 TEST(dot_tokenizer, folds_keywords_through_the_global_locale) {
-  global_locale_guard guard;
+  ostrel_test::global_locale_guard guard;
   const std::string text = "\xCB" "dge";
   EXPECT_EQ(tokens_of(text).front(), "<identifier> '" + text + "'");
   std::locale::global(std::locale(std::locale::classic(), new odd_folding));
