@@ -1,7 +1,9 @@
 // backtrack_stack: the matcher's stack of records, kept in a chain of
-// 4096-byte blocks taken from the block cache. Records are written downwards
-// from the top of the current block; a record that does not fit starts a new
-// block whose first record links back to the old one. At most
+// 4096-byte blocks. The first block is part of the stack object itself, so a
+// search that stays within it touches neither the heap nor the shared block
+// cache; every further block comes from the cache. Records are written
+// downwards from the top of the current block; a record that does not fit
+// starts a new block whose first record links back to the old one. At most
 // max_extra_stack_blocks blocks are chained after the first, which bounds a
 // search's memory; the matcher turns a refused block into error 19.
 // Tested by tests/regex/match/backtrack_stack_test.cpp.
@@ -24,21 +26,18 @@ class backtrack_stack {
   backtrack_stack() = default;
   backtrack_stack(const backtrack_stack&) = delete;
   backtrack_stack& operator=(const backtrack_stack&) = delete;
-  ~backtrack_stack() { close(); }
 
-  // Takes the first block and writes the stack_bottom record.
-  void open() {
-    base_ = static_cast<char*>(take_stack_block());
+  // Writes the stack_bottom record at the top of the first block.
+  void open() noexcept {
+    base_ = first_block_;
     top_ = base_ + stack_block_size;
     blocks_left_ = static_cast<std::int32_t>(max_extra_stack_blocks);
     construct<bare_record>(bare_record{record_kind::stack_bottom});
   }
 
-  // Gives the current block back; only the stack_bottom record may be left.
-  void close() noexcept {
-    if (base_ != nullptr) return_stack_block(base_);
-    base_ = top_ = nullptr;
-  }
+  // Ends the stack's use; only the stack_bottom record may be left, so the
+  // first block is current and no chained block is held.
+  void close() noexcept { base_ = top_ = nullptr; }
 
   bool is_open() const noexcept { return base_ != nullptr; }
 
@@ -97,6 +96,8 @@ class backtrack_stack {
     return true;
   }
 
+  // Aligned as a block from operator new, so records sit in it as in any other.
+  alignas(std::max_align_t) char first_block_[stack_block_size];  // the block below every other
   char* base_ = nullptr;          // start of the block that holds the newest record
   char* top_ = nullptr;           // the newest record; records grow towards base_
   std::int32_t blocks_left_ = 0;  // further blocks that may still be chained
