@@ -56,6 +56,14 @@ class match_results {
     entries_[1].begin = first;
     last_closed_group_ = 0;
   }
+  // The record at the start of a new search: reset_entries, the range's start
+  // as the base position, and the searched pattern shared.
+  void begin_search(std::size_t count, const char* first, const char* last,
+                    const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
+    reset_entries(count, first, last);
+    base_ = first;
+    share_pattern(pattern);
+  }
   // Replaces this record by candidate when candidate is the better
   // leftmost-longest match.
   void keep_better(const match_results& candidate);

@@ -10,6 +10,7 @@
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/match/search_setup.hpp"
 #include "ostrel/regex/detail/pattern_error.hpp"
 
 namespace ostrel {
@@ -21,17 +22,7 @@ constexpr const char* invalid_pattern_text = "Invalid regular expression object"
 constexpr const char* posix_history_text =
     "Usage Error: Can't mix regular expression captures with POSIX matching rules";
 
-// Rules chosen for a pattern when the caller names none: POSIX for the POSIX
-// syntax and for Perl syntax without extensions, first-match otherwise.
-bool wants_posix_rules(syntax_option options) {
-  const syntax_option family = options & syntax_options::family_mask;
-  if ((options & (syntax_options::family_mask | syntax_options::disable_perl_extensions)) == 0) return false;
-  if (family == syntax_options::basic && (options & syntax_options::dot_matches_newline) != 0) return false;
-  return family != syntax_options::literal;
-}
-
 bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
-
 
 }  // namespace
 
@@ -72,9 +63,9 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
   if (!pattern_ || pattern_->status != 0) throw_wrapped(std::invalid_argument(invalid_pattern_text));
   traits_ = pattern_->traits.get();
   ignore_case_ = (pattern_->flags & syntax_options::ignore_case) != 0;
+  posix_ = uses_posix_rules(*pattern_, flags_);
   if (!has(match_flags::perl_rules) && !has(match_flags::posix_rules))
-    flags_ |= wants_posix_rules(pattern_->flags) ? match_flags::posix_rules : match_flags::perl_rules;
-  posix_ = has(match_flags::posix_rules);
+    flags_ |= posix_ ? match_flags::posix_rules : match_flags::perl_rules;
   if (posix_) {
     posix_candidate_.emplace();
     working_results_ = &*posix_candidate_;
@@ -115,21 +106,10 @@ bool backtracking_matcher::find() {
   return found;
 }
 
-namespace {
-
-std::size_t groups_to_record(const regex_pattern& pattern, bool capture_groups) {
-  return capture_groups ? static_cast<std::size_t>(pattern.mark_count) : 1;
-}
-
-}  // namespace
-
 bool backtracking_matcher::start_search() {
   position_ = search_start_ = range_first_;
   current_state_ = pattern_->first_state;
-  const std::size_t groups = groups_to_record(*pattern_, capture_groups_);
-  working_results_->reset_entries(groups, range_first_, range_last_);
-  working_results_->set_base(range_first_);
-  working_results_->share_pattern(pattern_);
+  working_results_->begin_search(recorded_groups(*pattern_, flags_), range_first_, range_last_, pattern_);
   flags_ |= match_flags::continue_search;
   if (posix_) {
     caller_results_.reset_entries(static_cast<std::size_t>(pattern_->mark_count), range_first_, range_last_);
@@ -150,8 +130,7 @@ bool backtracking_matcher::continue_search() {
     if (held.end == range_last_) return false;
     ++position_;
   }
-  const std::size_t groups = groups_to_record(*pattern_, capture_groups_);
-  working_results_->reset_entries(groups, search_start_, range_last_);
+  working_results_->reset_entries(recorded_groups(*pattern_, flags_), search_start_, range_last_);
   if (posix_) {
     working_results_->set_base(range_first_);
     working_results_->share_pattern(pattern_);
@@ -173,10 +152,7 @@ bool backtracking_matcher::run_strategy() {
   }
 }
 
-bool backtracking_matcher::may_start(char c) const noexcept {
-  return (pattern_->first_map[static_cast<unsigned char>(c)] &
-          (first_map_bits::next_path | first_map_bits::target_path)) != 0;
-}
+bool backtracking_matcher::may_start(char c) const noexcept { return may_start_with(*pattern_, c); }
 
 bool backtracking_matcher::find_at_any_position() {
   for (;;) {
