@@ -243,6 +243,15 @@ void backtracking_matcher::record_partial_match() {
 bool backtracking_matcher::unwind(bool have_match) {
   unwind_result_ = have_match;
   unwound_to_assertion_ = unwound_to_alternative_ = false;
+  if (have_match && nesting_depth_ == 1 && open_assertions_ == 0) {
+    // A match of the outermost run loop with no look-around open ends the
+    // attempt, and with it the search: with have_match no handler below
+    // would touch the result or resume a path, and what they would restore
+    // is never read again, so the records are only released.
+    discard_records();
+    current_state_ = nullptr;
+    return false;
+  }
   while (unwind_record(unwind_result_)) {
   }
   return current_state_ != nullptr;
@@ -314,6 +323,12 @@ bool backtracking_matcher::unwind_record(bool have_match) {
 // chained blocks and the result copies of recursion records.
 void backtracking_matcher::discard_records() noexcept {
   if (!stack_.is_open()) return;
+  // Only recursion records hold copies to release, and only chained blocks
+  // must go back to the cache.
+  if (!pattern_->has_recursions && stack_.in_first_block()) {
+    stack_.drop_to_bottom();
+    return;
+  }
   for (;;) {
     switch (stack_.top_kind()) {
       case record_kind::stack_bottom: return;

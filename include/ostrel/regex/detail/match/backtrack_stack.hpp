@@ -83,6 +83,14 @@ class backtrack_stack {
 
   std::int32_t blocks_left() const noexcept { return blocks_left_; }
 
+  // Whether every record lies in the first block, so that no block_link is
+  // among them.
+  bool in_first_block() const noexcept { return base_ == first_block_; }
+
+  // Drops every record above the stack_bottom at once. Only for records that
+  // release nothing when popped, all in the first block.
+  void drop_to_bottom() noexcept { top_ = first_block_ + stack_block_size - sizeof(bare_record); }
+
  private:
   bool grow() {
     if (blocks_left_ == 0) return false;
