@@ -320,41 +320,10 @@ bool backtracking_matcher::unwind_record(bool have_match) {
 }
 
 // Pops every record above the stack bottom without acting on it, releasing
-// chained blocks and the result copies of recursion records.
+// chained blocks and the result copies of recursion records. Only a search
+// that has ended does this, so nothing the records would restore is needed.
 void backtracking_matcher::discard_records() noexcept {
-  if (!stack_.is_open()) return;
-  // Only recursion records hold copies to release, and only chained blocks
-  // must go back to the cache.
-  if (!pattern_->has_recursions && stack_.in_first_block()) {
-    stack_.drop_to_bottom();
-    return;
-  }
-  for (;;) {
-    switch (stack_.top_kind()) {
-      case record_kind::stack_bottom: return;
-      case record_kind::saved_group: stack_.pop<saved_group_record>(); break;
-      case record_kind::assertion: stack_.pop<assertion_record>(); break;
-      case record_kind::alternative:
-      case record_kind::lazy_repeat_step: stack_.pop<alternative_record>(); break;
-      case record_kind::repeat_counter:
-        counter_head_ = stack_.top<repeat_counter_record>().counter.previous;
-        stack_.pop<repeat_counter_record>();
-        break;
-      case record_kind::block_link: stack_.pop_block(); break;
-      case record_kind::greedy_single_repeat:
-      case record_kind::lazy_dot_repeat_slow:
-      case record_kind::lazy_dot_repeat_fast:
-      case record_kind::lazy_char_repeat:
-      case record_kind::lazy_byte_set_repeat:
-      case record_kind::lazy_class_set_repeat: stack_.pop<single_repeat_record>(); break;
-      case record_kind::recursion_return: stack_.pop<recursion_return_record>(); break;
-      case record_kind::case_mode: stack_.pop<case_mode_record>(); break;
-      case record_kind::nesting_stop:
-      case record_kind::recursion_entry:
-      case record_kind::cut:
-      case record_kind::then: stack_.pop<bare_record>(); break;
-    }
-  }
+  if (stack_.is_open()) stack_.discard(pattern_->has_recursions);
 }
 
 // After a cut inside an atomic group: the whole attempt fails, so every

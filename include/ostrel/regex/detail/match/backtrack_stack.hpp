@@ -83,15 +83,48 @@ class backtrack_stack {
 
   std::int32_t blocks_left() const noexcept { return blocks_left_; }
 
-  // Whether every record lies in the first block, so that no block_link is
-  // among them.
-  bool in_first_block() const noexcept { return base_ == first_block_; }
-
-  // Drops every record above the stack_bottom at once. Only for records that
-  // release nothing when popped, all in the first block.
-  void drop_to_bottom() noexcept { top_ = first_block_ + stack_block_size - sizeof(bare_record); }
+  // Pops every record above the stack_bottom without acting on it, giving
+  // chained blocks back. may_own_copies says whether recursion_return
+  // records, which own result copies, can be among them; when they cannot
+  // and every record lies in the first block, nothing needs releasing and
+  // the records are dropped at once.
+  void discard(bool may_own_copies) noexcept {
+    if (!may_own_copies && base_ == first_block_) {
+      top_ = first_block_ + stack_block_size - sizeof(bare_record);
+      return;
+    }
+    pop_each_record();
+  }
 
  private:
+  // Kept out of line, so that discard's common case stays a few instructions
+  // wherever it is inlined.
+  [[gnu::noinline]] void pop_each_record() noexcept {
+    for (;;) {
+      switch (top_kind()) {
+        case record_kind::stack_bottom: return;
+        case record_kind::saved_group: pop<saved_group_record>(); break;
+        case record_kind::assertion: pop<assertion_record>(); break;
+        case record_kind::alternative:
+        case record_kind::lazy_repeat_step: pop<alternative_record>(); break;
+        case record_kind::repeat_counter: pop<repeat_counter_record>(); break;
+        case record_kind::block_link: pop_block(); break;
+        case record_kind::greedy_single_repeat:
+        case record_kind::lazy_dot_repeat_slow:
+        case record_kind::lazy_dot_repeat_fast:
+        case record_kind::lazy_char_repeat:
+        case record_kind::lazy_byte_set_repeat:
+        case record_kind::lazy_class_set_repeat: pop<single_repeat_record>(); break;
+        case record_kind::recursion_return: pop<recursion_return_record>(); break;
+        case record_kind::case_mode: pop<case_mode_record>(); break;
+        case record_kind::nesting_stop:
+        case record_kind::recursion_entry:
+        case record_kind::cut:
+        case record_kind::then: pop<bare_record>(); break;
+      }
+    }
+  }
+
   bool grow() {
     if (blocks_left_ == 0) return false;
     char* block = static_cast<char*>(take_stack_block());
