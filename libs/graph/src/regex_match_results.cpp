@@ -1,5 +1,6 @@
 // match_results: copying, the error of reading a record no search has
-// filled, and the leftmost-longest comparison keep_better. Declared in include/ostrel/regex/match_results.hpp; tested by
+// filled, and the leftmost-longest comparison keep_better. Declared in
+// include/ostrel/regex/match_results.hpp; tested by
 // tests/regex/match/match_results_test.cpp.
 #include "ostrel/regex/match_results.hpp"
 
