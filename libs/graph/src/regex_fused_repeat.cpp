@@ -108,6 +108,21 @@ int item_index(fused_body& body, const fused_item& item) {
   return static_cast<int>(body.item_count++);
 }
 
+// Whether the path is one test of one character that c passes without case
+// folding (a dot's test depends on the search's flags, so it never is).
+bool passes_as_is(const fused_item& item, unsigned char c) {
+  if (item.test_count != 1) return false;
+  const state* test = item.tests[0];
+  switch (test->kind) {
+    case state_kind::byte_set: return as<byte_set_state>(test)->map[c] != 0;
+    case state_kind::literal: {
+      const auto* literal = as<literal_state>(test);
+      return literal->length == 1 && static_cast<unsigned char>(literal_chars(literal)[0]) == c;
+    }
+    default: return false;
+  }
+}
+
 bool build_fused_body(const repeat_state* r, fused_body& body) {
   std::memset(&body, 0, sizeof body);
   body.group_icase = -1;
@@ -118,6 +133,7 @@ bool build_fused_body(const repeat_state* r, fused_body& body) {
     const int index = item_index(body, item);
     if (index < 0) continue;
     body.item_of[c] = static_cast<std::uint8_t>(index + 1);
+    if (passes_as_is(item, static_cast<unsigned char>(c))) body.item_of[c] |= fused_entry::passes_as_is;
     body.group_icase = icase;
   }
   return body.item_count != 0;

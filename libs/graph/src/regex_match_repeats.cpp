@@ -125,12 +125,14 @@ void backtracking_matcher::run_fused_iterations(const repeat_state* s, const fus
   const char* p = position_;
   std::uint64_t count = counter.count;
   std::int64_t states = 0;
+  const std::uint8_t as_is = ignore_case_ ? 0 : fused_entry::passes_as_is;
   for (;;) {
     if (p == range_last_) break;
-    const std::uint8_t item = body.item_of[static_cast<unsigned char>(*p)];
+    const std::uint8_t entry = body.item_of[static_cast<unsigned char>(*p)];
+    const std::uint8_t item = entry & fused_entry::item_mask;
     if (item == 0) break;
     const fused_item& path = body.items[item - 1];
-    const char* end = pass_fused_item(path, p);
+    const char* end = (entry & as_is) != 0 ? p + 1 : pass_fused_item(path, p);
     if (end == nullptr || end == p) break;
     states += path.states;
     const std::uint8_t bits = path_bits(s, end, range_last_);

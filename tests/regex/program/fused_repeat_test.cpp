@@ -29,7 +29,7 @@ std::string describe_fused(const rd::repeat_state* r) {
   std::string text;
   for (std::uint32_t i = 0; i < body.item_count; ++i) {
     std::uint8_t map[256] = {};
-    for (int c = 0; c < 256; ++c) map[c] = body.item_of[c] == i + 1 ? 1 : 0;
+    for (int c = 0; c < 256; ++c) map[c] = (body.item_of[c] & rd::fused_entry::item_mask) == i + 1 ? 1 : 0;
     if (!text.empty()) text += ' ';
     text += ostrel_test::describe_map(map, 1) + ":" + std::to_string(body.items[i].states) + "/" +
             std::to_string(body.items[i].test_count);
@@ -74,6 +74,36 @@ TEST(fused_repeat_body, follows_the_case_mode_of_the_pattern) {
   ASSERT_NE(r->fused, nullptr);
   EXPECT_EQ(r->fused->group_icase, 1);
   EXPECT_EQ(describe_fused(r), "Aa:6/1 Bb:5/1");
+}
+
+// The characters whose path is passed without running its test.
+std::string passed_as_is(const rd::repeat_state* r) {
+  std::uint8_t map[256] = {};
+  for (int c = 0; c < 256; ++c) map[c] = (r->fused->item_of[c] & rd::fused_entry::passes_as_is) != 0 ? 1 : 0;
+  return ostrel_test::describe_map(map, 1);
+}
+
+TEST(fused_repeat_body, marks_the_characters_a_one_character_test_passes) {
+  struct row {
+    const char* pattern;
+    ostrel::syntax_option options;
+    const char* as_is;
+  };
+  const row rows[] = {
+      {R"((?:[^"\\]|\\.)*)", 0, R"(\x00-!#-[]-\xff)"},  // not the escape: two tests
+      {"(?:a|b)*", 0, "ab"},
+      {"(?:a|b)*", ostrel::syntax_options::ignore_case, "ab"},  // A and B only pass folded
+      {"(?:ab|c)*", 0, "c"},                                    // two characters
+      {"(?:.|\\n)*", 0, "none"},                               // a dot depends on the search's flags
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.pattern);
+    const ostrel::regex re(std::string(r.pattern), r.options);
+    const rd::repeat_state* repeat = first_generic_repeat(re);
+    ASSERT_NE(repeat, nullptr);
+    ASSERT_NE(repeat->fused, nullptr);
+    EXPECT_EQ(passed_as_is(repeat), r.as_is);
+  }
 }
 
 }  // namespace

@@ -187,11 +187,17 @@ struct fused_item {
   const state* tests[max_fused_tests];  // the byte_set, literal and any_char states, in order
 };
 
+// Entries of fused_body::item_of.
+namespace fused_entry {
+constexpr std::uint8_t item_mask = 0x0f;     // 1 + the index of the path in items; 0: no path
+constexpr std::uint8_t passes_as_is = 0x80;  // the path is one test of one character, passed by this one unfolded
+}  // namespace fused_entry
+
 // What a generic repeat needs to run whole iterations without the state
 // loop: for every first character, the one path an iteration beginning with
 // it takes, chosen without pushing a record.
 struct fused_body {
-  std::uint8_t item_of[256];  // 1 + the index in items of the path for the first character, 0 for none
+  std::uint8_t item_of[256];  // per first character, a fused_entry value
   std::int32_t group_icase;   // the case mode the body's group states set, -1 when it has none
   std::uint32_t item_count;   // entries used in items
   fused_item items[max_fused_items];
