@@ -22,11 +22,15 @@ constexpr std::size_t max_fused_path_states = 64;
 // repeat instead.
 bool is_single_character_test(const state* s) {
   switch (s->kind) {
-    case state_kind::literal: return as<literal_state>(s)->length == 1;
+    case state_kind::literal:
+      return as<literal_state>(s)->length == 1;
     case state_kind::any_char:
-    case state_kind::byte_set: return true;
-    case state_kind::class_set: return as<class_set_state>(s)->singles_only;
-    default: return false;
+    case state_kind::byte_set:
+      return true;
+    case state_kind::class_set:
+      return as<class_set_state>(s)->singles_only;
+    default:
+      return false;
   }
 }
 
@@ -67,7 +71,9 @@ bool trace_path(const repeat_state* r, unsigned char c, fused_item& item, std::i
         s = next ? s->next.pointer : as<jump_state>(s)->target.pointer;
         continue;
       }
-      case state_kind::jump: s = as<jump_state>(s)->target.pointer; continue;
+      case state_kind::jump:
+        s = as<jump_state>(s)->target.pointer;
+        continue;
       case state_kind::group_open:
       case state_kind::group_close: {
         const auto* g = as<group_state>(s);
@@ -83,7 +89,8 @@ bool trace_path(const repeat_state* r, unsigned char c, fused_item& item, std::i
         item.tests[item.test_count++] = s;
         consumed = true;
         break;
-      default: return false;
+      default:
+        return false;
     }
     s = s->next.pointer;
   }
@@ -114,12 +121,14 @@ bool passes_as_is(const fused_item& item, unsigned char c) {
   if (item.test_count != 1) return false;
   const state* test = item.tests[0];
   switch (test->kind) {
-    case state_kind::byte_set: return as<byte_set_state>(test)->map[c] != 0;
+    case state_kind::byte_set:
+      return as<byte_set_state>(test)->map[c] != 0;
     case state_kind::literal: {
       const auto* literal = as<literal_state>(test);
       return literal->length == 1 && static_cast<unsigned char>(literal_chars(literal)[0]) == c;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -143,7 +152,8 @@ bool build_fused_body(const repeat_state* r, fused_body& body) {
 
 void program_builder::reserve_fused_bodies() {
   auto next_of = [this](const state* s) -> const state* {
-    return s->next.distance == 0 ? nullptr : state_at(offset_of(s) + static_cast<std::size_t>(s->next.distance));
+    return s->next.distance == 0 ? nullptr
+                                 : state_at(offset_of(s) + static_cast<std::size_t>(s->next.distance));
   };
   std::size_t count = 0;
   for (const state* s = state_at(0); s != nullptr; s = next_of(s)) {

@@ -43,15 +43,18 @@ bool backtracking_matcher::search_counter(repeat_counter& counter, std::int32_t 
 }
 
 repeat_counter& backtracking_matcher::find_counter(const repeat_state* s, bool& carried_over) {
-  if (stack_.top_kind() == record_kind::repeat_counter &&
-      stack_.top<repeat_counter_record>().counter.id == s->repeat_id && counter_head_->id == s->repeat_id) {
+  const std::int32_t id = s->repeat_id;
+  if (counter_head_->id == id && stack_.top_kind() == record_kind::repeat_counter &&
+      stack_.top<repeat_counter_record>().counter.id == id) {
     carried_over = true;
     return *counter_head_;
   }
-  repeat_counter_record& r = push<repeat_counter_record>(
-      record_kind::repeat_counter, repeat_counter{counter_head_, s->repeat_id, 0, position_});
+  repeat_counter* previous = counter_head_;
+  repeat_counter_record& r =
+      push<repeat_counter_record>(record_kind::repeat_counter, repeat_counter{previous, id, 0, position_});
   counter_head_ = &r.counter;
-  carried_over = search_counter(r.counter, s->repeat_id, innermost_frame());
+  // Below the first counter there is only the sentinel, which carries nothing.
+  carried_over = previous != &root_counter_ && search_counter(r.counter, id, innermost_frame());
   return r.counter;
 }
 
@@ -163,8 +166,8 @@ const char* backtracking_matcher::pass_fused_item(const fused_item& path, const 
     switch (test->kind) {
       case state_kind::byte_set: {
         const std::uint8_t* map = as<byte_set_state>(test)->map;
-        if (p == range_last_ || map[static_cast<unsigned char>(traits_->translate(*p, ignore_case_))] == 0)
-          return nullptr;
+        if (p == range_last_) return nullptr;
+        if (map[static_cast<unsigned char>(traits_->translate(*p, ignore_case_))] == 0) return nullptr;
         ++p;
         break;
       }
@@ -215,18 +218,27 @@ bool backtracking_matcher::passes_single(const repeat_state* s, const char* at) 
 const char* backtracking_matcher::run_single(const repeat_state* s, const char* from, std::uint64_t want) const {
   const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - from);
   const char* limit = from + static_cast<std::ptrdiff_t>(want < left ? want : left);
-  if (is_fast_dot(s)) return limit;
   const char* p = from;
   const state* body = s->next.pointer;
-  if (!ignore_case_ && s->kind == state_kind::repeat_literal_char) {
-    const char c = literal_chars(as<literal_state>(body))[0];
-    while (p != limit && *p == c) ++p;
-  } else if (!ignore_case_ && s->kind == state_kind::repeat_byte_set) {
-    const std::uint8_t* map = as<byte_set_state>(body)->map;
-    while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
-  } else {
-    while (p != limit && passes_single(s, p)) ++p;
+  switch (s->kind) {
+    case state_kind::repeat_byte_set: {
+      if (ignore_case_) break;
+      const std::uint8_t* map = as<byte_set_state>(body)->map;
+      while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
+      return p;
+    }
+    case state_kind::repeat_literal_char: {
+      if (ignore_case_) break;
+      const char c = literal_chars(as<literal_state>(body))[0];
+      while (p != limit && *p == c) ++p;
+      return p;
+    }
+    case state_kind::repeat_any_char:
+      if (is_fast_dot(s)) return limit;
+      break;
+    default: break;
   }
+  while (p != limit && passes_single(s, p)) ++p;
   return p;
 }
 

@@ -45,20 +45,20 @@ TEST(fused_repeat_body, is_prepared_for_bodies_of_character_tests) {
   const row rows[] = {
       // group_open, branch, the test(s), jump, group_close, loop jump.
       {R"("(?:[^"\\]|\\.)*")", R"(\x00-!#-[]-\xff:6/1 \x5c:6/2)"},
-      {"(?:a|b)*c", "a:6/1 b:5/1"},                         // the last alternative has no jump
-      {"(?:a|b|c)+", "a:6/1 b:7/1 c:6/1"},                  // a chained branch is one more state
-      {"(?:ab)*", "all:4/1"},                               // no branch: the literal test decides
-      {"(?:a|b)*?c", "a:6/1 b:5/1"},                        // lazy repeats too
-      {"(?:a.b.c|x)*", "x:5/1"},                            // five tests are more than a path holds
-      {"(?:ab|ac|d)*", "d:6/1"},                            // a could begin two paths: a record
-      {"(?:(a)|b)*", "b:5/1"},                              // a capture pushes a record
-      {"(?:a|bc*)*", "a:6/1"},                              // a repeat inside
-      {"(?:a|(?i:b))*", "a:6/1"},                           // a change of the case mode
-      {"(?:a|$)*", "a:6/1"},                                // a position test
+      {"(?:a|b)*c", "a:6/1 b:5/1"},         // the last alternative has no jump
+      {"(?:a|b|c)+", "a:6/1 b:7/1 c:6/1"},  // a chained branch is one more state
+      {"(?:ab)*", "all:4/1"},               // no branch: the literal test decides
+      {"(?:a|b)*?c", "a:6/1 b:5/1"},        // lazy repeats too
+      {"(?:a.b.c|x)*", "x:5/1"},            // five tests are more than a path holds
+      {"(?:ab|ac|d)*", "d:6/1"},            // a could begin two paths: a record
+      {"(?:(a)|b)*", "b:5/1"},              // a capture pushes a record
+      {"(?:a|bc*)*", "a:6/1"},              // a repeat inside
+      {"(?:a|(?i:b))*", "a:6/1"},           // a change of the case mode
+      {"(?:a|$)*", "a:6/1"},                // a position test
       {R"(<(?:[^>'"]|'[^']*')*?>)", R"(\x00-!#-&(-=?-\xff:6/1)"},
-      {"(?:a(?:b|c))*", "none"},                            // a branch after the first character
-      {"(?:a|)*", "none"},                                  // the empty path may follow any character
-      {"a*", "no generic repeat"},                          // a single-character repeat
+      {"(?:a(?:b|c))*", "none"},    // a branch after the first character
+      {"(?:a|)*", "none"},          // the empty path may follow any character
+      {"a*", "no generic repeat"},  // a single-character repeat
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.pattern);
@@ -94,7 +94,7 @@ TEST(fused_repeat_body, marks_the_characters_a_one_character_test_passes) {
       {"(?:a|b)*", 0, "ab"},
       {"(?:a|b)*", ostrel::syntax_options::ignore_case, "ab"},  // A and B only pass folded
       {"(?:ab|c)*", 0, "c"},                                    // two characters
-      {"(?:.|\\n)*", 0, "none"},                               // a dot depends on the search's flags
+      {"(?:.|\\n)*", 0, "none"},                                // a dot depends on the search's flags
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.pattern);

@@ -182,7 +182,7 @@ constexpr std::size_t max_fused_items = 8;
 // tests and states that only move on (non-capturing group ends, branches
 // decided by the iteration's first character, jumps).
 struct fused_item {
-  std::uint32_t states;                 // states the state loop visits on the path, the loop jump included
+  std::uint32_t states;                 // states the state loop visits on it, the loop jump included
   std::uint32_t test_count;             // entries used in tests
   const state* tests[max_fused_tests];  // the byte_set, literal and any_char states, in order
 };
@@ -190,7 +190,7 @@ struct fused_item {
 // Entries of fused_body::item_of.
 namespace fused_entry {
 constexpr std::uint8_t item_mask = 0x0f;     // 1 + the index of the path in items; 0: no path
-constexpr std::uint8_t passes_as_is = 0x80;  // the path is one test of one character, passed by this one unfolded
+constexpr std::uint8_t passes_as_is = 0x80;  // the path is one test that passes the character unfolded
 }  // namespace fused_entry
 
 // What a generic repeat needs to run whole iterations without the state
