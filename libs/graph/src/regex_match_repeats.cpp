@@ -138,6 +138,17 @@ void backtracking_matcher::run_fused_iterations(const repeat_state* s, const fus
     const char* end = (entry & as_is) != 0 ? p + 1 : pass_fused_item(path, p);
     if (end == nullptr || end == p) break;
     states += path.states;
+    // A stretch of characters where the repeat can only iterate and each path
+    // passes without a test: one table lookup per iteration.
+    if (as_is != 0) {
+      while (end != range_last_ && count < s->max) {
+        const std::uint8_t steady = body.steady_states[static_cast<unsigned char>(*end)];
+        if (steady == 0) break;
+        states += steady;
+        ++count;
+        p = end++;
+      }
+    }
     const std::uint8_t bits = path_bits(s, end, range_last_);
     const bool take = (bits & first_map_bits::next_path) != 0;
     const bool alt = (bits & first_map_bits::target_path) != 0;

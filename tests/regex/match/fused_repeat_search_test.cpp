@@ -40,6 +40,8 @@ TEST(fused_repeat_search, matches_as_the_unfused_repeat) {
       {"(?:a|b)+", "(a|b)+", so::ignore_case, 0, "xAbBa", "(1,5)"},
       {"(?:a|b){2,3}", "(a|b){2,3}", 0, 0, "ababab", "(0,3)"},
       {"(?:a|b){2,3}b", "(a|b){2,3}b", 0, 0, "aab", "(0,3)"},
+      {"(?:a|b){2,3}c", "(a|b){2,3}c", 0, 0, "ababc", "(1,5)"},
+      {"(?:a|b){0,5}c", "(a|b){0,5}c", 0, 0, "aaaaaaac", "(2,8)"},
       {"(?:ab|c){3,}", "(ab|c){3,}", 0, 0, "abcababcx", "(0,8)"},
       {"(?:ab|c){3,}", "(ab|c){3,}", 0, 0, "abcx", "none"},
       {"(?:a|b)*b", "(a|b)*b", 0, 0, "aabab", "(0,5)"},

@@ -106,4 +106,43 @@ TEST(fused_repeat_body, marks_the_characters_a_one_character_test_passes) {
   }
 }
 
+// The characters where the repeat can only iterate and the path passes
+// untested, with the states such an iteration visits.
+std::string steady(const rd::repeat_state* r) {
+  std::string text;
+  for (unsigned states = 1; states < 256; ++states) {
+    std::uint8_t map[256] = {};
+    bool any = false;
+    for (int c = 0; c < 256; ++c) {
+      map[c] = r->fused->steady_states[c] == states ? 1 : 0;
+      any = any || map[c] != 0;
+    }
+    if (!any) continue;
+    if (!text.empty()) text += ' ';
+    text += ostrel_test::describe_map(map, 1) + ":" + std::to_string(states);
+  }
+  return text.empty() ? "none" : text;
+}
+
+TEST(fused_repeat_body, marks_the_characters_where_iterations_run_untested) {
+  struct row {
+    const char* pattern;
+    const char* steady;
+  };
+  const row rows[] = {
+      {R"("(?:[^"\\]|\\.)*")", R"(\x00-!#-[]-\xff:7)"},
+      {"(?:a|b)*c", "b:6 a:7"},
+      {"(?:a|b)*b", "a:7"},        // b can begin the way out
+      {"(?:a|b){2}c", "b:6 a:7"},  // the bound is the matcher's to check
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.pattern);
+    const ostrel::regex re{std::string(r.pattern)};
+    const rd::repeat_state* repeat = first_generic_repeat(re);
+    ASSERT_NE(repeat, nullptr);
+    ASSERT_NE(repeat->fused, nullptr);
+    EXPECT_EQ(steady(repeat), r.steady);
+  }
+}
+
 }  // namespace

@@ -198,6 +198,10 @@ constexpr std::uint8_t passes_as_is = 0x80;  // the path is one test that passes
 // it takes, chosen without pushing a record.
 struct fused_body {
   std::uint8_t item_of[256];  // per first character, a fused_entry value
+  // Per character: 0, or when the repeat can only iterate there (the way out
+  // cannot begin with it) and the path passes it as it stands, the states
+  // such an iteration visits, the repeat's own included.
+  std::uint8_t steady_states[256];
   std::int32_t group_icase;   // the case mode the body's group states set, -1 when it has none
   std::uint32_t item_count;   // entries used in items
   fused_item items[max_fused_items];
