@@ -1,35 +1,55 @@
-// The part of a search's set-up that needs no matcher: the rules the search
-// runs under, how many groups its record holds, and whether the start map
-// turns the search away on its first character. find_match asks the last
-// question before it builds a matcher, so that the most common failure of an
-// anchored search, a first character that cannot begin a match, costs no
-// more than the reset of the record. The matcher's own set-up uses the same
-// functions. Tested by tests/regex/match/search_setup_test.cpp.
+// The part of a search's set-up that needs no matcher: the search plan a
+// pattern gets when its program is finished (the rules a search runs under,
+// its start strategy, the flags it drops), how many groups a search's record
+// holds, and whether the start map turns the search away on its first
+// character. find_match asks the last question before it builds a matcher,
+// so that the most common failure of an anchored search, a first character
+// that cannot begin a match, costs no more than the reset of the record. The
+// matcher's own set-up uses the same functions. Tested by
+// tests/regex/match/search_setup_test.cpp.
 #ifndef OSTREL_REGEX_DETAIL_MATCH_SEARCH_SETUP_HPP
 #define OSTREL_REGEX_DETAIL_MATCH_SEARCH_SETUP_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
+#include "ostrel/regex/detail/match/search_plan.hpp"
 #include "ostrel/regex/detail/program/state.hpp"
 #include "ostrel/regex/match_flag.hpp"
 
 namespace ostrel {
 namespace re_detail {
 
-// Leftmost-longest (POSIX) rules: given by the caller, or chosen by the
-// pattern's syntax when the caller names neither rule set: POSIX for the
-// POSIX syntaxes and for Perl syntax without extensions, except for the basic
-// syntax with dot_matches_newline and for plain text.
-inline bool uses_posix_rules(const regex_pattern& pattern, match_flag flags) noexcept {
-  if (has_flag(flags, match_flags::posix_rules)) return true;
-  if (has_flag(flags, match_flags::perl_rules)) return false;
-  const syntax_option options = pattern.flags;
+// Leftmost-longest (POSIX) rules for a search whose flags name neither rule
+// set: the POSIX syntaxes and Perl syntax without extensions, except the
+// basic syntax with dot_matches_newline and plain text.
+inline bool posix_rules_by_default(syntax_option options) noexcept {
   const syntax_option family = options & syntax_options::family_mask;
   if ((options & (syntax_options::family_mask | syntax_options::disable_perl_extensions)) == 0) return false;
   if (family == syntax_options::basic && (options & syntax_options::dot_matches_newline) != 0) return false;
   return family != syntax_options::literal;
+}
+
+inline start_strategy strategy_of_start_kind(std::uint32_t start_kind) noexcept {
+  switch (start_kind) {
+    case start_kinds::word_starts: return start_strategy::word_starts;
+    case start_kinds::line_starts: return start_strategy::line_starts;
+    case start_kinds::text_start: return start_strategy::text_start;
+    case start_kinds::search_continue: return start_strategy::here_only;
+    default: return start_strategy::any_position;
+  }
+}
+
+// Fills the pattern's search plan; called once its program is finished, when
+// the syntax options, the start kind and the verbs are known.
+inline void plan_searches(regex_pattern& pattern) noexcept {
+  search_plan& plan = pattern.plan;
+  plan.default_rules = posix_rules_by_default(pattern.flags) ? match_flags::posix_rules : match_flags::perl_rules;
+  plan.dropped_flags = pattern.has_cut_verbs ? match_flags::any_match_will_do : match_flags::none;
+  plan.strategy = strategy_of_start_kind(pattern.start_kind);
+  plan.ignore_case = (pattern.flags & syntax_options::ignore_case) != 0;
 }
 
 // The groups a search records: every capture group, or only the whole match
@@ -45,9 +65,8 @@ inline bool may_start_with(const regex_pattern& pattern, char c) noexcept {
 }
 
 // Searches that may begin only at the start of the range.
-inline bool begins_only_at_first(const regex_pattern& pattern, match_flag flags) noexcept {
-  return has_flag(flags, match_flags::anchor_at_start) || pattern.start_kind == start_kinds::text_start ||
-         pattern.start_kind == start_kinds::search_continue;
+inline bool begins_only_at_first(start_strategy strategy) noexcept {
+  return strategy == start_strategy::here_only || strategy == start_strategy::text_start;
 }
 
 // True when a new search under first-match rules may begin only at first and
@@ -61,8 +80,9 @@ inline bool fails_on_first_char(const std::shared_ptr<const regex_pattern>& patt
                                 const char* last, match_flag flags) noexcept {
   if (first == last || !pattern || may_start_with(*pattern, *first)) return false;
   const regex_pattern& p = *pattern;
-  return p.status == 0 && !has_flag(flags, match_flags::continue_search) && begins_only_at_first(p, flags) &&
-         !uses_posix_rules(p, flags);
+  const match_flag f = p.plan.search_flags(flags);
+  return p.status == 0 && !has_flag(f, match_flags::continue_search | match_flags::posix_rules) &&
+         begins_only_at_first(p.plan.strategy_for(f));
 }
 
 }  // namespace re_detail
