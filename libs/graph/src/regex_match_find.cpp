@@ -9,19 +9,6 @@
 
 namespace ostrel {
 
-namespace {
-
-// Apart from the caller, so that a search decided at once does not pay for
-// the matcher's frame.
-[[gnu::noinline]] bool run_matcher(const char* first, const char* last, match_results& results,
-                                   const std::shared_ptr<const re_detail::regex_pattern>& pattern, match_flag flags,
-                                   const char* base) {
-  re_detail::backtracking_matcher matcher(first, last, results, pattern, flags, base);
-  return matcher.find();
-}
-
-}  // namespace
-
 bool find_match(const char* first, const char* last, match_results& results, const regex& re, match_flag flags,
                 const char* base) {
   const auto& pattern = re.pattern();
@@ -30,7 +17,7 @@ bool find_match(const char* first, const char* last, match_results& results, con
     results.begin_search(re_detail::recorded_groups(*pattern, flags), first, last, pattern);
     return false;
   }
-  return run_matcher(first, last, results, pattern, flags, base);
+  return re_detail::backtracking_matcher::search(first, last, results, pattern, flags, base);
 }
 
 }  // namespace ostrel

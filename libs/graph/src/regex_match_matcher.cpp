@@ -24,6 +24,11 @@ constexpr const char* posix_history_text =
 
 bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
 
+// Out of line, so that the constructor's common path saves no registers for it.
+[[noreturn, gnu::noinline, gnu::cold]] void raise_invalid_pattern() {
+  throw_wrapped(std::invalid_argument(invalid_pattern_text));
+}
+
 }  // namespace
 
 std::int64_t complexity_bound(std::uint64_t subject_length, std::uint64_t pattern_length) noexcept {
@@ -59,19 +64,26 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
       range_last_(last),
       base_(base),
       pattern_(pattern) {
-  if (!pattern_ || pattern_->status != 0) throw_wrapped(std::invalid_argument(invalid_pattern_text));
+  if (!pattern_ || pattern_->status != 0) raise_invalid_pattern();
   const search_plan& plan = pattern_->plan;
-  flags_ = plan.search_flags(flags);
   traits_ = pattern_->traits.get();
+  flags_ = plan.search_flags(flags);
+  word_class_mask_ = pattern_->word_class_mask;
+  dot_newline_mask_ = has(match_flags::dot_skips_line_breaks) ? 2 : 3;
   ignore_case_ = plan.ignore_case;
   posix_ = has(match_flags::posix_rules);
+  capture_groups_ = !has(match_flags::skip_captures);
   if (posix_) {
     posix_candidate_.emplace();
     working_results_ = &*posix_candidate_;
   }
-  capture_groups_ = !has(match_flags::skip_captures);
-  word_class_mask_ = pattern_->word_class_mask;
-  dot_newline_mask_ = has(match_flags::dot_skips_line_breaks) ? 2 : 3;
+}
+
+bool backtracking_matcher::search(const char* first, const char* last, match_results& results,
+                                  const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
+                                  const char* base) {
+  backtracking_matcher matcher(first, last, results, pattern, flags, base);
+  return matcher.find();
 }
 
 // Called once state_count_ has passed state_limit_: true when it has passed
