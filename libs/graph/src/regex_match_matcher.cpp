@@ -79,9 +79,9 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
   }
 }
 
-bool backtracking_matcher::search(const char* first, const char* last, match_results& results,
-                                  const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
-                                  const char* base) {
+[[gnu::flatten]] bool backtracking_matcher::search(const char* first, const char* last, match_results& results,
+                                                   const std::shared_ptr<const regex_pattern>& pattern,
+                                                   match_flag flags, const char* base) {
   backtracking_matcher matcher(first, last, results, pattern, flags, base);
   return matcher.find();
 }

@@ -55,21 +55,25 @@ class backtracking_matcher {
   bool find();
 
   // A search through a matcher that lives for this call only: find_match's
-  // way in, beside the constructor and find so that they are compiled into it.
+  // way in. The constructor, find and the strategies are compiled into it,
+  // since their calls cost as much as a short search's whole set-up.
   static bool search(const char* first, const char* last, match_results& results,
                      const std::shared_ptr<const regex_pattern>& pattern, match_flag flags, const char* base);
 
  private:
-  // Search strategies (regex_match_matcher.cpp).
+  // Search strategies (regex_match_matcher.cpp). search() compiles the
+  // set-up, the strategies and the tear-down into itself; match_here, which
+  // every strategy calls, and the rare continued search stay apart so that
+  // it does not grow a copy of them for each caller.
   bool find_at_any_position();
   bool find_at_line_starts();
   bool find_at_word_starts();
   bool find_at_text_start();
   bool start_search();
-  bool continue_search();
+  [[gnu::noinline]] bool continue_search();
   bool run_strategy();
   bool may_start(char c) const noexcept;
-  bool match_here();
+  [[gnu::noinline]] bool match_here();
   bool match_here_if_possible();
   void record_partial_match();
   bool run_states();
