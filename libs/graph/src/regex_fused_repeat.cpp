@@ -142,12 +142,12 @@ bool build_fused_body(const repeat_state* r, fused_body& body) {
     const int index = item_index(body, item);
     if (index < 0) continue;
     body.item_of[c] = static_cast<std::uint8_t>(index + 1);
+    body.group_icase = icase;
     if (!passes_as_is(item, static_cast<unsigned char>(c))) continue;
     body.item_of[c] |= fused_entry::passes_as_is;
     if ((r->first_map[c] & (first_map_bits::next_path | first_map_bits::target_path)) ==
         first_map_bits::next_path)
       body.steady_states[c] = static_cast<std::uint8_t>(item.states + 1);
-    body.group_icase = icase;
   }
   return body.item_count != 0;
 }
