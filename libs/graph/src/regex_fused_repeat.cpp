@@ -2,11 +2,12 @@
 // is decided by its first character and only tests characters and moves on
 // (non-capturing groups, alternations, jumps, byte sets, literals, dots),
 // the matcher can run whole iterations without the state loop as long as the
-// loop would push no record for them. Each path records the
-// states the loop would visit, so the complexity count stays the same.
-// finish_program reserves the bodies before linking (the buffer must not move
-// afterwards) and fills them once the branch maps are known. Tested by
-// tests/regex/program/fused_repeat_test.cpp and tests/regex/match/fused_repeat_search_test.cpp.
+// loop would push no record for them. Each path records the states the loop
+// would visit, so the complexity count stays the same. finish_program
+// reserves the bodies before linking (the buffer must not move afterwards)
+// and fills them once the branch maps are known. Tested by
+// tests/regex/program/fused_repeat_test.cpp and
+// tests/regex/match/fused_repeat_search_test.cpp.
 #include <cstring>
 
 #include "ostrel/regex/detail/program/program_builder.hpp"
@@ -44,16 +45,19 @@ bool stays_generic(const state* first, const state* end, NextOf next_of) {
   return loop == nullptr || loop->kind != state_kind::jump || next_of(loop) != end;
 }
 
-// Follows one path from the body's start for an iteration that begins with
-// c; false when the path pushes a record, fails on c, tests more characters
-// than an item holds, reaches a branch after a character was consumed, or
-// passes a state that is more than a test or a move. group_icase collects
-// the case mode its group states set (-1 none yet); a path that would change
-// it is not taken. passed receives the branches met.
+// The branches one trace of a path met.
 struct passed_branches {
-  const branch_state* branches[max_fused_path_states + 1];  // in the order passed
-  std::size_t count = 0;
+  const branch_state* branches[max_fused_path_states + 1];  // in the order met
+  std::size_t count = 0;                                    // entries used
 };
+
+// Follows one path from the body's start for an iteration that begins with
+// c; false when a branch on it would push a record or has no way for c, when
+// it tests more characters than an item holds, reaches a branch after a
+// character was consumed, or passes a state that is more than a test or a
+// move. group_icase collects the case mode its group states set (-1 none
+// yet); a path that would change it is not taken. passed receives the
+// branches met.
 
 bool trace_path(const repeat_state* r, unsigned char c, fused_item& item, std::int32_t& group_icase,
                 passed_branches& passed) {
