@@ -116,7 +116,8 @@ class backtracking_matcher {
 
   // Repeats (regex_match_repeats.cpp).
   static std::uint8_t path_bits(const branch_state* s, const char* at, const char* last) noexcept {
-    return at == last ? static_cast<std::uint8_t>(s->can_be_empty) : s->first_map[static_cast<unsigned char>(*at)];
+    if (at == last) return static_cast<std::uint8_t>(s->can_be_empty);
+    return s->first_map[static_cast<unsigned char>(*at)];
   }
   bool can_continue(const repeat_state* s, const char* at) const noexcept;
   bool match_repeat(const repeat_state* s);
