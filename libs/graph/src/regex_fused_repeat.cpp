@@ -2,11 +2,12 @@
 // is decided by its first character and only tests characters and moves on
 // (non-capturing groups, alternations, jumps, byte sets, literals, dots),
 // the matcher can run whole iterations without the state loop as long as the
-// loop would push no record for them. Each path records the
-// states the loop would visit, so the complexity count stays the same.
-// finish_program reserves the bodies before linking (the buffer must not move
-// afterwards) and fills them once the branch maps are known. Tested by
-// tests/regex/program/fused_repeat_test.cpp and tests/regex/match/fused_repeat_search_test.cpp.
+// loop would push no record for them. Each path records the states the loop
+// would visit, so the complexity count stays the same. finish_program
+// reserves the bodies before linking (the buffer must not move afterwards)
+// and fills them once the branch maps are known. Tested by
+// tests/regex/program/fused_repeat_test.cpp and
+// tests/regex/match/fused_repeat_search_test.cpp.
 #include <cstring>
 
 #include "ostrel/regex/detail/program/program_builder.hpp"
@@ -44,13 +45,22 @@ bool stays_generic(const state* first, const state* end, NextOf next_of) {
   return loop == nullptr || loop->kind != state_kind::jump || next_of(loop) != end;
 }
 
+// The branches one trace of a path met.
+struct passed_branches {
+  const branch_state* branches[max_fused_path_states + 1];  // in the order met
+  std::size_t count = 0;                                    // entries used
+};
+
 // Follows one path from the body's start for an iteration that begins with
-// c; false when the path pushes a record, fails on c, tests more characters
-// than an item holds, reaches a branch after a character was consumed, or
-// passes a state that is more than a test or a move. group_icase collects
-// the case mode its group states set (-1 none yet); a path that would change
-// it is not taken.
-bool trace_path(const repeat_state* r, unsigned char c, fused_item& item, std::int32_t& group_icase) {
+// c; false when a branch on it would push a record or has no way for c, when
+// it tests more characters than an item holds, reaches a branch after a
+// character was consumed, or passes a state that is more than a test or a
+// move. group_icase collects the case mode its group states set (-1 none
+// yet); a path that would change it is not taken. passed receives the
+// branches met.
+
+bool trace_path(const repeat_state* r, unsigned char c, fused_item& item, std::int32_t& group_icase,
+                passed_branches& passed) {
   const state* s = r->next.pointer;
   bool consumed = false;
   std::int32_t icase = group_icase;
@@ -64,6 +74,7 @@ bool trace_path(const repeat_state* r, unsigned char c, fused_item& item, std::i
     switch (s->kind) {
       case state_kind::branch: {
         if (consumed) return false;
+        passed.branches[passed.count++] = as<branch_state>(s);
         const std::uint8_t bits = as<branch_state>(s)->first_map[c];
         const bool next = (bits & first_map_bits::next_path) != 0;
         const bool target = (bits & first_map_bits::target_path) != 0;
@@ -132,22 +143,41 @@ bool passes_as_is(const fused_item& item, unsigned char c) {
   }
 }
 
+// Whether every branch a trace passed decides the same way for a and b: the
+// traces of a and b then follow the same path, since nothing else on a path
+// depends on its first character.
+bool decide_alike(const passed_branches& passed, unsigned a, unsigned b) {
+  constexpr std::uint8_t paths = first_map_bits::next_path | first_map_bits::target_path;
+  for (std::size_t i = 0; i < passed.count; ++i) {
+    if ((passed.branches[i]->first_map[a] & paths) != (passed.branches[i]->first_map[b] & paths))
+      return false;
+  }
+  return true;
+}
+
 bool build_fused_body(const repeat_state* r, fused_body& body) {
   std::memset(&body, 0, sizeof body);
   body.group_icase = -1;
+  passed_branches passed;
+  unsigned traced = 0;  // the character of the last trace
+  int index = -1;       // its path, -1 for none
   for (unsigned c = 0; c < 256; ++c) {
-    fused_item item{};
-    std::int32_t icase = body.group_icase;
-    if (!trace_path(r, static_cast<unsigned char>(c), item, icase)) continue;
-    const int index = item_index(body, item);
+    if (c == 0 || !decide_alike(passed, c, traced)) {
+      fused_item item{};
+      std::int32_t icase = body.group_icase;
+      passed.count = 0;
+      traced = c;
+      index = trace_path(r, static_cast<unsigned char>(c), item, icase, passed) ? item_index(body, item) : -1;
+      if (index >= 0) body.group_icase = icase;
+    }
     if (index < 0) continue;
     body.item_of[c] = static_cast<std::uint8_t>(index + 1);
-    if (!passes_as_is(item, static_cast<unsigned char>(c))) continue;
+    const fused_item& path = body.items[index];
+    if (!passes_as_is(path, static_cast<unsigned char>(c))) continue;
     body.item_of[c] |= fused_entry::passes_as_is;
     if ((r->first_map[c] & (first_map_bits::next_path | first_map_bits::target_path)) ==
         first_map_bits::next_path)
-      body.steady_states[c] = static_cast<std::uint8_t>(item.states + 1);
-    body.group_icase = icase;
+      body.steady_states[c] = static_cast<std::uint8_t>(path.states + 1);
   }
   return body.item_count != 0;
 }

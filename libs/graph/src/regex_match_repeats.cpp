@@ -9,11 +9,6 @@
 namespace ostrel {
 namespace re_detail {
 
-std::uint8_t backtracking_matcher::path_bits(const branch_state* s, const char* at, const char* last) noexcept {
-  if (at == last) return static_cast<std::uint8_t>(s->can_be_empty);
-  return s->first_map[static_cast<unsigned char>(*at)];
-}
-
 bool backtracking_matcher::can_continue(const repeat_state* s, const char* at) const noexcept {
   return (path_bits(s, at, range_last_) & first_map_bits::target_path) != 0;
 }

@@ -67,13 +67,27 @@ TEST(fused_repeat_body, is_prepared_for_bodies_of_character_tests) {
   }
 }
 
-TEST(fused_repeat_body, follows_the_case_mode_of_the_pattern) {
-  const ostrel::regex re(std::string("(?:a|b)*"), ostrel::syntax_options::ignore_case);
-  const rd::repeat_state* r = first_generic_repeat(re);
-  ASSERT_NE(r, nullptr);
-  ASSERT_NE(r->fused, nullptr);
-  EXPECT_EQ(r->fused->group_icase, 1);
-  EXPECT_EQ(describe_fused(r), "Aa:6/1 Bb:5/1");
+TEST(fused_repeat_body, records_the_case_mode_its_group_states_set) {
+  struct row {
+    const char* pattern;
+    ostrel::syntax_option options;
+    std::int32_t group_icase;
+    const char* fused;
+  };
+  const row rows[] = {
+      {"(?:a|b)*", ostrel::syntax_options::ignore_case, 1, "Aa:6/1 Bb:5/1"},
+      {"(?:a|b)*", 0, 0, "a:6/1 b:5/1"},
+      {"(?:ab)*", 0, 0, "all:4/1"},  // a path of more than one character sets it too
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.pattern);
+    const ostrel::regex re(std::string(r.pattern), r.options);
+    const rd::repeat_state* repeat = first_generic_repeat(re);
+    ASSERT_NE(repeat, nullptr);
+    ASSERT_NE(repeat->fused, nullptr);
+    EXPECT_EQ(repeat->fused->group_icase, r.group_icase);
+    EXPECT_EQ(describe_fused(repeat), r.fused);
+  }
 }
 
 // The characters whose path is passed without running its test.
