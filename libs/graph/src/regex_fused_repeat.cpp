@@ -194,7 +194,7 @@ void program_builder::reserve_fused_bodies() {
     if (s->kind != state_kind::repeat) continue;
     const auto* r = as<repeat_state>(s);
     const state* end = state_at(offset_of(s) + static_cast<std::size_t>(r->target.distance));
-    if (stays_generic(next_of(s), end, next_of)) ++count;
+    if (stays_generic(next_of(s), end, next_of) && ++count == max_fused_repeats) break;
   }
   fused_slots_ = count;
   if (count == 0) return;

@@ -159,4 +159,23 @@ TEST(fused_repeat_body, marks_the_characters_where_iterations_run_untested) {
   }
 }
 
+TEST(fused_repeat_body, is_given_to_the_first_repeats_of_a_long_program_only) {
+  std::string text;
+  for (std::size_t i = 0; i < rd::max_fused_repeats + 6; ++i) text += "(?:a|b)*c";
+  const ostrel::regex re(text);
+  std::size_t generic = 0;
+  std::size_t fused = 0;
+  bool gap = false;  // a repeat without a body before one with
+  for (const rd::state* s = re.pattern()->first_state; s != nullptr; s = s->next.pointer) {
+    if (s->kind != rd::state_kind::repeat) continue;
+    ++generic;
+    const bool has_body = rd::as<rd::repeat_state>(s)->fused != nullptr;
+    if (has_body && generic > fused + 1) gap = true;
+    if (has_body) ++fused;
+  }
+  EXPECT_EQ(generic, rd::max_fused_repeats + 6);
+  EXPECT_EQ(fused, rd::max_fused_repeats);
+  EXPECT_FALSE(gap);
+}
+
 }  // namespace

@@ -173,10 +173,13 @@ struct branch_state : jump_state {
 
 constexpr std::uint64_t unbounded_repeat = ~std::uint64_t{0};
 
-// Limits of a fused repeat body (below): a path with more character tests, or
+// Limits of fused repeat bodies (below): a path with more character tests, or
 // a body with more distinct paths, is left to the state loop.
 constexpr std::size_t max_fused_tests = 4;
 constexpr std::size_t max_fused_items = 8;
+// Generic repeats of one program that get a fused body, in program order: it
+// bounds the memory a pattern of many repeats takes.
+constexpr std::size_t max_fused_repeats = 64;
 
 // One path through a fused repeat body: the states it passes are character
 // tests and states that only move on (non-capturing group ends, branches
