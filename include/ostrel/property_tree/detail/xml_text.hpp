@@ -1,7 +1,9 @@
 // The text of an XML stream as the parser needs it: every byte the stream
 // buffer delivers plus a closing NUL, and an index of where its line feeds
 // were before the parser rewrote it, so that an error is reported on the line
-// where the reader sees it. Used by read_xml_internal and the GraphML reader.
+// where the reader sees it; a text that is only checked, never rewritten,
+// counts its line feeds when an error needs them. Used by read_xml_internal,
+// the GraphML reader and the ostrel-graph tool.
 // Tested by tests/xml/read_xml_test.cpp.
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_XML_TEXT_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_XML_TEXT_HPP
@@ -19,6 +21,21 @@
 namespace ostrel {
 namespace property_tree {
 namespace detail {
+
+// 1 + `feeds`, saturated at the largest line an error can hold.
+inline std::uint32_t line_after(std::uint64_t feeds) noexcept {
+  constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(feeds >= largest ? largest : feeds + 1);
+}
+
+// The line of the byte at `offset` in a text that was never rewritten.
+inline std::uint32_t line_at(const char* text, std::size_t offset) noexcept {
+  std::uint64_t feeds = 0;
+  for (const char *at = text, *end = text + offset;
+       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))); ++at)
+    ++feeds;
+  return line_after(feeds);
+}
 
 // One bit per byte of the text, set where it held a line feed: an eighth of
 // the text's size, where a copy of the text would cost all of it.
@@ -40,8 +57,7 @@ class line_feed_index {
     std::uint64_t feeds = 0;
     for (std::size_t word = 0; word < offset / 64; ++word) feeds += popcount(bits_[word]);
     if (offset % 64) feeds += popcount(bits_[offset / 64] & ((std::uint64_t(1) << (offset % 64)) - 1));
-    constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(feeds >= largest ? largest : feeds + 1);
+    return line_after(feeds);
   }
 
   void release() noexcept { std::vector<std::uint64_t>().swap(bits_); }
