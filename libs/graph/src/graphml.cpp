@@ -89,7 +89,7 @@ class graphml_interpreter {
   void run(std::istream& in, unsigned long long desired_idx) {
     namespace xml = property_tree::xml_parser;
     // Every id table points into the text, so it lives to the end.
-    std::vector<char> text = xml::detail::read_stream_text(in, std::string());
+    property_tree::detail::text_bytes text = xml::detail::read_stream_text(in, std::string());
     graphml_outline outline(text.data());
     xml::detail::check_text(text, outline, std::string());
     text_ = text.data();

@@ -58,9 +58,9 @@ inline const std::string& comment_key() {
 
 // The stream's bytes, NUL-terminated; "read error" when the stream is not
 // good once its buffer is drained.
-inline std::vector<char> read_stream_text(std::istream& in, const std::string& file_name) {
+inline property_tree::detail::text_bytes read_stream_text(std::istream& in, const std::string& file_name) {
   in.unsetf(std::ios_base::skipws);
-  std::vector<char> bytes;
+  property_tree::detail::text_bytes bytes;
   property_tree::detail::read_stream_bytes(in, bytes);
   if (!in.good())
     throw_wrapped(xml_parser_error("read error", file_name, 0),
@@ -102,7 +102,7 @@ inline void parse_text(property_tree::detail::xml_dom::dom_document& document,
 // Checks the NUL-terminated `text` as parse_text reads it with the options
 // drop_comments | condense_whitespace, reporting its elements to `observer`
 // and leaving it unchanged; a rejected text fails exactly as parse_text does.
-inline void check_text(std::vector<char>& text, property_tree::detail::xml_dom::element_observer& observer,
+inline void check_text(property_tree::detail::text_bytes& text, property_tree::detail::xml_dom::element_observer& observer,
                        const std::string& file_name) {
   namespace dom = property_tree::detail::xml_dom;
   char* const start = text.data();

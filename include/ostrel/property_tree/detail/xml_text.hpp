@@ -14,13 +14,41 @@
 #include <ios>
 #include <istream>
 #include <limits>
+#include <memory>
+#include <new>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrel {
 namespace property_tree {
 namespace detail {
+
+// Leaves a char it constructs without a value uninitialised, so that sizing
+// the text buffer before the stream buffer fills it does not first write
+// zeros over the whole text.
+template <class T>
+struct uninitialised_allocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = uninitialised_allocator<U>;
+  };
+  uninitialised_allocator() noexcept = default;
+  template <class U>
+  uninitialised_allocator(const uninitialised_allocator<U>&) noexcept {}
+
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
+using text_bytes = std::vector<char, uninitialised_allocator<char>>;
 
 // 1 + `feeds`, saturated at the largest line an error can hold.
 inline std::uint32_t line_after(std::uint64_t feeds) noexcept {
@@ -71,14 +99,14 @@ class line_feed_index {
 };
 
 struct xml_text {
-  std::vector<char> bytes;  // the stream's bytes and a closing NUL, parsed in place
+  text_bytes bytes;  // the stream's bytes and a closing NUL, parsed in place
   line_feed_index lines;    // where the line feeds were before parsing
 };
 
 // Every byte `in`'s buffer delivers, read through the buffer without touching
 // the stream's state. Sizes the buffer up front when the stream can tell how
 // much is left, so a large text is not copied while it grows.
-inline void read_stream_bytes(std::istream& in, std::vector<char>& bytes) {
+inline void read_stream_bytes(std::istream& in, text_bytes& bytes) {
   std::streambuf* buffer = in.rdbuf();
   if (!buffer) return;
   const auto here = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
