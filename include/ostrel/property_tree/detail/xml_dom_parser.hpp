@@ -54,7 +54,7 @@ class dom_parser {
 
  public:
   // Builds the nodes of `document`, whose open-element stack it uses.
-  dom_parser(dom_document& document, char* text) noexcept
+  dom_parser(dom_document& document, char* text)
       : document_(&document), last_child_(&document.last_children_), p_(text) {
     static_assert(!checking, "a checking parse has an observer, not a document");
     last_child_->assign(1, nullptr);
@@ -290,19 +290,7 @@ class dom_parser {
     char* name = p_;
     while (is(*p_, attribute_name_byte)) ++p_;
     char* const name_end = p_;
-    dom_attribute* attribute = nullptr;
-    if constexpr (!checking) {
-      attribute = document_->arena_.template make<dom_attribute>();
-      attribute->name_ = name;
-      attribute->name_length_ = static_cast<std::uint64_t>(name_end - name);
-      if (last)
-        last->next_ = attribute;
-      else
-        element->first_attribute_ = attribute;
-    } else {
-      (void)element;
-      (void)last;
-    }
+    dom_attribute* attribute = append_attribute(element, last, name, name_end);
     skip_white_space();
     if (*p_ != '=') fail(messages::expected_equals, p_);
     ++p_;
@@ -317,14 +305,31 @@ class dom_parser {
     if (*p_ == 0) fail(messages::expected_quote, p_);
     ++p_;
     terminate(end);
+    set_value(attribute, value, end);
+    skip_white_space();
+    return attribute;
+  }
+
+  dom_attribute* append_attribute(dom_node* element, dom_attribute* last, char* name, char* name_end) {
+    if constexpr (checking) {
+      return nullptr;
+    } else {
+      dom_attribute* attribute = document_->arena_.template make<dom_attribute>();
+      attribute->name_ = name;
+      attribute->name_length_ = static_cast<std::uint64_t>(name_end - name);
+      if (last)
+        last->next_ = attribute;
+      else
+        element->first_attribute_ = attribute;
+      return attribute;
+    }
+  }
+
+  static void set_value(dom_attribute* attribute, char* value, char* end) noexcept {
     if constexpr (!checking) {
       attribute->value_ = value;
       attribute->value_length_ = static_cast<std::uint64_t>(end - value);
-    } else {
-      (void)value;
     }
-    skip_white_space();
-    return attribute;
   }
 
   // Decodes references in place over the bytes of class ValueByte (an
