@@ -15,7 +15,6 @@
 #include <istream>
 #include <limits>
 #include <memory>
-#include <new>
 #include <streambuf>
 #include <string>
 #include <utility>
@@ -25,30 +24,42 @@ namespace ostrel {
 namespace property_tree {
 namespace detail {
 
-// Leaves a char it constructs without a value uninitialised, so that sizing
-// the text buffer before the stream buffer fills it does not first write
-// zeros over the whole text.
-template <class T>
-struct uninitialised_allocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = uninitialised_allocator<U>;
-  };
-  uninitialised_allocator() noexcept = default;
-  template <class U>
-  uninitialised_allocator(const uninitialised_allocator<U>&) noexcept {}
+// The bytes of a text, grown without first writing zeros over the room the
+// stream buffer then fills, and moved by memcpy when it grows.
+class text_bytes {
+ public:
+  char* data() noexcept { return bytes_.get(); }
+  const char* data() const noexcept { return bytes_.get(); }
+  std::size_t size() const noexcept { return size_; }
+  std::size_t capacity() const noexcept { return capacity_; }
 
-  template <class U>
-  void construct(U* at) noexcept {
-    ::new (static_cast<void*>(at)) U;
+  void reserve(std::size_t wanted) {
+    if (wanted <= capacity_) return;
+    std::unique_ptr<char[]> larger(new char[wanted]);
+    if (size_ != 0) std::memcpy(larger.get(), bytes_.get(), size_);
+    bytes_ = std::move(larger);
+    capacity_ = wanted;
   }
-  template <class U, class... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+
+  // Room for `count` more bytes after the last one, at least doubling the
+  // capacity when it grows; the caller writes there and then calls `extend`.
+  char* room_for(std::size_t count) {
+    if (capacity_ - size_ < count) reserve(size_ + (count > size_ ? count : size_));
+    return bytes_.get() + size_;
   }
+  void extend(std::size_t count) noexcept { size_ += count; }
+
+  void push_back(char c) {
+    *room_for(1) = c;
+    ++size_;
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;  // capacity_ bytes, the first size_ of them in use
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
-using text_bytes = std::vector<char, uninitialised_allocator<char>>;
 
 // 1 + `feeds`, saturated at the largest line an error can hold.
 inline std::uint32_t line_after(std::uint64_t feeds) noexcept {
@@ -99,8 +110,8 @@ class line_feed_index {
 };
 
 struct xml_text {
-  text_bytes bytes;  // the stream's bytes and a closing NUL, parsed in place
-  line_feed_index lines;    // where the line feeds were before parsing
+  text_bytes bytes;       // the stream's bytes and a closing NUL, parsed in place
+  line_feed_index lines;  // where the line feeds were before parsing
 };
 
 // Every byte `in`'s buffer delivers, read through the buffer without touching
@@ -117,12 +128,11 @@ inline void read_stream_bytes(std::istream& in, text_bytes& bytes) {
   }
   constexpr std::size_t chunk = 1 << 16;  // growth step when the size is not known
   for (;;) {
-    const std::size_t used = bytes.size();
-    const std::size_t want = bytes.capacity() > used ? bytes.capacity() - used : chunk;
-    bytes.resize(used + want);
-    const std::streamsize got = buffer->sgetn(bytes.data() + used, static_cast<std::streamsize>(want));
-    bytes.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
+    const std::size_t free = bytes.capacity() - bytes.size();
+    const std::size_t want = free != 0 ? free : chunk;
+    const std::streamsize got = buffer->sgetn(bytes.room_for(want), static_cast<std::streamsize>(want));
     if (got <= 0) return;
+    bytes.extend(static_cast<std::size_t>(got));
   }
 }
 
