@@ -207,15 +207,17 @@ TEST(xml_dom, rejects_bad_text_with_fixed_message_and_position) {
 // A text cut inside any look-ahead ends in its NUL; the parser must stop
 // there. Under AddressSanitizer a read past the end of the exactly sized
 // buffer is a report, not a silent success.
+// Texts whose every cut ends inside some look-ahead.
+const char* const cut_documents[] = {"<a><![CDATA[x]]></a>",
+                                     "<a><!-- c --></a>",
+                                     "<!DOCTYPE g [ [x] ]><g/>",
+                                     "<?xml version='1.0'?><g/>",
+                                     "<a>&amp;&apos;&quot;&#x41;&#65;</a>",
+                                     "<a v='&lt;&gt;'/>",
+                                     "\xEF\xBB\xBF<a/>"};
+
 TEST(xml_dom, text_cut_inside_a_lookahead_never_reads_past_its_end) {
-  const char* documents[] = {"<a><![CDATA[x]]></a>",
-                             "<a><!-- c --></a>",
-                             "<!DOCTYPE g [ [x] ]><g/>",
-                             "<?xml version='1.0'?><g/>",
-                             "<a>&amp;&apos;&quot;&#x41;&#65;</a>",
-                             "<a v='&lt;&gt;'/>",
-                             "\xEF\xBB\xBF<a/>"};
-  for (const char* full : documents) {
+  for (const char* full : cut_documents) {
     const std::string whole = full;
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
       SCOPED_TRACE(whole.substr(0, cut));
@@ -350,6 +352,10 @@ TEST(xml_dom, checking_fails_where_parsing_fails_and_writes_nothing) {
     texts.emplace_back("<a>x &#32; y\n\n&#x110000;</a>", mode);
     texts.emplace_back("<g><n id='1'><d>t</d></n><n/>text<!-- c --><![CDATA[<x>]]></g><h/>", mode);
   }
+  for (const char* full : cut_documents)  // exactly sized buffers: a read past the end is an ASan report
+    for (std::size_t cut = 0; cut < std::char_traits<char>::length(full); ++cut)
+      for (int mode : {verbatim, comments, condense, comments | condense})
+        texts.emplace_back(std::string(full, cut), mode);
   texts.emplace_back(nested(dom::max_element_depth, "<leaf/>"), condense);
   texts.emplace_back(nested(dom::max_element_depth, "x"), condense);
   for (const auto& t : texts) {
