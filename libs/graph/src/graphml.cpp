@@ -106,6 +106,7 @@ class graphml_interpreter {
     for (const key_default& d : graph_defaults_) builder_.put_graph_property(*d.name, *d.text, *d.type);
     std::vector<std::size_t> graphs;
     collect_graphs(outline, desired_idx, graphs);
+    vertices_.reserve(count_nodes(outline, graphs));
     for (const std::size_t graph : graphs) read_vertices(outline, graph);
     for (const std::size_t graph : graphs) read_edges(outline, graph);
   }
@@ -178,6 +179,14 @@ class graphml_interpreter {
     const std::size_t end = outline.end_of_graph(graph);
     for (std::size_t entry = graphml_outline::first_inside(graph); entry < end; entry = outline.next(entry))
       if (outline.kind(entry) == kind) read(entry);
+  }
+
+  // The node elements of the graphs to read: about the number of vertices,
+  // which edges to undeclared nodes can only raise.
+  static std::size_t count_nodes(const graphml_outline& outline, const std::vector<std::size_t>& graphs) {
+    std::size_t nodes = 0;
+    for (const std::size_t graph : graphs) for_each_child(outline, graph, outline_kind::node, [&](std::size_t) { ++nodes; });
+    return nodes;
   }
 
   void deliver_graph_data(const graphml_outline& outline, std::size_t graph) {

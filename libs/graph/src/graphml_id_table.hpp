@@ -32,10 +32,19 @@ class id_table {
     return nullptr;
   }
 
+  // Makes room for `count` entries in all, so that filling the table up to
+  // that many moves no entry and touches no new memory.
+  void reserve(std::size_t count) {
+    if (fits(count)) return;
+    std::size_t size = slots_.empty() ? 64 : 2 * slots_.size();
+    while (10 * count > 7 * size) size *= 2;
+    rehash(size);
+  }
+
   // Stores `value` for an id that is not in the table yet. The reference, like
   // every pointer into the table, stays valid until the next insert.
   Value& insert(std::string_view id, Value&& value) {
-    if (10 * (count_ + 1) > 7 * slots_.size()) grow();
+    if (!fits(count_ + 1)) rehash(slots_.empty() ? 64 : 2 * slots_.size());
     const std::uint64_t hash = hash_of(id);
     slot& s = slots_[free_slot(hash)];
     static const char empty_id[1] = {0};
@@ -90,6 +99,8 @@ class id_table {
 
   std::size_t mask() const noexcept { return slots_.size() - 1; }
 
+  bool fits(std::size_t count) const noexcept { return 10 * count <= 7 * slots_.size(); }
+
   // Where an id's probe starts: the top bits of its hash, the best mixed ones.
   std::size_t home_of(std::uint64_t hash) const noexcept { return static_cast<std::size_t>(hash >> shift_); }
 
@@ -99,10 +110,11 @@ class id_table {
     return at;
   }
 
-  // Moves every entry to a table twice the size. While the table's index
-  // fits in the hash bits a slot keeps, no id is read again from the text.
-  void grow() {
-    std::vector<slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+  // Moves every entry to a table of `size` slots, a larger power of two.
+  // While the table's index fits in the hash bits a slot keeps, no id is
+  // read again from the text.
+  void rehash(std::size_t size) {
+    std::vector<slot> old(size);
     old.swap(slots_);
     shift_ = 64 - index_bits(slots_.size());
     const bool kept_bits_suffice = 64 - shift_ <= kept_hash_bits;
