@@ -110,8 +110,7 @@ const build_row build_rows[] = {
     {"<?xml version='1.0'?><?pi stuff?><!DOCTYPE g [<!ENTITY x '>'> ]  ><g/>", verbatim, "g{}"},
     {"<!DOCTYPE g><!other ><g/>", verbatim, "g{}"},
     {"<a>&amp;&apos;&gt;&lt;&quot;&AMP;&bogus;&amp</a>", verbatim, "a{\"&'><\"&AMP;&bogus;&amp\"}"},
-    {"<a>&#65;&#x41;&#xE9;&#x20AC;&#x1F600;</a>", verbatim,
-     "a{\"AA\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"}"},
+    {"<a>&#65;&#x41;&#xE9;&#x20AC;&#x1F600;</a>", verbatim, "a{\"AA\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"}"},
     {"<a v='&lt;&#x41;&'/>", verbatim, "a[@v=<A&]{}"},
     {"<a>x<b/>y</a>", condense, "a{\"x\"b{}\"y\"}"},
     {"<\xC3\xA9 \xC3\xA0='1'/>", verbatim, "\xC3\xA9[@\xC3\xA0=1]{}"},
@@ -372,7 +371,8 @@ TEST(xml_dom, one_element_parse_gives_that_element_of_the_whole_document) {
   for (int i = 0; i < 2000; ++i) wide += "<n id='" + std::to_string(i) + "'>t</n>";
   wide += "</wide>";
   const std::string texts[] = {
-      "<?xml version='1.0'?><graphml a='1'>\n  <key id='k&amp;' for=\"node\"><default> two \n words </default></key>"
+      "<?xml version='1.0'?><graphml a='1'>\n  <key id='k&amp;' for=\"node\"><default> two \n words "
+      "</default></key>"
       "<graph e='d'><node id='n1'>x<data key='k'> a &lt; b <![CDATA[ c  d ]]> e </data><!-- c --></node>"
       "<graph><node id='n2'/></graph>tail</graph></graphml>",
       "<a>x<b/>y</a><c v='&#x41;'/>",

@@ -100,7 +100,8 @@ class graphml_interpreter {
   using dom_document = property_tree::detail::xml_dom::dom_document;
 
   void interpret(const graphml_outline& outline, unsigned long long desired_idx) {
-    if (!outline.has_root()) property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("graphml"));
+    if (!outline.has_root())
+      property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("graphml"));
     read_keys(outline);
     sort_defaults();
     for (const key_default& d : graph_defaults_) builder_.put_graph_property(*d.name, *d.text, *d.type);
@@ -115,8 +116,8 @@ class graphml_interpreter {
   // the next one is parsed. Every entry is parsed at most once, as parsing
   // rewrites it; a graph's start tag and its children are distinct entries.
   const dom_node& element(const graphml_outline& outline, std::size_t entry, bool start_tag_only = false) {
-    return document_->parse_element<property_tree::detail::xml_dom::condense_text>(text_ + outline.offset(entry),
-                                                                                  start_tag_only);
+    return document_->parse_element<property_tree::detail::xml_dom::condense_text>(
+        text_ + outline.offset(entry), start_tag_only);
   }
 
   void read_keys(const graphml_outline& outline) {
@@ -156,7 +157,8 @@ class graphml_interpreter {
   // followed by the graphs nested in it, depth first in document order (which
   // is the order of their entries inside it), and delivers the data of the
   // first selected graph.
-  void collect_graphs(const graphml_outline& outline, unsigned long long desired_idx, std::vector<std::size_t>& list) {
+  void collect_graphs(const graphml_outline& outline, unsigned long long desired_idx,
+                      std::vector<std::size_t>& list) {
     unsigned long long counter = 0;
     bool is_root = true;
     for (std::size_t graph = 0; graph < outline.size(); graph = outline.next(graph)) {
@@ -164,7 +166,8 @@ class graphml_interpreter {
       if (counter == desired_idx || desired_idx == all_graphs) {
         list.push_back(graph);
         if (is_root) deliver_graph_data(outline, graph);
-        for (std::size_t inner = graphml_outline::first_inside(graph); inner < outline.end_of_graph(graph); ++inner)
+        for (std::size_t inner = graphml_outline::first_inside(graph); inner < outline.end_of_graph(graph);
+             ++inner)
           if (outline.kind(inner) == outline_kind::graph) list.push_back(inner);
         if (desired_idx != all_graphs) return;
         is_root = false;
@@ -175,7 +178,8 @@ class graphml_interpreter {
 
   // Calls `read` with each child of `graph` of this kind, in document order.
   template <class Read>
-  static void for_each_child(const graphml_outline& outline, std::size_t graph, outline_kind kind, Read read) {
+  static void for_each_child(const graphml_outline& outline, std::size_t graph, outline_kind kind,
+                             Read read) {
     const std::size_t end = outline.end_of_graph(graph);
     for (std::size_t entry = graphml_outline::first_inside(graph); entry < end; entry = outline.next(entry))
       if (outline.kind(entry) == kind) read(entry);
@@ -185,7 +189,8 @@ class graphml_interpreter {
   // which edges to undeclared nodes can only raise.
   static std::size_t count_nodes(const graphml_outline& outline, const std::vector<std::size_t>& graphs) {
     std::size_t nodes = 0;
-    for (const std::size_t graph : graphs) for_each_child(outline, graph, outline_kind::node, [&](std::size_t) { ++nodes; });
+    for (const std::size_t graph : graphs)
+      for_each_child(outline, graph, outline_kind::node, [&](std::size_t) { ++nodes; });
     return nodes;
   }
 
@@ -211,7 +216,8 @@ class graphml_interpreter {
   }
 
   void read_edges(const graphml_outline& outline, std::size_t graph) {
-    const bool default_directed = required_attribute(element(outline, graph, true), "edgedefault") == "directed";
+    const bool default_directed =
+        required_attribute(element(outline, graph, true), "edgedefault") == "directed";
     for_each_child(outline, graph, outline_kind::edge, [&](std::size_t entry) {
       const dom_node& edge = element(outline, entry);
       const std::string_view source = required_attribute(edge, "source");
@@ -261,10 +267,10 @@ class graphml_interpreter {
     return declared ? *declared : undeclared;
   }
 
-  mutate_graph& builder_;                            // the caller's graph
-  char* text_ = nullptr;                             // the checked text; its entries are parsed in place
+  mutate_graph& builder_;  // the caller's graph
+  char* text_ = nullptr;   // the checked text; its entries are parsed in place
   std::unique_ptr<dom_document> document_ = dom_document::create();  // holds the entry parsed last
-  graphml_detail::id_table<key_declaration> keys_;   // the last declaration of each key id
+  graphml_detail::id_table<key_declaration> keys_;                   // the last declaration of each key id
   std::map<std::string, std::string> key_defaults_;  // by key id, in byte order: the text of each default
   std::vector<key_default> graph_defaults_, node_defaults_, edge_defaults_;  // key_defaults_ split by domain
   graphml_detail::id_table<any> vertices_;  // descriptor of each vertex, by GraphML node id

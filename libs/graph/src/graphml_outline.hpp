@@ -35,9 +35,13 @@ class graphml_outline final : public property_tree::detail::xml_dom::element_obs
 
   bool has_root() const noexcept { return has_root_; }
   std::size_t size() const noexcept { return entries_.size(); }
-  outline_kind kind(std::size_t entry) const noexcept { return static_cast<outline_kind>(entries_[entry] & 7); }
+  outline_kind kind(std::size_t entry) const noexcept {
+    return static_cast<outline_kind>(entries_[entry] & 7);
+  }
   // Offset in the text of the element's "<".
-  std::size_t offset(std::size_t entry) const noexcept { return static_cast<std::size_t>(entries_[entry] >> 3); }
+  std::size_t offset(std::size_t entry) const noexcept {
+    return static_cast<std::size_t>(entries_[entry] >> 3);
+  }
   // For a graph: the entry just past everything inside it.
   std::size_t end_of_graph(std::size_t graph) const noexcept { return offset(graph + 1); }
   // The entry after `entry` at the same level: past a graph's inner entries.
@@ -92,7 +96,9 @@ class graphml_outline final : public property_tree::detail::xml_dom::element_obs
     return (static_cast<std::uint64_t>(value) << 3) | static_cast<std::uint64_t>(kind);
   }
 
-  void note(outline_kind kind, const char* lt) { entries_.push_back(word(kind, static_cast<std::size_t>(lt - text_))); }
+  void note(outline_kind kind, const char* lt) {
+    entries_.push_back(word(kind, static_cast<std::size_t>(lt - text_)));
+  }
 
   role open_graph(const char* lt) {
     open_graphs_.push_back(entries_.size());
@@ -101,11 +107,11 @@ class graphml_outline final : public property_tree::detail::xml_dom::element_obs
     return role::graph;
   }
 
-  const char* text_;                       // the text being checked, for offsets
-  bool has_root_ = false;                  // whether a top-level graphml element was seen
-  std::vector<role> open_;                 // the role of each open element, the document first
-  std::vector<std::size_t> open_graphs_;   // the entries of the graphs open around the cursor
-  std::vector<std::uint64_t> entries_;     // offset * 8 + kind, in document order
+  const char* text_;                      // the text being checked, for offsets
+  bool has_root_ = false;                 // whether a top-level graphml element was seen
+  std::vector<role> open_;                // the role of each open element, the document first
+  std::vector<std::size_t> open_graphs_;  // the entries of the graphs open around the cursor
+  std::vector<std::uint64_t> entries_;    // offset * 8 + kind, in document order
 };
 
 }  // namespace graphml_detail

@@ -444,12 +444,12 @@ class dom_parser {
     return out;
   }
 
-  dom_document* document_ = nullptr;                 // the document being built; null when checking
-  std::vector<dom_node*>* last_child_ = nullptr;     // by open depth: the last child there (0: the top level)
-  element_observer* observer_ = nullptr;             // told of every element when checking
-  dom_node* open_ = nullptr;                         // the node whose content is being read; null when checking
-  char* p_;                                          // the cursor: the next byte to read
-  std::size_t depth_ = 0;                            // elements open around the cursor
+  dom_document* document_ = nullptr;              // the document being built; null when checking
+  std::vector<dom_node*>* last_child_ = nullptr;  // by open depth: the last child there (0: the top level)
+  element_observer* observer_ = nullptr;          // told of every element when checking
+  dom_node* open_ = nullptr;                      // the node whose content is being read; null when checking
+  char* p_;                                       // the cursor: the next byte to read
+  std::size_t depth_ = 0;                         // elements open around the cursor
 };
 
 template <int Mode>

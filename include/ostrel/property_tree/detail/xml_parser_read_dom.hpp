@@ -95,22 +95,25 @@ inline void parse_text(property_tree::detail::xml_dom::dom_document& document,
     else
       document.parse<0>(start);
   } catch (const dom::parse_error& error) {
-    throw_rejected_text(error, file_name, text.lines.line_of(static_cast<std::size_t>(error.position() - start)));
+    throw_rejected_text(error, file_name,
+                        text.lines.line_of(static_cast<std::size_t>(error.position() - start)));
   }
 }
 
 // Checks the NUL-terminated `text` as parse_text reads it with the options
 // drop_comments | condense_whitespace, reporting its elements to `observer`
 // and leaving it unchanged; a rejected text fails exactly as parse_text does.
-inline void check_text(property_tree::detail::text_bytes& text, property_tree::detail::xml_dom::element_observer& observer,
+inline void check_text(property_tree::detail::text_bytes& text,
+                       property_tree::detail::xml_dom::element_observer& observer,
                        const std::string& file_name) {
   namespace dom = property_tree::detail::xml_dom;
   char* const start = text.data();
   try {
     dom::check_document<dom::condense_text>(start, observer);
   } catch (const dom::parse_error& error) {
-    throw_rejected_text(error, file_name,
-                        property_tree::detail::line_at(start, static_cast<std::size_t>(error.position() - start)));
+    throw_rejected_text(
+        error, file_name,
+        property_tree::detail::line_at(start, static_cast<std::size_t>(error.position() - start)));
   }
 }
 

@@ -60,7 +60,6 @@ class text_bytes {
   std::size_t capacity_ = 0;
 };
 
-
 // 1 + `feeds`, saturated at the largest line an error can hold.
 inline std::uint32_t line_after(std::uint64_t feeds) noexcept {
   constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
