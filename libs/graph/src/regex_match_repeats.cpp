@@ -1,18 +1,13 @@
-// Repeats in the matcher: the generic repeat with its iteration counters,
-// and the four single-character repeats, which consume their whole run in
-// one step and give characters back (greedy) or take more (lazy) inside one
-// stack record instead of one record per character. Tested by
-// tests/regex/match/.
+// Repeats in the matcher: the generic repeat with its iteration counters and
+// its fused iterations, and the four single-character repeats, which consume
+// their whole run in one step and give characters back (greedy) or take more
+// (lazy) inside one stack record instead of one record per character. Tested
+// by tests/regex/match/.
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
 
 namespace ostrel {
 namespace re_detail {
-
-std::uint8_t backtracking_matcher::path_bits(const branch_state* s, const char* at, const char* last) noexcept {
-  if (at == last) return static_cast<std::uint8_t>(s->can_be_empty);
-  return s->first_map[static_cast<unsigned char>(*at)];
-}
 
 bool backtracking_matcher::can_continue(const repeat_state* s, const char* at) const noexcept {
   return (path_bits(s, at, range_last_) & first_map_bits::target_path) != 0;
@@ -43,15 +38,18 @@ bool backtracking_matcher::search_counter(repeat_counter& counter, std::int32_t 
 }
 
 repeat_counter& backtracking_matcher::find_counter(const repeat_state* s, bool& carried_over) {
-  if (stack_.top_kind() == record_kind::repeat_counter &&
-      stack_.top<repeat_counter_record>().counter.id == s->repeat_id && counter_head_->id == s->repeat_id) {
+  const std::int32_t id = s->repeat_id;
+  if (counter_head_->id == id && stack_.top_kind() == record_kind::repeat_counter &&
+      stack_.top<repeat_counter_record>().counter.id == id) {
     carried_over = true;
     return *counter_head_;
   }
-  repeat_counter_record& r = push<repeat_counter_record>(
-      record_kind::repeat_counter, repeat_counter{counter_head_, s->repeat_id, 0, position_});
+  repeat_counter* previous = counter_head_;
+  repeat_counter_record& r =
+      push<repeat_counter_record>(record_kind::repeat_counter, repeat_counter{previous, id, 0, position_});
   counter_head_ = &r.counter;
-  carried_over = search_counter(r.counter, s->repeat_id, innermost_frame());
+  // Below the first counter there is only the sentinel, which carries nothing.
+  carried_over = previous != &root_counter_ && search_counter(r.counter, id, innermost_frame());
   return r.counter;
 }
 
@@ -81,7 +79,8 @@ bool backtracking_matcher::match_repeat(const repeat_state* s) {
   if (counter.count >= s->min) {
     if (greedy) {
       if (counter.count < s->max && take) {
-        if (alt) push_alternative(s->target.pointer, position_, false);
+        if (!alt) return enter_body(s, counter);
+        push_alternative(s->target.pointer, position_, false);
         ++counter.count;
         current_state_ = s->next.pointer;
         return true;
@@ -98,9 +97,101 @@ bool backtracking_matcher::match_repeat(const repeat_state* s) {
     }
   }
   if (!take || counter.count >= s->max) return false;
+  return enter_body(s, counter);
+}
+
+// An iteration that pushes no record; with a fused body, the iterations
+// after it that would push none either run here too.
+bool backtracking_matcher::enter_body(const repeat_state* s, repeat_counter& counter) {
   ++counter.count;
   current_state_ = s->next.pointer;
+  const fused_body* body = s->fused;
+  if (body != nullptr && (body->group_icase < 0 || (body->group_icase != 0) == ignore_case_))
+    run_fused_iterations(s, *body, counter);
   return true;
+}
+
+// Runs iterations while each one's path passes whole and the repeat, back at
+// its state, would start the next without a record (it has no way out there,
+// or must iterate): the state loop would then only have walked the path. Each
+// iteration adds the states the loop would have visited. Stops with
+// current_state_ where the loop takes over: the body when the path at
+// position_ does not pass (the loop then fails it the same way), the repeat
+// when it would push or leave.
+void backtracking_matcher::run_fused_iterations(const repeat_state* s, const fused_body& body,
+                                                repeat_counter& counter) {
+  const char* p = position_;
+  std::uint64_t count = counter.count;
+  std::int64_t states = 0;
+  const std::uint8_t as_is = ignore_case_ ? 0 : fused_entry::passes_as_is;
+  for (;;) {
+    if (p == range_last_) break;
+    const std::uint8_t entry = body.item_of[static_cast<unsigned char>(*p)];
+    const std::uint8_t item = entry & fused_entry::item_mask;
+    if (item == 0) break;
+    const fused_item& path = body.items[item - 1];
+    const char* end = (entry & as_is) != 0 ? p + 1 : pass_fused_item(path, p);
+    if (end == nullptr || end == p) break;
+    states += path.states;
+    // A stretch of characters where the repeat can only iterate and each path
+    // passes without a test: one table lookup per iteration.
+    if (as_is != 0) {
+      while (end != range_last_ && count < s->max) {
+        const std::uint8_t steady = body.steady_states[static_cast<unsigned char>(*end)];
+        if (steady == 0) break;
+        states += steady;
+        ++count;
+        p = end++;
+      }
+    }
+    const std::uint8_t bits = path_bits(s, end, range_last_);
+    const bool take = (bits & first_map_bits::next_path) != 0;
+    const bool alt = (bits & first_map_bits::target_path) != 0;
+    if (!take || count >= s->max || (alt && count >= s->min)) {
+      position_ = end;
+      current_state_ = s;
+      counter.start = p;
+      counter.count = count;
+      state_count_ += states;
+      return;
+    }
+    ++states;  // the repeat's own visit
+    ++count;
+    p = end;
+  }
+  position_ = p;
+  counter.start = p;
+  counter.count = count;
+  state_count_ += states;
+}
+
+// The end of the characters the path's tests accept from p, or null.
+const char* backtracking_matcher::pass_fused_item(const fused_item& path, const char* p) const {
+  for (std::uint32_t i = 0; i < path.test_count; ++i) {
+    const state* test = path.tests[i];
+    switch (test->kind) {
+      case state_kind::byte_set: {
+        const std::uint8_t* map = as<byte_set_state>(test)->map;
+        if (p == range_last_) return nullptr;
+        if (map[static_cast<unsigned char>(traits_->translate(*p, ignore_case_))] == 0) return nullptr;
+        ++p;
+        break;
+      }
+      case state_kind::any_char:
+        if (p == range_last_ || !passes_dot(*p, as<any_char_state>(test)->newline_mode)) return nullptr;
+        ++p;
+        break;
+      default: {
+        const literal_state* literal = as<literal_state>(test);
+        const char* chars = literal_chars(literal);
+        for (std::uint32_t k = 0; k < literal->length; ++k, ++p) {
+          if (p == range_last_ || traits_->translate(*p, ignore_case_) != chars[k]) return nullptr;
+        }
+        break;
+      }
+    }
+  }
+  return p;
 }
 
 bool backtracking_matcher::unwind_lazy_repeat_step() {
@@ -133,18 +224,27 @@ bool backtracking_matcher::passes_single(const repeat_state* s, const char* at) 
 const char* backtracking_matcher::run_single(const repeat_state* s, const char* from, std::uint64_t want) const {
   const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - from);
   const char* limit = from + static_cast<std::ptrdiff_t>(want < left ? want : left);
-  if (is_fast_dot(s)) return limit;
   const char* p = from;
   const state* body = s->next.pointer;
-  if (!ignore_case_ && s->kind == state_kind::repeat_literal_char) {
-    const char c = literal_chars(as<literal_state>(body))[0];
-    while (p != limit && *p == c) ++p;
-  } else if (!ignore_case_ && s->kind == state_kind::repeat_byte_set) {
-    const std::uint8_t* map = as<byte_set_state>(body)->map;
-    while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
-  } else {
-    while (p != limit && passes_single(s, p)) ++p;
+  switch (s->kind) {
+    case state_kind::repeat_byte_set: {
+      if (ignore_case_) break;
+      const std::uint8_t* map = as<byte_set_state>(body)->map;
+      while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
+      return p;
+    }
+    case state_kind::repeat_literal_char: {
+      if (ignore_case_) break;
+      const char c = literal_chars(as<literal_state>(body))[0];
+      while (p != limit && *p == c) ++p;
+      return p;
+    }
+    case state_kind::repeat_any_char:
+      if (is_fast_dot(s)) return limit;
+      break;
+    default: break;
   }
+  while (p != limit && passes_single(s, p)) ++p;
   return p;
 }
 

@@ -30,45 +30,24 @@ class depth_guard {
 
 }  // namespace
 
-// The run loop sits beside the dispatch so that the handlers of the common
-// states are inlined into it.
-bool backtracking_matcher::run_states() {
-  if (++nesting_depth_ > max_run_nesting) {
-    --nesting_depth_;
-    raise_error(error_codes::complexity);
-  }
-  depth_guard guard(nesting_depth_);
-  push_bare(record_kind::nesting_stop);
-  const bool partial_wanted = has(match_flags::accept_partial);
-  auto note_partial = [&] {
-    if (partial_wanted && position_ == range_last_ && position_ != search_start_) partial_seen_ = true;
-  };
-  for (;;) {
-    if (current_state_ == nullptr) {
-      unwind(true);
-      if (current_state_ == nullptr) return unwind_result_;
-      continue;
-    }
-    ++state_count_;
-    if (run_state(current_state_)) continue;
-    if (state_count_ > state_limit_ && exceeds_state_limit()) raise_error(error_codes::complexity);
-    note_partial();
-    unwind(false);
-    note_partial();
-    if (current_state_ == nullptr) return unwind_result_;
-  }
-}
-
-
-bool backtracking_matcher::run_state(const state* s) {
+// Inlined into run_states: a call per state costs as much as the simple states themselves.
+[[gnu::always_inline]] inline bool backtracking_matcher::run_state(const state* s) {
   // Kinds whose test is a plain yes or no go on with next when it is yes.
   auto next_if = [&](bool ok) {
     if (ok) current_state_ = s->next.pointer;
     return ok;
   };
   switch (s->kind) {
-    case state_kind::group_open: return match_group_open(as<group_state>(s));
-    case state_kind::group_close: return match_group_close(as<group_state>(s));
+    case state_kind::group_open:
+    case state_kind::group_close: {
+      // Non-capturing groups are the most common states of all: they only set the case mode.
+      const auto* g = as<group_state>(s);
+      if (g->index != group_index::non_capturing)
+        return s->kind == state_kind::group_open ? match_group_open(g) : match_group_close(g);
+      ignore_case_ = g->icase;
+      current_state_ = s->next.pointer;
+      return true;
+    }
     case state_kind::literal: return match_literal(as<literal_state>(s));
     case state_kind::line_start: return next_if(match_line_start());
     case state_kind::line_end: return next_if(match_line_end());
@@ -120,6 +99,35 @@ bool backtracking_matcher::run_state(const state* s) {
       return true;
   }
   return false;
+}
+
+// The run loop sits beside the dispatch so that the dispatch and the
+// handlers of the common states are inlined into it.
+bool backtracking_matcher::run_states() {
+  if (++nesting_depth_ > max_run_nesting) {
+    --nesting_depth_;
+    raise_error(error_codes::complexity);
+  }
+  depth_guard guard(nesting_depth_);
+  push_bare(record_kind::nesting_stop);
+  const bool partial_wanted = has(match_flags::accept_partial);
+  auto note_partial = [&] {
+    if (partial_wanted && position_ == range_last_ && position_ != search_start_) partial_seen_ = true;
+  };
+  for (;;) {
+    if (current_state_ == nullptr) {
+      unwind(true);
+      if (current_state_ == nullptr) return unwind_result_;
+      continue;
+    }
+    ++state_count_;
+    if (run_state(current_state_)) continue;
+    if (state_count_ > state_limit_ && exceeds_state_limit()) raise_error(error_codes::complexity);
+    note_partial();
+    unwind(false);
+    note_partial();
+    if (current_state_ == nullptr) return unwind_result_;
+  }
 }
 
 bool backtracking_matcher::is_word_char(char c) const noexcept {

@@ -1,7 +1,7 @@
 // finish_program: turning the built chain into its final, read-only form —
 // links as pointers, repeat ids, bound recursions, look-behind widths, branch
-// and repeat start maps, the whole-pattern start map, start kind and the
-// leading-repeat flag. Tested by tests/regex/program/finish_program_test.cpp.
+// and repeat start maps, fused repeat bodies, the whole-pattern start map,
+// start kind and the leading-repeat flag. Tested by tests/regex/program/finish_program_test.cpp.
 #include <cstring>
 #include <vector>
 
@@ -40,6 +40,9 @@ state* find_group_open(state* first, std::int32_t index) {
 void program_builder::finish_program(const char* text_first, const char* text_last) {
   if (pattern_.status != 0) return;
   push<state>(state_kind::program_end);
+  // Reserved while the links are still distances: after linking, the buffer
+  // must not move.
+  reserve_fused_bodies();
   const auto length = static_cast<std::size_t>(text_last - text_first);
   const std::size_t text_offset = pattern_.storage.size();
   char* copy = static_cast<char*>(pattern_.storage.extend(length + 1));
@@ -60,6 +63,7 @@ void program_builder::finish_program(const char* text_first, const char* text_la
     pattern_.has_recursions = false;
   }
   compute_branch_maps();
+  prepare_fused_bodies();
 
   std::memset(pattern_.first_map, 0, sizeof pattern_.first_map);
   pattern_.can_be_empty = 0;

@@ -115,9 +115,15 @@ class backtracking_matcher {
   void undo_captures_of_body(std::size_t mark);
 
   // Repeats (regex_match_repeats.cpp).
-  static std::uint8_t path_bits(const branch_state* s, const char* at, const char* last) noexcept;
+  static std::uint8_t path_bits(const branch_state* s, const char* at, const char* last) noexcept {
+    if (at == last) return static_cast<std::uint8_t>(s->can_be_empty);
+    return s->first_map[static_cast<unsigned char>(*at)];
+  }
   bool can_continue(const repeat_state* s, const char* at) const noexcept;
   bool match_repeat(const repeat_state* s);
+  bool enter_body(const repeat_state* s, repeat_counter& counter);
+  void run_fused_iterations(const repeat_state* s, const fused_body& body, repeat_counter& counter);
+  const char* pass_fused_item(const fused_item& path, const char* p) const;
   repeat_counter& find_counter(const repeat_state* s, bool& carried_over);
   bool search_counter(repeat_counter& counter, std::int32_t id, const recursion_frame* current) const noexcept;
   void push_marker_counter(std::int32_t group, const recursion_frame* current);

@@ -1,9 +1,10 @@
 // program_builder: appends and inserts the states of a program while the
 // pattern is parsed, and finish_program turns the chain into its final form
 // (pointers, repeat ids, recursions bound, look-behind widths, specialised
-// single-character repeats, first maps, start kind, leading flag). The parser
-// derives from it. Defined in libs/graph/src/regex_program_builder.cpp,
-// regex_program_finish.cpp, regex_fixed_width.cpp and regex_first_chars.cpp;
+// single-character repeats, first maps, fused repeat bodies, start kind,
+// leading flag). The parser derives from it. Defined in
+// libs/graph/src/regex_program_builder.cpp, regex_program_finish.cpp,
+// regex_fixed_width.cpp, regex_first_chars.cpp and regex_fused_repeat.cpp;
 // tested by tests/regex/program/.
 #ifndef OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
 #define OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
@@ -78,6 +79,8 @@ class program_builder {
   class_mask upper_mask_ = 0;         // "upper"
   class_mask alpha_mask_ = 0;         // "alpha"
   std::vector<const recurse_call_state*> first_recursion_;  // per group, the first recurse_call into it
+  std::size_t fused_area_ = 0;   // offset of the fused bodies reserved by finish_program
+  std::size_t fused_slots_ = 0;  // how many were reserved
 
   // Records error 2 with a plain message and throws it unless errors are
   // reported without throwing.
@@ -94,6 +97,8 @@ class program_builder {
   void index_recursions();
   void set_start_kind();
   void flag_leading_repeat();
+  void reserve_fused_bodies();
+  void prepare_fused_bodies();
   class_mask widen_for_case(class_mask mask) const;
   std::uint8_t* append_bytes(std::size_t size);
 };

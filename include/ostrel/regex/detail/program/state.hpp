@@ -173,14 +173,52 @@ struct branch_state : jump_state {
 
 constexpr std::uint64_t unbounded_repeat = ~std::uint64_t{0};
 
+// Limits of fused repeat bodies (below): a path with more character tests, or
+// a body with more distinct paths, is left to the state loop.
+constexpr std::size_t max_fused_tests = 4;
+constexpr std::size_t max_fused_items = 8;
+// Generic repeats of one program that get a fused body, in program order: it
+// bounds the memory a pattern of many repeats takes.
+constexpr std::size_t max_fused_repeats = 64;
+
+// One path through a fused repeat body: the states it passes are character
+// tests and states that only move on (non-capturing group ends, branches
+// decided by the iteration's first character, jumps).
+struct fused_item {
+  std::uint32_t states;                 // states the state loop visits on it, the loop jump included
+  std::uint32_t test_count;             // entries used in tests
+  const state* tests[max_fused_tests];  // the byte_set, literal and any_char states, in order
+};
+
+// Entries of fused_body::item_of.
+namespace fused_entry {
+constexpr std::uint8_t item_mask = 0x0f;     // 1 + the index of the path in items; 0: no path
+constexpr std::uint8_t passes_as_is = 0x80;  // the path is one test that passes the character unfolded
+}  // namespace fused_entry
+
+// What a generic repeat needs to run whole iterations without the state
+// loop: for every first character, the one path an iteration beginning with
+// it takes, chosen without pushing a record.
+struct fused_body {
+  std::uint8_t item_of[256];  // per first character, a fused_entry value
+  // Per character: 0, or when the repeat can only iterate there (the way out
+  // cannot begin with it) and the path passes it as it stands, the states
+  // such an iteration visits, the repeat's own included.
+  std::uint8_t steady_states[256];
+  std::int32_t group_icase;   // the case mode the body's group states set, -1 when it has none
+  std::uint32_t item_count;   // entries used in items
+  fused_item items[max_fused_items];
+};
+
 // repeat and its specialisations (kinds 22 to 25). The body is the chain from
 // next to a jump whose target is this state; target is the state after that jump.
 struct repeat_state : branch_state {
-  std::uint64_t min;       // fewest iterations
-  std::uint64_t max;       // most iterations; unbounded_repeat for no limit
-  std::int32_t repeat_id;  // 0, 1, 2, ... in program order
-  bool leading;            // a specialised repeat at the start of the program (search skips its run)
-  bool greedy;             // greedy, else lazy
+  std::uint64_t min;        // fewest iterations
+  std::uint64_t max;        // most iterations; unbounded_repeat for no limit
+  std::int32_t repeat_id;   // 0, 1, 2, ... in program order
+  bool leading;             // a specialised repeat at the start of the program (search skips its run)
+  bool greedy;              // greedy, else lazy
+  const fused_body* fused;  // a generic repeat's iterations as paths, or null
 };
 
 struct look_behind_step_state : state {
