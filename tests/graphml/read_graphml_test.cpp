@@ -162,6 +162,35 @@ TEST(read_graphml, desired_idx_selects_top_level_graphs) {
   });
 }
 
+// Each graph's own children are read, in document order, whatever is nested
+// between them; keys and graphs count only as children of the first root.
+TEST(read_graphml, reads_elements_only_in_their_place) {
+  expect_cases({
+      {"children after a nested graph belong to the outer one",
+       graphml("<graph edgedefault='undirected'><node id='a'/>"
+               "<graph edgedefault='undirected'><node id='b'/><graph edgedefault='undirected'><node id='c'/>"
+               "</graph><node id='d'/><edge source='b' target='d'/></graph>"
+               "<node id='e'/><edge source='a' target='e'/></graph>"),
+       0, false, false,
+       "create_vertex v0\ncreate_vertex v1\ncreate_vertex v2\ncreate_vertex v3\ncreate_vertex v4\n"
+       "is_directed_graph\ncreate_edge v0 v1 e0\nis_directed_graph\ncreate_edge v2 v3 e1\n",
+       ""},
+      {"keys and graphs out of place, and a second root, are not read",
+       graphml("<desc><key id='k' for='node' attr.name='hidden' attr.type='int'><default>1</default></key>"
+               "<graph edgedefault='undirected'><node id='hidden'/></graph></desc>"
+               "<graph edgedefault='undirected'><key id='k' for='bogus'/><desc><node id='no'/></desc>"
+               "<node id='yes'><data key='k'>v</data></node></graph>") +
+           "<graphml><key id='late' for='graph' attr.name='late' attr.type='int'><default>2</default></key>"
+           "<graph edgedefault='undirected'><node id='second'/></graph></graphml>",
+       all_graphs, false, false, "create_vertex v0\nput_vertex_property  v0 v \n", ""},
+      {"an XML error after the last element reaches no call",
+       graphml("<key id='g' for='graph' attr.name='g' attr.type='int'><default>1</default></key>"
+               "<graph edgedefault='undirected'><node id='a'/></graph>") +
+           "\n<!-- unclosed",
+       0, false, false, "", "xml_parser_error: <unspecified file>(3): unexpected end of data"},
+  });
+}
+
 TEST(read_graphml, edge_direction_must_match_the_caller) {
   const auto doc = [](const char* edgedefault, const char* flag) {
     return graphml(std::string("<graph edgedefault='") + edgedefault +

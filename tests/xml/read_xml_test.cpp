@@ -3,8 +3,12 @@
 // caller's tree left alone on failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 
 #include "ostrel/property_tree/xml_parser.hpp"
 #include "support/small_stack.hpp"
@@ -191,6 +195,51 @@ TEST(read_xml, deep_nesting_fails_cleanly_on_a_small_stack) {
     ptree copy = tree;
     EXPECT_NE(copy.find_child("e"), nullptr);
   });
+}
+
+// Delivers its text a few bytes at a time and cannot tell how much is left,
+// as a pipe does, so the reader has to grow its buffer as it goes.
+class trickling_buffer : public std::streambuf {
+ public:
+  trickling_buffer(std::string text, std::size_t piece) : text_(std::move(text)), piece_(piece) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ == text_.size()) return traits_type::eof();
+    const std::size_t n = std::min(piece_, text_.size() - at_);
+    setg(&text_[at_], &text_[at_], &text_[at_] + n);
+    at_ += n;
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string text_;
+  std::size_t piece_;   // bytes per refill
+  std::size_t at_ = 0;  // bytes handed out so far
+};
+
+// Several times the reader's growth step, in pieces that never line up with it.
+TEST(read_xml, reads_a_stream_that_cannot_seek_whole) {
+  std::string body;
+  for (int i = 0; i < 20000; ++i) body += "<n v='" + std::to_string(i) + "'/>\n";
+  for (std::size_t piece : {std::size_t(1), std::size_t(4093), std::size_t(1) << 20}) {
+    SCOPED_TRACE(piece);
+    trickling_buffer whole("<r>\n" + body + "</r>", piece);
+    std::istream in(&whole);
+    ptree tree;
+    xml::read_xml_internal(in, tree, 6, "");
+    const ptree& r = tree.get_child("r");
+    ASSERT_EQ(r.size(), 20000u);
+    EXPECT_EQ(std::prev(r.end())->tree.get_child("<xmlattr>/v").content(), "19999");
+    trickling_buffer cut("<r>\n" + body, piece);
+    std::istream cut_in(&cut);
+    try {
+      xml::read_xml_internal(cut_in, tree, 6, "");
+      ADD_FAILURE() << "no error";
+    } catch (const xml_parser_error& e) {
+      EXPECT_STREQ(e.what(), "<unspecified file>(20002): unexpected end of data");
+    }
+  }
 }
 
 }  // namespace

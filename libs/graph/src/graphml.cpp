@@ -1,12 +1,17 @@
-// The GraphML reader: read_graphml and graphml_interpreter, which walks the
-// parsed document and builds the caller's graph through mutate_graph. It
-// reads the stream and parses it exactly as read_xml_internal does (options
-// drop_comments | condense_whitespace), then interprets the document itself
-// instead of a property tree made from it: that tree would be built only to
-// be walked once, and would cost many times the text's size. The calls into
-// the caller's graph and every error are those the tree would give.
+// The GraphML reader: read_graphml and graphml_interpreter, which builds the
+// caller's graph through mutate_graph. It reads the stream as read_xml_internal
+// does and checks the whole text with the XML parser in the mode of the options
+// drop_comments | condense_whitespace, so that an XML error anywhere is
+// reported before any call reaches the caller's graph. That check builds no
+// tree: it only notes where the elements to interpret are (graphml_outline.hpp).
+// The interpreter then parses those elements one at a time, in place, into a
+// document it clears for each, and reads them as the property tree made from
+// the whole document would give them: a tree (or a document tree) of the
+// whole text would cost several times its size. The calls into the caller's
+// graph and every error are those the tree would give.
 // Tested by tests/graphml/read_graphml_test.cpp.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +19,7 @@
 
 #include "graphml_document.hpp"
 #include "graphml_id_table.hpp"
+#include "graphml_outline.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
@@ -27,8 +33,9 @@ using graphml_detail::dom_node;
 using graphml_detail::element_text;
 using graphml_detail::find_attribute;
 using graphml_detail::first_element;
-using graphml_detail::is_element;
+using graphml_detail::graphml_outline;
 using graphml_detail::next_element;
+using graphml_detail::outline_kind;
 using graphml_detail::required_attribute;
 
 constexpr const char graphml_file_text[] = "libs/graph/src/graphml";
@@ -75,63 +82,50 @@ struct key_default {
   const std::string* type;
 };
 
-// A selected graph and its children that the reader uses, found in one walk
-// over its children.
-struct graph_parts {
-  const dom_node* graph;
-  std::vector<const dom_node*> data;    // its data elements
-  std::vector<const dom_node*> nodes;   // its node elements
-  std::vector<const dom_node*> edges;   // its edge elements
-  std::vector<const dom_node*> graphs;  // the graphs nested directly in it
-};
-
-graph_parts parts_of(const dom_node& graph) {
-  graph_parts parts{&graph, {}, {}, {}, {}};
-  for (const dom_node* child = graph.first_child(); child; child = child->next_sibling()) {
-    if (is_element(*child, "node"))
-      parts.nodes.push_back(child);
-    else if (is_element(*child, "edge"))
-      parts.edges.push_back(child);
-    else if (is_element(*child, "data"))
-      parts.data.push_back(child);
-    else if (is_element(*child, "graph"))
-      parts.graphs.push_back(child);
-  }
-  return parts;
-}
-
 class graphml_interpreter {
  public:
   explicit graphml_interpreter(mutate_graph& builder) : builder_(builder) {}
 
   void run(std::istream& in, unsigned long long desired_idx) {
     namespace xml = property_tree::xml_parser;
-    auto document = property_tree::detail::xml_dom::dom_document::create();
-    // The document and every id table point into the text, so it lives to
-    // the end; its line index is needed only for a parse error.
-    property_tree::detail::xml_text text = xml::detail::read_text(in, std::string());
-    xml::detail::parse_text(*document, text, xml::drop_comments | xml::condense_whitespace, std::string());
-    text.lines.release();
-    interpret(*document, desired_idx);
+    // Every id table points into the text, so it lives to the end.
+    property_tree::detail::text_bytes text = xml::detail::read_stream_text(in, std::string());
+    graphml_outline outline(text.data());
+    xml::detail::check_text(text, outline, std::string());
+    text_ = text.data();
+    interpret(outline, desired_idx);
   }
 
  private:
-  void interpret(const dom_node& document, unsigned long long desired_idx) {
-    const dom_node* root = first_element(document, "graphml");
-    if (!root) property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("graphml"));
-    read_keys(*root);
+  using dom_document = property_tree::detail::xml_dom::dom_document;
+
+  void interpret(const graphml_outline& outline, unsigned long long desired_idx) {
+    if (!outline.has_root())
+      property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("graphml"));
+    read_keys(outline);
     sort_defaults();
     for (const key_default& d : graph_defaults_) builder_.put_graph_property(*d.name, *d.text, *d.type);
-    std::vector<graph_parts> graphs;
-    collect_graphs(*root, desired_idx, true, graphs);
-    for (const graph_parts& graph : graphs) read_vertices(graph);
-    for (const graph_parts& graph : graphs) read_edges(graph);
+    std::vector<std::size_t> graphs;
+    collect_graphs(outline, desired_idx, graphs);
+    vertices_.reserve(count_nodes(outline, graphs));
+    for (const std::size_t graph : graphs) read_vertices(outline, graph);
+    for (const std::size_t graph : graphs) read_edges(outline, graph);
   }
 
-  void read_keys(const dom_node& root) {
-    for (const dom_node* key = first_element(root, "key"); key; key = next_element(*key, "key")) {
-      const std::string_view id = attribute_or_empty(*key, "id");
-      const auto* for_attribute = find_attribute(*key, "for");
+  // The element of an outline entry, parsed in place; it stays valid until
+  // the next one is parsed. Every entry is parsed at most once, as parsing
+  // rewrites it; a graph's start tag and its children are distinct entries.
+  const dom_node& element(const graphml_outline& outline, std::size_t entry, bool start_tag_only = false) {
+    return document_->parse_element<property_tree::detail::xml_dom::condense_text>(
+        text_ + outline.offset(entry), start_tag_only);
+  }
+
+  void read_keys(const graphml_outline& outline) {
+    for (std::size_t entry = 0; entry < outline.size(); entry = outline.next(entry)) {
+      if (outline.kind(entry) != outline_kind::key) continue;
+      const dom_node& key = element(outline, entry);
+      const std::string_view id = attribute_or_empty(key, "id");
+      const auto* for_attribute = find_attribute(key, "for");
       const std::string_view for_text = for_attribute ? graphml_detail::value_of(*for_attribute) : "all";
       key_domain domain;
       if (!to_key_domain(for_text, domain))
@@ -140,9 +134,9 @@ class graphml_interpreter {
       key_declaration* declared = keys_.find(id);
       if (!declared) declared = &keys_.insert(id, key_declaration());
       declared->domain = domain;
-      declared->name = attribute_or_empty(*key, "attr.name");
-      declared->type = attribute_or_empty(*key, "attr.type");
-      if (const dom_node* default_element = first_element(*key, "default"))
+      declared->name = attribute_or_empty(key, "attr.name");
+      declared->type = attribute_or_empty(key, "attr.type");
+      if (const dom_node* default_element = first_element(key, "default"))
         element_text(*default_element, key_defaults_[std::string(id)]);
     }
   }
@@ -159,17 +153,22 @@ class graphml_interpreter {
     }
   }
 
-  // Appends to `list` the graphs of `tree` that desired_idx selects, each
-  // followed by the graphs nested directly in it (depth first), and delivers
-  // the data of the first selected top-level graph.
-  void collect_graphs(const dom_node& tree, unsigned long long desired_idx, bool is_root,
-                      std::vector<graph_parts>& list) {
+  // Appends to `list` the top-level graphs that desired_idx selects, each
+  // followed by the graphs nested in it, depth first in document order (which
+  // is the order of their entries inside it), and delivers the data of the
+  // first selected graph.
+  void collect_graphs(const graphml_outline& outline, unsigned long long desired_idx,
+                      std::vector<std::size_t>& list) {
     unsigned long long counter = 0;
-    for (const dom_node* graph = first_element(tree, "graph"); graph; graph = next_element(*graph, "graph")) {
+    bool is_root = true;
+    for (std::size_t graph = 0; graph < outline.size(); graph = outline.next(graph)) {
+      if (outline.kind(graph) != outline_kind::graph) continue;
       if (counter == desired_idx || desired_idx == all_graphs) {
-        list.push_back(parts_of(*graph));
-        if (is_root) deliver_graph_data(list.back());
-        collect_nested_graphs(list);
+        list.push_back(graph);
+        if (is_root) deliver_graph_data(outline, graph);
+        for (std::size_t inner = graphml_outline::first_inside(graph); inner < outline.end_of_graph(graph);
+             ++inner)
+          if (outline.kind(inner) == outline_kind::graph) list.push_back(inner);
         if (desired_idx != all_graphs) return;
         is_root = false;
       }
@@ -177,61 +176,65 @@ class graphml_interpreter {
     }
   }
 
-  // Appends the graphs nested in the last graph of `list`, in the order a
-  // depth-first walk in document order meets them. Where to resume each level
-  // is kept on a heap stack, so nesting costs no native stack.
-  static void collect_nested_graphs(std::vector<graph_parts>& list) {
-    std::vector<std::pair<std::vector<const dom_node*>, std::size_t>> resume;  // graphs of a level, next one
-    resume.emplace_back(std::move(list.back().graphs), 0);
-    while (!resume.empty()) {
-      auto& level = resume.back();
-      if (level.second == level.first.size()) {
-        resume.pop_back();
-        continue;
-      }
-      const dom_node* inner = level.first[level.second++];
-      list.push_back(parts_of(*inner));
-      resume.emplace_back(std::move(list.back().graphs), 0);
-    }
+  // Calls `read` with each child of `graph` of this kind, in document order.
+  template <class Read>
+  static void for_each_child(const graphml_outline& outline, std::size_t graph, outline_kind kind,
+                             Read read) {
+    const std::size_t end = outline.end_of_graph(graph);
+    for (std::size_t entry = graphml_outline::first_inside(graph); entry < end; entry = outline.next(entry))
+      if (outline.kind(entry) == kind) read(entry);
   }
 
-  void deliver_graph_data(const graph_parts& graph) {
-    for (const dom_node* data : graph.data) {
-      const key_declaration& key = declaration_of(required_attribute(*data, "key"));
-      element_text(*data, value_);
+  // The node elements of the graphs to read: about the number of vertices,
+  // which edges to undeclared nodes can only raise.
+  static std::size_t count_nodes(const graphml_outline& outline, const std::vector<std::size_t>& graphs) {
+    std::size_t nodes = 0;
+    for (const std::size_t graph : graphs)
+      for_each_child(outline, graph, outline_kind::node, [&](std::size_t) { ++nodes; });
+    return nodes;
+  }
+
+  void deliver_graph_data(const graphml_outline& outline, std::size_t graph) {
+    for_each_child(outline, graph, outline_kind::data, [&](std::size_t entry) {
+      const dom_node& data = element(outline, entry);
+      const key_declaration& key = declaration_of(required_attribute(data, "key"));
+      element_text(data, value_);
       builder_.put_graph_property(key.name, value_, key.type);
-    }
+    });
   }
 
-  void read_vertices(const graph_parts& graph) {
-    for (const dom_node* node : graph.nodes) {
-      const any& vertex = ensure_vertex(required_attribute(*node, "id"));
-      for (const dom_node* data = first_element(*node, "data"); data; data = next_element(*data, "data")) {
+  void read_vertices(const graphml_outline& outline, std::size_t graph) {
+    for_each_child(outline, graph, outline_kind::node, [&](std::size_t entry) {
+      const dom_node& node = element(outline, entry);
+      const any& vertex = ensure_vertex(required_attribute(node, "id"));
+      for (const dom_node* data = first_element(node, "data"); data; data = next_element(*data, "data")) {
         const key_declaration& key = declaration_of(required_attribute(*data, "key"));
         element_text(*data, value_);
         builder_.put_vertex_property(key.name, vertex, value_, key.type);
       }
-    }
+    });
   }
 
-  void read_edges(const graph_parts& graph) {
-    const bool default_directed = required_attribute(*graph.graph, "edgedefault") == "directed";
-    for (const dom_node* edge : graph.edges) {
-      const std::string_view source = required_attribute(*edge, "source");
-      const std::string_view target = required_attribute(*edge, "target");
-      const std::string_view flag = attribute_or_empty(*edge, "directed");
+  void read_edges(const graphml_outline& outline, std::size_t graph) {
+    const bool default_directed =
+        required_attribute(element(outline, graph, true), "edgedefault") == "directed";
+    for_each_child(outline, graph, outline_kind::edge, [&](std::size_t entry) {
+      const dom_node& edge = element(outline, entry);
+      const std::string_view source = required_attribute(edge, "source");
+      const std::string_view target = required_attribute(edge, "target");
+      const std::string_view flag = attribute_or_empty(edge, "directed");
       const bool directed = flag.empty() ? default_directed : flag == "true";
       if (directed != builder_.is_directed_graph()) {
         if (directed) throw_wrapped(directed_graph_error(), OSTREL_THROW_SITE("run", graphml_file_text));
         throw_wrapped(undirected_graph_error(), OSTREL_THROW_SITE("run", graphml_file_text));
       }
       handle_edge(source, target);
-      for (const dom_node* data = first_element(*edge, "data"); data; data = next_element(*data, "data")) {
+      for (const dom_node* data = first_element(edge, "data"); data; data = next_element(*data, "data")) {
         const key_declaration& key = declaration_of(required_attribute(*data, "key"));
         element_text(*data, value_);
         builder_.put_edge_property(key.name, last_edge_, value_, key.type);
       }
-    }
+    });
   }
 
   // The descriptor of the vertex with this GraphML id, created (with the node
@@ -264,8 +267,10 @@ class graphml_interpreter {
     return declared ? *declared : undeclared;
   }
 
-  mutate_graph& builder_;                            // the caller's graph
-  graphml_detail::id_table<key_declaration> keys_;   // the last declaration of each key id
+  mutate_graph& builder_;  // the caller's graph
+  char* text_ = nullptr;   // the checked text; its entries are parsed in place
+  std::unique_ptr<dom_document> document_ = dom_document::create();  // holds the entry parsed last
+  graphml_detail::id_table<key_declaration> keys_;                   // the last declaration of each key id
   std::map<std::string, std::string> key_defaults_;  // by key id, in byte order: the text of each default
   std::vector<key_default> graph_defaults_, node_defaults_, edge_defaults_;  // key_defaults_ split by domain
   graphml_detail::id_table<any> vertices_;  // descriptor of each vertex, by GraphML node id

@@ -1,4 +1,5 @@
-// The four modes of the XML parser and the XML reading for the string tree,
+// The four modes of the XML parser, the checking parse and the one-element
+// parse the GraphML reader uses, and the XML reading for the string tree,
 // compiled once.
 #include "ostrel/property_tree/xml_parser.hpp"
 
@@ -10,6 +11,8 @@ template void dom_document::parse<0>(char*);
 template void dom_document::parse<make_comment_nodes>(char*);
 template void dom_document::parse<condense_text>(char*);
 template void dom_document::parse<make_comment_nodes | condense_text>(char*);
+template dom_node& dom_document::parse_element<condense_text>(char*, bool);
+template void check_document<condense_text>(char*, element_observer&);
 }  // namespace xml_dom
 }  // namespace detail
 

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace ostrel {
 namespace property_tree {
@@ -57,6 +58,17 @@ enum class dom_node_kind {
 enum dom_parse_mode : int {
   make_comment_nodes = 1,  // comments become comment nodes instead of being skipped
   condense_text = 2,       // character data is trimmed and its white-space runs collapsed
+  check_only = 4,          // no node is made and no byte written; elements go to an element_observer
+};
+
+// What a checking parse reports: the start of every element once its start
+// tag is read (where its "<" is, and its name), and its end, properly nested.
+// An element written as "<x/>" ends right after it starts.
+class element_observer {
+ public:
+  virtual ~element_observer() = default;
+  virtual void element_started(const char* lt, const char* name, std::size_t name_length) = 0;
+  virtual void element_ended() = 0;
 };
 
 inline const char* empty_text() noexcept {
@@ -219,6 +231,14 @@ class dom_document : public dom_node {
   template <int Mode>
   void parse(char* text);
 
+  // Drops what the document held and parses, in place, the one element whose
+  // "<" is at `lt` (only its start tag, when `start_tag_only`), which becomes
+  // the document's only child. The text around it is not read, so it must be
+  // one that check_document accepted in the same mode, and the element must
+  // not have been parsed in place before: its bytes are rewritten.
+  template <int Mode>
+  dom_node& parse_element(char* lt, bool start_tag_only);
+
  private:
   template <int Mode>
   friend class dom_parser;
@@ -226,7 +246,14 @@ class dom_document : public dom_node {
   dom_document() noexcept : dom_node(dom_node_kind::document_node) {}
 
   node_arena arena_;
+  std::vector<dom_node*> last_children_;  // the parser's, by open depth: the last child there; kept for reuse
 };
+
+// Reads the NUL-terminated buffer exactly as dom_document::parse<Mode> would,
+// failing with the same parse_error at the same position, but makes no node
+// and leaves every byte as it is; each element is reported to `observer`.
+template <int Mode>
+void check_document(char* text, element_observer& observer);
 
 }  // namespace xml_dom
 }  // namespace detail

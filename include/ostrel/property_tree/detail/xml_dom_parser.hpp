@@ -5,7 +5,17 @@
 // arena space, not native stack; the depth is still capped (xml_dom_limits.hpp)
 // so that every later walk of the result is bounded. Every look-ahead compares
 // byte by byte and stops at the first mismatch, so the terminating NUL is never
-// passed. Included by xml_dom.hpp only. Tested by tests/xml/xml_dom_test.cpp.
+// passed.
+//
+// The same code runs in two further ways. With the mode bit check_only it
+// makes no node and writes no byte (the decoders only advance their write
+// position, so an error is found at the same place), and reports each
+// element's start and end to an element_observer: a reader can check a whole
+// text and note where the elements it needs are, at a fraction of a tree's
+// memory. And parse_element parses one element of a text that was checked,
+// in place, into a document cleared for it, so that the reader then decodes
+// those elements one at a time. Included by xml_dom.hpp only. Tested by
+// tests/xml/xml_dom_test.cpp.
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_XML_DOM_PARSER_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_XML_DOM_PARSER_HPP
 
@@ -38,84 +48,145 @@ inline bool starts_with(const char* p, const char* literal) noexcept {
 
 template <int Mode>
 class dom_parser {
+  static constexpr bool condensing = (Mode & condense_text) != 0;
+  static constexpr bool keeping_comments = (Mode & make_comment_nodes) != 0;
+  static constexpr bool checking = (Mode & check_only) != 0;
+
  public:
+  // Builds the nodes of `document`, whose open-element stack it uses.
   dom_parser(dom_document& document, char* text)
-      : document_(document), p_(text), last_child_(max_element_depth + 1) {}
+      : document_(&document), last_child_(&document.last_children_), p_(text) {
+    static_assert(!checking, "a checking parse has an observer, not a document");
+    last_child_->assign(1, nullptr);
+    open_ = &document;
+  }
+
+  // Checks without building or writing anything, reporting elements to `observer`.
+  dom_parser(element_observer& observer, char* text) noexcept : observer_(&observer), p_(text) {
+    static_assert(checking, "a parse that builds nodes needs a document");
+  }
 
   void parse() {
     if (starts_with(p_, "\xEF\xBB\xBF")) p_ += 3;
-    dom_node* open = &document_;  // the element whose content is being read
-    while (open) open = open == &document_ ? parse_top_level() : parse_content(open);
+    for (;;) {
+      if (depth_ != 0)
+        parse_content();
+      else if (!parse_top_level())
+        return;
+    }
+  }
+
+  // Parses the element whose "<" is at the cursor, with its content unless
+  // `start_tag_only`, and returns it.
+  dom_node* parse_one_element(bool start_tag_only) {
+    document_->first_child_ = nullptr;
+    char* const lt = p_++;
+    dom_node* element = parse_element(lt);
+    if (!start_tag_only)
+      while (depth_ != 0) parse_content();
+    return element;
   }
 
  private:
-  static constexpr bool condensing = (Mode & condense_text) != 0;
-  static constexpr bool keeping_comments = (Mode & make_comment_nodes) != 0;
-
   void skip_white_space() noexcept {
     while (is(*p_, white_space)) ++p_;
   }
 
-  // A new node, appended as the last child of `parent`, which is the node
-  // open at the current depth.
-  dom_node* append_node(dom_node& parent, dom_node_kind kind) {
-    dom_node* node = document_.arena_.template make<dom_node>(kind);
-    node->parent_ = &parent;
-    dom_node*& last = last_child_[depth_];
-    if (last)
-      last->next_sibling_ = node;
-    else
-      parent.first_child_ = node;
-    last = node;
-    return node;
+  // A new node, appended as the last child of the node open at the current
+  // depth; null when checking.
+  dom_node* append_node(dom_node_kind kind) {
+    if constexpr (checking) {
+      return nullptr;
+    } else {
+      dom_node* node = document_->arena_.template make<dom_node>(kind);
+      node->parent_ = open_;
+      dom_node*& last = last_child_->back();
+      if (last)
+        last->next_sibling_ = node;
+      else
+        open_->first_child_ = node;
+      last = node;
+      return node;
+    }
   }
 
-  // One step at document level; the element to read the content of next, the
-  // document itself to stay at the top, or null when the buffer is done.
-  dom_node* parse_top_level() {
+  static void set_text(dom_node* node, char* text, char* end) noexcept {
+    if constexpr (!checking) node->set_text(text, static_cast<std::uint64_t>(end - text));
+  }
+
+  // Ends a name or value with a NUL in place; a checking parse leaves the text as it is.
+  static void terminate(char* at) noexcept {
+    if constexpr (!checking) *at = 0;
+  }
+
+  // Writes one decoded byte at `out`; a checking parse only moves past it, so
+  // that an error reported at the write position is found where a real parse
+  // would find it.
+  static void put(char*& out, char c) noexcept {
+    if constexpr (!checking) *out = c;
+    ++out;
+  }
+
+  // One step at document level; false when the buffer is done.
+  bool parse_top_level() {
     skip_white_space();
-    if (*p_ == 0) return nullptr;
+    if (*p_ == 0) return false;
     if (*p_ != '<') fail(messages::expected_lt, p_);
-    dom_node* opened = parse_markup(document_, p_++);
-    return opened ? opened : &document_;
+    parse_markup(p_++);
+    return true;
   }
 
-  // One step inside the content of `open`; the element whose content comes
-  // next: a child just opened, `open` itself, or its parent once it closes.
-  dom_node* parse_content(dom_node* open) {
+  // One step inside the content of the element open at the current depth.
+  void parse_content() {
     if (condensing) skip_white_space();
     char c = *p_;
-    if (c != '<' && c != 0) c = parse_text(*open);
+    if (c != '<' && c != 0) c = parse_text();
     if (c == 0) fail(messages::unexpected_end, p_);
     char* lt = p_++;
-    if (*p_ == '/') return parse_closing_tag(open);
-    dom_node* opened = parse_markup(*open, lt);
-    return opened ? opened : open;
+    if (*p_ == '/')
+      parse_closing_tag();
+    else
+      parse_markup(lt);
   }
 
-  dom_node* parse_closing_tag(dom_node* open) {
+  void parse_closing_tag() {
     ++p_;
     while (is(*p_, element_name_byte)) ++p_;
     skip_white_space();
     if (*p_ != '>') fail(messages::expected_gt, p_);
     ++p_;
-    --depth_;
-    return open->parent_;
+    close_element();
   }
 
-  // After "<" (at `lt`): the element opened with content to read, or null.
-  dom_node* parse_markup(dom_node& parent, char* lt) {
+  void open_element(dom_node* element) {
+    ++depth_;
+    if constexpr (!checking) {
+      open_ = element;
+      last_child_->push_back(nullptr);
+    }
+  }
+
+  void close_element() {
+    --depth_;
+    if constexpr (checking) {
+      observer_->element_ended();
+    } else {
+      open_ = open_->parent_;
+      last_child_->pop_back();
+    }
+  }
+
+  // After "<" (at `lt`); an element that has content becomes the open one.
+  void parse_markup(char* lt) {
     if (*p_ == '?') {
       ++p_;  // so that "<?>" does not close itself
       skip_past("?>");
-      return nullptr;
+    } else if (*p_ == '!') {
+      parse_declaration();
+    } else {
+      if (depth_ == max_element_depth) fail(messages::nesting_too_deep, lt);
+      parse_element(lt);
     }
-    if (*p_ == '!') {
-      parse_declaration(parent);
-      return nullptr;
-    }
-    if (depth_ == max_element_depth) fail(messages::nesting_too_deep, lt);
-    return parse_element(parent);
   }
 
   // Skips up to and including `terminator`, failing at the NUL if it never comes.
@@ -127,14 +198,14 @@ class dom_parser {
     while (*terminator++) ++p_;
   }
 
-  void parse_declaration(dom_node& parent) {
+  void parse_declaration() {
     if (starts_with(p_, "![CDATA[")) {
       p_ += 8;
-      append_verbatim(parent, dom_node_kind::cdata_node, "]]>");
+      append_verbatim(dom_node_kind::cdata_node, "]]>");
     } else if (starts_with(p_, "!--")) {
       p_ += 3;
       if (keeping_comments)
-        append_verbatim(parent, dom_node_kind::comment_node, "-->");
+        append_verbatim(dom_node_kind::comment_node, "-->");
       else
         skip_past("-->");
     } else if (starts_with(p_, "!DOCTYPE") && is(p_[8], white_space)) {
@@ -146,14 +217,14 @@ class dom_parser {
   }
 
   // A CDATA section or a kept comment: everything up to `terminator`, untouched.
-  void append_verbatim(dom_node& parent, dom_node_kind kind, const char* terminator) {
+  void append_verbatim(dom_node_kind kind, const char* terminator) {
     char* start = p_;
     while (!starts_with(p_, terminator)) {
       if (*p_ == 0) fail(messages::unexpected_end, p_);
       ++p_;
     }
-    append_node(parent, kind)->set_text(start, static_cast<std::uint64_t>(p_ - start));
-    *p_ = 0;
+    set_text(append_node(kind), start, p_);
+    terminate(p_);
     p_ += 3;
   }
 
@@ -183,47 +254,47 @@ class dom_parser {
     } while (open_brackets != 0);
   }
 
-  dom_node* parse_element(dom_node& parent) {
+  // The element whose name starts at the cursor (its "<" at `lt`), a child of
+  // the open node; it becomes the open one when it has content to read.
+  dom_node* parse_element(char* lt) {
     char* name = p_;
     while (is(*p_, element_name_byte)) ++p_;
     if (p_ == name) fail(messages::expected_element_name, p_);
     char* const name_end = p_;
-    dom_node* element = append_node(parent, dom_node_kind::element_node);
-    element->set_text(name, static_cast<std::uint64_t>(name_end - name));
+    dom_node* element = append_node(dom_node_kind::element_node);
+    set_text(element, name, name_end);
     skip_white_space();
     dom_attribute* last_attribute = nullptr;
-    while (is(*p_, attribute_name_byte)) last_attribute = parse_attribute(*element, last_attribute);
-    if (*p_ == '>') {
-      ++p_;
-      *name_end = 0;
-      last_child_[++depth_] = nullptr;
-      return element;
-    }
+    while (is(*p_, attribute_name_byte)) last_attribute = parse_attribute(element, last_attribute);
+    bool has_content = true;
     if (*p_ == '/') {
       ++p_;
       if (*p_ != '>') fail(messages::expected_gt, p_);
-      ++p_;
-      *name_end = 0;
-      return nullptr;
+      has_content = false;
+    } else if (*p_ != '>') {
+      fail(messages::expected_gt, p_);
     }
-    fail(messages::expected_gt, p_);
+    ++p_;
+    terminate(name_end);
+    if constexpr (checking) observer_->element_started(lt, name, static_cast<std::size_t>(name_end - name));
+    if (has_content)
+      open_element(element);
+    else if constexpr (checking)
+      observer_->element_ended();
+    return element;
   }
 
-  // Parses one attribute and appends it after `last` (null for the first).
-  dom_attribute* parse_attribute(dom_node& element, dom_attribute* last) {
+  // Parses one attribute and appends it after `last` (null for the first);
+  // when checking, nothing is appended.
+  dom_attribute* parse_attribute(dom_node* element, dom_attribute* last) {
     char* name = p_;
     while (is(*p_, attribute_name_byte)) ++p_;
-    dom_attribute* attribute = document_.arena_.template make<dom_attribute>();
-    attribute->name_ = name;
-    attribute->name_length_ = static_cast<std::uint64_t>(p_ - name);
-    if (last)
-      last->next_ = attribute;
-    else
-      element.first_attribute_ = attribute;
+    char* const name_end = p_;
+    dom_attribute* attribute = append_attribute(element, last, name, name_end);
     skip_white_space();
     if (*p_ != '=') fail(messages::expected_equals, p_);
     ++p_;
-    name[attribute->name_length_] = 0;
+    terminate(name_end);
     skip_white_space();
     const char quote = *p_;
     if (quote != '\'' && quote != '"') fail(messages::expected_quote, p_);
@@ -233,11 +304,32 @@ class dom_parser {
                              : decode_in_place<single_quoted_byte, plain_single_quoted>();
     if (*p_ == 0) fail(messages::expected_quote, p_);
     ++p_;
-    *end = 0;
-    attribute->value_ = value;
-    attribute->value_length_ = static_cast<std::uint64_t>(end - value);
+    terminate(end);
+    set_value(attribute, value, end);
     skip_white_space();
     return attribute;
+  }
+
+  dom_attribute* append_attribute(dom_node* element, dom_attribute* last, char* name, char* name_end) {
+    if constexpr (checking) {
+      return nullptr;
+    } else {
+      dom_attribute* attribute = document_->arena_.template make<dom_attribute>();
+      attribute->name_ = name;
+      attribute->name_length_ = static_cast<std::uint64_t>(name_end - name);
+      if (last)
+        last->next_ = attribute;
+      else
+        element->first_attribute_ = attribute;
+      return attribute;
+    }
+  }
+
+  static void set_value(dom_attribute* attribute, char* value, char* end) noexcept {
+    if constexpr (!checking) {
+      attribute->value_ = value;
+      attribute->value_length_ = static_cast<std::uint64_t>(end - value);
+    }
   }
 
   // Decodes references in place over the bytes of class ValueByte (an
@@ -252,19 +344,20 @@ class dom_parser {
       if (*p_ == '&')
         out = decode_reference(out);
       else
-        *out++ = *p_++;
+        put(out, *p_++);
     }
     return out;
   }
 
-  // Character data up to "<" or NUL, made into a text node of `element`.
-  // Returns the byte it stopped at, since the closing NUL may overwrite it.
-  char parse_text(dom_node& element) {
+  // Character data up to "<" or NUL, made into a text node of the open
+  // element. Returns the byte it stopped at, since the closing NUL may
+  // overwrite it.
+  char parse_text() {
     char* start = p_;
     char* end = condensing ? decode_condensed_text() : decode_in_place<text_byte, plain_text_byte>();
     const char stop = *p_;
-    append_node(element, dom_node_kind::text_node)->set_text(start, static_cast<std::uint64_t>(end - start));
-    *end = 0;
+    set_text(append_node(dom_node_kind::text_node), start, end);
+    terminate(end);
     return stop;
   }
 
@@ -278,14 +371,15 @@ class dom_parser {
       if (*p_ == '&') {
         out = decode_reference(out);
       } else if (is(*p_, white_space)) {
-        *out++ = ' ';
+        put(out, ' ');
         ++p_;
         skip_white_space();
       } else {
-        *out++ = *p_++;
+        put(out, *p_++);
       }
     }
-    if (out != start && out[-1] == ' ') --out;
+    if constexpr (!checking)
+      if (out != start && out[-1] == ' ') --out;
     return out;
   }
 
@@ -298,7 +392,7 @@ class dom_parser {
     } named[] = {{"amp;", '&'}, {"apos;", '\''}, {"gt;", '>'}, {"lt;", '<'}, {"quot;", '"'}};
     for (const auto& entity : named) {
       if (starts_with(p_ + 1, entity.name)) {
-        *out++ = entity.value;
+        put(out, entity.value);
         p_ += 1 + std::char_traits<char>::length(entity.name);
         return out;
       }
@@ -307,7 +401,7 @@ class dom_parser {
       p_ += 2;
       return decode_numeric_reference(out);
     }
-    *out++ = '&';
+    put(out, '&');
     ++p_;
     return out;
   }
@@ -333,27 +427,29 @@ class dom_parser {
 
   static char* write_utf8(char* out, std::uint32_t code) noexcept {
     if (code < 0x80) {
-      *out++ = static_cast<char>(code);
+      put(out, static_cast<char>(code));
     } else if (code < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (code >> 6));
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+      put(out, static_cast<char>(0xC0 | (code >> 6)));
+      put(out, static_cast<char>(0x80 | (code & 0x3F)));
     } else if (code < 0x10000) {
-      *out++ = static_cast<char>(0xE0 | (code >> 12));
-      *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+      put(out, static_cast<char>(0xE0 | (code >> 12)));
+      put(out, static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      put(out, static_cast<char>(0x80 | (code & 0x3F)));
     } else {
-      *out++ = static_cast<char>(0xF0 | (code >> 18));
-      *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+      put(out, static_cast<char>(0xF0 | (code >> 18)));
+      put(out, static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      put(out, static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      put(out, static_cast<char>(0x80 | (code & 0x3F)));
     }
     return out;
   }
 
-  dom_document& document_;
-  char* p_;                            // the cursor: the next byte to read
-  std::size_t depth_ = 0;              // elements open around the cursor
-  std::vector<dom_node*> last_child_;  // by depth: the last child of the node open there (0: the document)
+  dom_document* document_ = nullptr;              // the document being built; null when checking
+  std::vector<dom_node*>* last_child_ = nullptr;  // by open depth: the last child there (0: the top level)
+  element_observer* observer_ = nullptr;          // told of every element when checking
+  dom_node* open_ = nullptr;                      // the node whose content is being read; null when checking
+  char* p_;                                       // the cursor: the next byte to read
+  std::size_t depth_ = 0;                         // elements open around the cursor
 };
 
 template <int Mode>
@@ -361,10 +457,23 @@ void dom_document::parse(char* text) {
   dom_parser<Mode>(*this, text).parse();
 }
 
+template <int Mode>
+dom_node& dom_document::parse_element(char* lt, bool start_tag_only) {
+  arena_.release();
+  return *dom_parser<Mode>(*this, lt).parse_one_element(start_tag_only);
+}
+
+template <int Mode>
+void check_document(char* text, element_observer& observer) {
+  dom_parser<Mode | check_only>(observer, text).parse();
+}
+
 extern template void dom_document::parse<0>(char*);
 extern template void dom_document::parse<make_comment_nodes>(char*);
 extern template void dom_document::parse<condense_text>(char*);
 extern template void dom_document::parse<make_comment_nodes | condense_text>(char*);
+extern template dom_node& dom_document::parse_element<condense_text>(char*, bool);
+extern template void check_document<condense_text>(char*, element_observer&);
 
 }  // namespace xml_dom
 }  // namespace detail

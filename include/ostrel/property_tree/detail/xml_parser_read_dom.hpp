@@ -1,11 +1,13 @@
 // read_xml_internal: a whole XML stream into a property tree. The stages are
-// separate functions so that the GraphML reader, which interprets the parsed
-// document directly, reads and reports errors exactly as this does.
+// separate functions so that the GraphML reader, which checks the text and
+// then interprets its elements directly, reads and reports errors exactly as
+// this does.
 // Tested by tests/xml/read_xml_test.cpp.
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_XML_PARSER_READ_DOM_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_XML_PARSER_READ_DOM_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -47,17 +49,31 @@ inline const std::string& comment_key() {
   return key;
 }
 
-// The stream's bytes, NUL-terminated, with their line index; "read error" when
-// the stream is not good once its buffer is drained.
-inline property_tree::detail::xml_text read_text(std::istream& in, const std::string& file_name) {
+// A text the parser rejected, as the reader's error on `line`.
+[[noreturn]] inline void throw_rejected_text(const property_tree::detail::xml_dom::parse_error& error,
+                                             const std::string& file_name, std::uint32_t line) {
+  throw_wrapped(xml_parser_error(error.what(), file_name, line),
+                OSTREL_THROW_SITE(read_function_text, "property_tree/detail/xml_parser_read_dom"));
+}
+
+// The stream's bytes, NUL-terminated; "read error" when the stream is not
+// good once its buffer is drained.
+inline property_tree::detail::text_bytes read_stream_text(std::istream& in, const std::string& file_name) {
   in.unsetf(std::ios_base::skipws);
-  property_tree::detail::xml_text text;
-  property_tree::detail::read_stream_bytes(in, text.bytes);
+  property_tree::detail::text_bytes bytes;
+  property_tree::detail::read_stream_bytes(in, bytes);
   if (!in.good())
     throw_wrapped(xml_parser_error("read error", file_name, 0),
                   OSTREL_THROW_SITE(read_function_text, "property_tree/detail/xml_parser_read_dom"));
-  text.lines.build(text.bytes.data(), text.bytes.size());
-  text.bytes.push_back(0);
+  bytes.push_back(0);
+  return bytes;
+}
+
+// The stream's bytes, NUL-terminated, with their line index.
+inline property_tree::detail::xml_text read_text(std::istream& in, const std::string& file_name) {
+  property_tree::detail::xml_text text;
+  text.bytes = read_stream_text(in, file_name);
+  text.lines.build(text.bytes.data(), text.bytes.size() - 1);
   return text;
 }
 
@@ -79,9 +95,25 @@ inline void parse_text(property_tree::detail::xml_dom::dom_document& document,
     else
       document.parse<0>(start);
   } catch (const dom::parse_error& error) {
-    const auto offset = static_cast<std::size_t>(error.position() - start);
-    throw_wrapped(xml_parser_error(error.what(), file_name, text.lines.line_of(offset)),
-                  OSTREL_THROW_SITE(read_function_text, "property_tree/detail/xml_parser_read_dom"));
+    throw_rejected_text(error, file_name,
+                        text.lines.line_of(static_cast<std::size_t>(error.position() - start)));
+  }
+}
+
+// Checks the NUL-terminated `text` as parse_text reads it with the options
+// drop_comments | condense_whitespace, reporting its elements to `observer`
+// and leaving it unchanged; a rejected text fails exactly as parse_text does.
+inline void check_text(property_tree::detail::text_bytes& text,
+                       property_tree::detail::xml_dom::element_observer& observer,
+                       const std::string& file_name) {
+  namespace dom = property_tree::detail::xml_dom;
+  char* const start = text.data();
+  try {
+    dom::check_document<dom::condense_text>(start, observer);
+  } catch (const dom::parse_error& error) {
+    throw_rejected_text(
+        error, file_name,
+        property_tree::detail::line_at(start, static_cast<std::size_t>(error.position() - start)));
   }
 }
 

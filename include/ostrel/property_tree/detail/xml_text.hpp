@@ -1,7 +1,9 @@
 // The text of an XML stream as the parser needs it: every byte the stream
 // buffer delivers plus a closing NUL, and an index of where its line feeds
 // were before the parser rewrote it, so that an error is reported on the line
-// where the reader sees it. Used by read_xml_internal and the GraphML reader.
+// where the reader sees it; a text that is only checked, never rewritten,
+// counts its line feeds when an error needs them. Used by read_xml_internal,
+// the GraphML reader and the ostrel-graph tool.
 // Tested by tests/xml/read_xml_test.cpp.
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_XML_TEXT_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_XML_TEXT_HPP
@@ -12,13 +14,66 @@
 #include <ios>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrel {
 namespace property_tree {
 namespace detail {
+
+// The bytes of a text, grown without first writing zeros over the room the
+// stream buffer then fills, and moved by memcpy when it grows.
+class text_bytes {
+ public:
+  char* data() noexcept { return bytes_.get(); }
+  const char* data() const noexcept { return bytes_.get(); }
+  std::size_t size() const noexcept { return size_; }
+  std::size_t capacity() const noexcept { return capacity_; }
+
+  void reserve(std::size_t wanted) {
+    if (wanted <= capacity_) return;
+    std::unique_ptr<char[]> larger(new char[wanted]);
+    if (size_ != 0) std::memcpy(larger.get(), bytes_.get(), size_);
+    bytes_ = std::move(larger);
+    capacity_ = wanted;
+  }
+
+  // Room for `count` more bytes after the last one, at least doubling the
+  // capacity when it grows; the caller writes there and then calls `extend`.
+  char* room_for(std::size_t count) {
+    if (capacity_ - size_ < count) reserve(size_ + (count > size_ ? count : size_));
+    return bytes_.get() + size_;
+  }
+  void extend(std::size_t count) noexcept { size_ += count; }
+
+  void push_back(char c) {
+    *room_for(1) = c;
+    ++size_;
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;  // capacity_ bytes, the first size_ of them in use
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// 1 + `feeds`, saturated at the largest line an error can hold.
+inline std::uint32_t line_after(std::uint64_t feeds) noexcept {
+  constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(feeds >= largest ? largest : feeds + 1);
+}
+
+// The line of the byte at `offset` in a text that was never rewritten.
+inline std::uint32_t line_at(const char* text, std::size_t offset) noexcept {
+  std::uint64_t feeds = 0;
+  for (const char *at = text, *end = text + offset;
+       (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))); ++at)
+    ++feeds;
+  return line_after(feeds);
+}
 
 // One bit per byte of the text, set where it held a line feed: an eighth of
 // the text's size, where a copy of the text would cost all of it.
@@ -40,8 +95,7 @@ class line_feed_index {
     std::uint64_t feeds = 0;
     for (std::size_t word = 0; word < offset / 64; ++word) feeds += popcount(bits_[word]);
     if (offset % 64) feeds += popcount(bits_[offset / 64] & ((std::uint64_t(1) << (offset % 64)) - 1));
-    constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(feeds >= largest ? largest : feeds + 1);
+    return line_after(feeds);
   }
 
   void release() noexcept { std::vector<std::uint64_t>().swap(bits_); }
@@ -55,14 +109,14 @@ class line_feed_index {
 };
 
 struct xml_text {
-  std::vector<char> bytes;  // the stream's bytes and a closing NUL, parsed in place
-  line_feed_index lines;    // where the line feeds were before parsing
+  text_bytes bytes;       // the stream's bytes and a closing NUL, parsed in place
+  line_feed_index lines;  // where the line feeds were before parsing
 };
 
 // Every byte `in`'s buffer delivers, read through the buffer without touching
 // the stream's state. Sizes the buffer up front when the stream can tell how
 // much is left, so a large text is not copied while it grows.
-inline void read_stream_bytes(std::istream& in, std::vector<char>& bytes) {
+inline void read_stream_bytes(std::istream& in, text_bytes& bytes) {
   std::streambuf* buffer = in.rdbuf();
   if (!buffer) return;
   const auto here = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
@@ -73,12 +127,11 @@ inline void read_stream_bytes(std::istream& in, std::vector<char>& bytes) {
   }
   constexpr std::size_t chunk = 1 << 16;  // growth step when the size is not known
   for (;;) {
-    const std::size_t used = bytes.size();
-    const std::size_t want = bytes.capacity() > used ? bytes.capacity() - used : chunk;
-    bytes.resize(used + want);
-    const std::streamsize got = buffer->sgetn(bytes.data() + used, static_cast<std::streamsize>(want));
-    bytes.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
+    const std::size_t free = bytes.capacity() - bytes.size();
+    const std::size_t want = free != 0 ? free : chunk;
+    const std::streamsize got = buffer->sgetn(bytes.room_for(want), static_cast<std::streamsize>(want));
     if (got <= 0) return;
+    bytes.extend(static_cast<std::size_t>(got));
   }
 }
 
