@@ -34,8 +34,8 @@ class match_results {
   match_results() = default;
   match_results(const match_results& other);
   match_results& operator=(const match_results& other);
-  match_results(match_results&& other) noexcept;
-  match_results& operator=(match_results&& other) noexcept;
+  match_results(match_results&&) noexcept = default;
+  match_results& operator=(match_results&&) noexcept = default;
   ~match_results() = default;
 
   // i >= 0 group i (0 the whole match), -1 the prefix, -2 the suffix; an index
@@ -43,14 +43,14 @@ class match_results {
   // entries refuses every access with a logic error. Inline: callers read
   // several entries after every search.
   const submatch& entry(int i) const {
-    if (unset_ && entry_count_ == 0) re_detail::raise_uninitialized_results();
+    if (unset_ && entries_.empty()) re_detail::raise_uninitialized_results();
     // An index below -2 wraps around to a slot past the end.
     const std::size_t slot = static_cast<std::size_t>(static_cast<long long>(i) + 2);
-    return slot < entry_count_ ? entries_[slot] : null_entry_;
+    return slot < entries_.size() ? entries_[slot] : null_entry_;
   }
   bool unset() const noexcept { return unset_; }
   // Number of groups including group 0; 0 before the first search.
-  std::size_t size() const noexcept { return entry_count_ == 0 ? 0 : entry_count_ - 2; }
+  std::size_t size() const noexcept { return entries_.empty() ? 0 : entries_.size() - 2; }
   std::int32_t last_closed_group() const noexcept { return last_closed_group_; }
   const char* base() const noexcept { return base_; }
 
@@ -59,14 +59,12 @@ class match_results {
 
   // count + 2 entries, each an unmatched empty span at last; the prefix begins
   // at first. The unset flag is kept.
-  // Inline: every search calls it. The storage only grows, so that a record
-  // that searches with patterns of different group counts in turn is
+  // Inline: every search calls it, and a record that keeps its size is
   // refilled in place.
   void reset_entries(std::size_t count, const char* first, const char* last) {
     const std::size_t n = count + 2;
-    if (entries_.size() < n) entries_.resize(n);
-    entry_count_ = n;
-    for (std::size_t i = 0; i < n; ++i) entries_[i] = submatch{last, last, false};
+    if (entries_.size() != n) resize_entries(n);
+    for (submatch& e : entries_) e = submatch{last, last, false};
     entries_[1].begin = first;
     last_closed_group_ = 0;
   }
@@ -87,7 +85,7 @@ class match_results {
   submatch& prefix() noexcept { return entries_[1]; }
   submatch& suffix() noexcept { return entries_[0]; }
   submatch& null_entry() noexcept { return null_entry_; }
-  std::size_t entry_count() const noexcept { return entry_count_; }
+  std::size_t entry_count() const noexcept { return entries_.size(); }
   void set_base(const char* base) noexcept { base_ = base; }
   // Shares the searched pattern; a record that already holds it is left alone.
   void share_pattern(const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
@@ -100,12 +98,20 @@ class match_results {
   enum class verdict { candidate_wins, this_stays, undecided };
 
   void copy_from(const match_results& other);
+  // Shrinking drops the tail; growing appends one entry at a time, which
+  // within the capacity stays a few inline stores where resize would call out.
+  void resize_entries(std::size_t n) {
+    if (entries_.size() > n) {
+      entries_.resize(n);
+      return;
+    }
+    for (std::size_t i = entries_.size(); i < n; ++i) entries_.push_back(submatch{nullptr, nullptr, false});
+  }
   // Whether candidate's group i beats this record's, loses to it, or leaves the
   // decision to the next group.
   verdict compare_group(const match_results& candidate, std::size_t i) const;
 
-  std::vector<submatch> entries_;                 // 0 suffix, 1 prefix, 2 + i group i; may hold more than in use
-  std::size_t entry_count_ = 0;                   // entries in use
+  std::vector<submatch> entries_;                 // 0 suffix, 1 prefix, 2 + i group i
   const char* base_ = nullptr;                    // where the searched range began
   submatch null_entry_{nullptr, nullptr, false};  // returned for an index without an entry
   std::shared_ptr<const re_detail::regex_pattern> pattern_;  // keeps the searched pattern alive

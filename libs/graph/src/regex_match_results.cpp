@@ -4,9 +4,7 @@
 // tests/regex/match/match_results_test.cpp.
 #include "ostrel/regex/match_results.hpp"
 
-#include <cstddef>
 #include <stdexcept>
-#include <utility>
 
 #include "ostrel/exception/wrapexcept.hpp"
 
@@ -26,37 +24,9 @@ match_results& match_results::operator=(const match_results& other) {
   return *this;
 }
 
-// The moved-from record is left new: no entries, so that its count and its
-// storage agree.
-match_results::match_results(match_results&& other) noexcept
-    : entries_(std::move(other.entries_)),
-      entry_count_(std::exchange(other.entry_count_, 0)),
-      base_(other.base_),
-      null_entry_(other.null_entry_),
-      pattern_(std::move(other.pattern_)),
-      last_closed_group_(other.last_closed_group_),
-      unset_(other.unset_) {
-  other.entries_.clear();
-}
-
-match_results& match_results::operator=(match_results&& other) noexcept {
-  if (this == &other) return *this;
-  entries_ = std::move(other.entries_);
-  entry_count_ = std::exchange(other.entry_count_, 0);
-  other.entries_.clear();
-  base_ = other.base_;
-  null_entry_ = other.null_entry_;
-  pattern_ = std::move(other.pattern_);
-  last_closed_group_ = other.last_closed_group_;
-  unset_ = other.unset_;
-  return *this;
-}
-
 // An unset record's base and null entry carry nothing, so they are not taken over.
 void match_results::copy_from(const match_results& other) {
-  const auto used = static_cast<std::ptrdiff_t>(other.entry_count_);
-  entries_.assign(other.entries_.begin(), other.entries_.begin() + used);
-  entry_count_ = other.entry_count_;
+  entries_ = other.entries_;
   if (!other.unset_) {
     base_ = other.base_;
     null_entry_ = other.null_entry_;

@@ -1,8 +1,7 @@
-// A match_results record keeps the storage of its widest search, so that a
-// record searched with patterns of different group counts in turn is refilled
-// in place. What a caller sees must not show it: a narrower search reports
-// only its own groups, an index past them gives the null entry, and copies and
-// moves carry exactly the entries in use.
+// A match_results record searched with patterns of different group counts in
+// turn grows and shrinks its entries in place. A narrower search reports only
+// its own groups, an index past them gives the null entry, and copies and
+// moves carry exactly the entries of the last search.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +48,7 @@ std::string describe(const match_results& r, const std::string& text) {
   return line;
 }
 
-TEST(record_reuse, copies_and_moves_carry_only_the_entries_in_use) {
+TEST(record_reuse, copies_and_moves_carry_the_entries_of_the_last_search) {
   const ostrel::regex wide("(a)(b)(c)(d)");
   const ostrel::regex narrow("(x)");
   const std::string text = "abcdx";
@@ -61,18 +60,15 @@ TEST(record_reuse, copies_and_moves_carry_only_the_entries_in_use) {
   const match_results copied(source);
   EXPECT_EQ(describe(copied, text), expected);
   match_results assigned;
-  ASSERT_TRUE(search(text, assigned, wide));  // wider storage on the receiving side too
-  assigned = source;
+  ASSERT_TRUE(search(text, assigned, wide));
+  assigned = source;  // onto a record whose last search had more groups
   EXPECT_EQ(describe(assigned, text), expected);
 
   match_results moved(std::move(assigned));
   EXPECT_EQ(describe(moved, text), expected);
-  // The moved-from record holds no entries.
-  EXPECT_EQ(assigned.size(), 0u);  // NOLINT(bugprone-use-after-move)
   match_results move_assigned;
   move_assigned = std::move(moved);
   EXPECT_EQ(describe(move_assigned, text), expected);
-  EXPECT_EQ(moved.size(), 0u);  // NOLINT(bugprone-use-after-move)
 }
 
 }  // namespace
