@@ -1,6 +1,7 @@
 // find_match: one search with a compiled pattern through a
-// backtracking_matcher that lives for this call only, unless the start map
-// decides the search at once. Declared in
+// backtracking_matcher that lives for this call only, unless the first
+// character decides the search at once: one that cannot begin a match, or one
+// with which the pattern can only match empty. Declared in
 // include/ostrel/regex/find_match.hpp; tested by tests/regex/match/.
 #include "ostrel/regex/find_match.hpp"
 
@@ -16,6 +17,10 @@ bool find_match(const char* first, const char* last, match_results& results, con
   if (re_detail::fails_on_first_char(pattern, first, last, flags)) {
     results.begin_search(re_detail::recorded_groups(*pattern, flags), first, last, pattern);
     return false;
+  }
+  if (re_detail::matches_empty_at_first(pattern, first, last, flags, base)) {
+    re_detail::record_empty_match_at_first(results, re_detail::recorded_groups(*pattern, flags), first, last, pattern);
+    return true;
   }
   return re_detail::backtracking_matcher::search(first, last, results, pattern, flags, base);
 }

@@ -2,7 +2,8 @@
 // once when the pattern's program is finished (plan_searches in
 // search_setup.hpp) and kept in the pattern object, so that a search's
 // set-up copies a few values instead of deriving them from the syntax
-// options and the start kind each time. Tested by
+// options and the start kind each time, and a search that can only match
+// empty where it begins is told so by one table lookup. Tested by
 // tests/regex/match/search_setup_test.cpp.
 #ifndef OSTREL_REGEX_DETAIL_MATCH_SEARCH_PLAN_HPP
 #define OSTREL_REGEX_DETAIL_MATCH_SEARCH_PLAN_HPP
@@ -28,6 +29,11 @@ struct search_plan {
   match_flag dropped_flags = 0;  // flags no search keeps: any_match_will_do when the pattern has cut verbs
   start_strategy strategy = start_strategy::any_position;  // from the pattern's start kind
   bool ignore_case = false;      // the case mode an attempt starts in
+  // Characters with which a search at the text start can only match empty:
+  // 1 where the pattern is \A and a repeat allowed no iteration, whose
+  // iterations cannot begin with the character, with the end of the program
+  // after the repeat's exit. All 0 for any other pattern.
+  std::uint8_t empty_match_chars[256] = {};
 
   // The flags a search runs with: the given ones, the default rule set when
   // they name neither, less the dropped ones.
