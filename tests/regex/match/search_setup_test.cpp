@@ -21,6 +21,10 @@ using ostrel::match_flag;
 namespace match_flags = ostrel::match_flags;
 namespace so = ostrel::syntax_options;
 
+// The skip pattern as one starred search, the form the token-search benchmark
+// runs.
+const char* const skip_star = R"re(\A(?:(?:\s+)|(?://.*?$)|(?:/\*.*?\*/)|(?:^#.*?$)|(?:[\\][\n]))*)re";
+
 struct pattern_case {
   const char* text;
   ostrel::syntax_option options;
@@ -36,12 +40,20 @@ std::vector<pattern_case> patterns() {
       {"\\Aa", 0},      {"\\A(a)(b)?(c)?", 0}, {"\\A(a*)", 0}, {"\\Ga", 0},  {"^a", 0},
       {"(a)|b", 0},     {"\\A(a|ab)", so::disable_perl_extensions},   {"a", so::basic},
       {"\\Aa", so::literal}, {"\\A(?i)A", 0}, {"\\<a", 0}, {"\\A(a)(*PRUNE)b|a", 0},
+      // Starred alternations at the text start, which match empty where no
+      // way into them begins: the classic form of the skip pattern, a lazy
+      // one, captures inside, anchors inside, and an exit that does not end
+      // the pattern.
+      {skip_star, so::perl},     {"\\A(?:a|b)*", 0},         {"\\A(?:\\s+|//.*?$|^#)*?", 0},
+      {"\\A(?:x(a)|b|c(d))*", 0}, {"\\A(?:a|$)*", 0},        {"\\A(?:a|b)*c", 0},
+      {"\\A(?:a|b){0,2}", 0},   {"\\A(?:[ab]+|\\n)*", 0},  {"\\A(?:(\\s+)|b)*", 0},
   };
   all.insert(all.end(), std::begin(more), std::end(more));
   return all;
 }
 
-const char* const subjects[] = {"", "x", "a", "ab", "abc", "[label", "n1 ->", "  n", "\"s\"", "<b>", "\na"};
+const char* const subjects[] = {"", "x", "a", "ab", "abc", "[label", "n1 ->", "  n", "\"s\"", "<b>", "\na",
+                                "#x", "//c\nn", "c", "xa"};
 
 const match_flag flag_sets[] = {
     match_flags::none,
@@ -180,6 +192,41 @@ TEST(search_setup, plans_each_pattern_from_its_syntax_start_and_verbs) {
     EXPECT_EQ(plan.dropped_flags, c.drops_any_match ? match_flags::any_match_will_do : match_flags::none);
     EXPECT_EQ(plan.strategy, c.strategy);
     EXPECT_EQ(plan.ignore_case, c.ignore_case);
+  }
+}
+
+struct empty_match_case {
+  const char* text;
+  const char* decided;    // first characters with which a search can only match empty
+  const char* undecided;  // first characters left to the matcher
+};
+
+TEST(search_setup, plans_the_first_characters_that_can_only_match_empty) {
+  const empty_match_case cases[] = {
+      {skip_star, "nx1;\"<", " \t\n/#\\"},
+      {"\\A(?:a|b)*", "cx ", "ab"},
+      {"\\A(?:a|b)*?", "cx ", "ab"},
+      // A way that opens a capture before its test is left to the matcher,
+      // since failing there leaves the capture's mark.
+      {"\\A(?:x(a)|b|c(d))*", "ay", "xbc"},
+      {"\\A(?:(a)|b)*", "", "abc"},
+      {"\\A(?:(\\s+)|b)*", "", "b c"},
+      {"\\A(?:a|$)*", "b", "a\n\r\f"},
+      {"\\A(?:^a|\\Ab)*", "c", "ab"},
+      {"\\A(?:[ab]+|\\n)*", "c", "ab\n"},
+      // Not an empty match: the exit goes on, the repeat must iterate, the
+      // repeat is not at the text start, or case folding is on.
+      {"\\A(?:a|b)*c", "", "abcx"},
+      {"\\A(?:a|b)+", "", "abcx"},
+      {"(?:a|b)*", "", "abcx"},
+      {"\\A(?i:a|b)*", "", "abcx"},
+  };
+  for (const empty_match_case& c : cases) {
+    SCOPED_TRACE(std::string("/") + c.text + "/");
+    const ostrel::regex re{std::string(c.text)};
+    const auto& chars = re.pattern()->plan.empty_match_chars;
+    for (const char* p = c.decided; *p != '\0'; ++p) EXPECT_EQ(chars[static_cast<unsigned char>(*p)], 1) << *p;
+    for (const char* p = c.undecided; *p != '\0'; ++p) EXPECT_EQ(chars[static_cast<unsigned char>(*p)], 0) << *p;
   }
 }
 
