@@ -233,21 +233,21 @@ TEST(dot_parser, checks_directedness_before_the_keyword_is_taken) {
   }
 }
 
-parsed_graph parse(const std::string& text) {
+// A parse result refers to its text, so the two live together.
+struct parse {
+  explicit parse(std::string source) : text(std::move(source)) { parse_dot_text(text, parsed, false); }
+  std::string text;
   parsed_graph parsed;
-  parse_dot_text(text, parsed, false);
-  return parsed;
-}
+};
 
-std::vector<std::string> scope_names(const parsed_graph& parsed) {
+std::vector<std::string> scope_names(const parse& result) {
   std::vector<std::string> names;
-  for (const auto& scope : parsed.graph_attributes) names.push_back(scope.first);
+  for (const auto& scope : result.parsed.graph_attributes) names.push_back(scope.first);
   return names;
 }
 
 TEST(dot_parser, names_anonymous_subgraphs_in_order) {
-  const parsed_graph parsed = parse("graph { {x=1} subgraph {y=2} subgraph s {z=3} {w=4} }");
-  EXPECT_EQ(scope_names(parsed),
+  EXPECT_EQ(scope_names(parse("graph { {x=1} subgraph {y=2} subgraph s {z=3} {w=4} }")),
             (std::vector<std::string>{"___root___", "___subgraph_1", "___subgraph_2", "___subgraph_3", "s"}));
 }
 
@@ -268,7 +268,8 @@ TEST(dot_parser, groups_anonymous_subgraph_numbers_by_the_global_locale) {
 }
 
 TEST(dot_parser, records_ports_without_passing_them) {
-  const parsed_graph parsed = parse("graph { a:(1,2)@x -- b:p:n }");
+  const parse result("graph { a:(1,2)@x -- b:p:n }");
+  const parsed_graph& parsed = result.parsed;
   ASSERT_EQ(parsed.edge_list.size(), 1u);
   ASSERT_NE(parsed.edge_list[0].ports, nullptr);
   const auto& source = parsed.edge_list[0].ports->source_end;
@@ -284,7 +285,7 @@ std::string nested_braces(std::size_t depth) {
 }
 
 TEST(dot_parser, bounds_subgraph_nesting) {
-  EXPECT_EQ(parse(nested_braces(max_subgraph_nesting)).node_attributes.count("a"), 1u);
+  EXPECT_NE(parse(nested_braces(max_subgraph_nesting)).parsed.find_node("a"), ostrel::read_graphviz_detail::name_index::npos);
   recording_graph graph;
   try {
     read_graphviz_new(nested_braces(max_subgraph_nesting + 1), &graph);

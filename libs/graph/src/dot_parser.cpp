@@ -4,8 +4,10 @@
 // max_subgraph_nesting. Tested by tests/dot/dot_parser_test.cpp.
 #include "dot_parser.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
-#include <tuple>
+#include <utility>
 
 #include "dot_limits.hpp"
 #include "dot_messages.hpp"
@@ -18,14 +20,7 @@ namespace read_graphviz_detail {
 namespace {
 
 const char* const anonymous_prefix = "___subgraph_";
-
-struct node_ref_order {
-  bool operator()(const node_ref& a, const node_ref& b) const {
-    return std::tie(a.node_name, a.port_angle, a.port_location) < std::tie(b.node_name, b.port_angle, b.port_location);
-  }
-};
-
-using node_set = std::set<node_ref, node_ref_order>;
+constexpr std::string_view implicit_value = "true";  // the value of an attribute written without one
 
 // A new, empty last end; kept out of line so that the vector's growth adds
 // nothing to the frame of edge_chain_rule, which recursion passes through.
@@ -38,33 +33,8 @@ bool has_port(const node_ref& end) { return !end.port_angle.empty() || !end.port
 
 bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
 
-// A node end stands for itself with its ports; a subgraph end for every node
-// of a node statement inside it, at any depth, without ports. Walked with an
-// explicit stack, and each subgraph expanded once, so cycles end.
-node_set collect_member_nodes(const edge_end& end, const std::map<std::string, subgraph_record>& subgraphs) {
-  node_set nodes;
-  if (!end.is_subgraph) {
-    nodes.insert(end.end_node);
-    return nodes;
-  }
-  std::vector<const member_ref*> pending;
-  std::set<std::string> visited{end.subgraph_name};
-  const auto expand = [&](const std::string& name) {
-    const auto found = subgraphs.find(name);
-    if (found == subgraphs.end()) return;
-    for (const member_ref& member : found->second.members) pending.push_back(&member);
-  };
-  expand(end.subgraph_name);
-  while (!pending.empty()) {
-    const member_ref& member = *pending.back();
-    pending.pop_back();
-    if (!member.is_subgraph) {
-      nodes.insert(node_ref{*member.member_name, member.member_name, std::string(), {}});
-    } else if (visited.insert(*member.member_name).second) {
-      expand(*member.member_name);
-    }
-  }
-  return nodes;
+std::size_t member_key(const member_ref& member) {
+  return member.subgraph == nullptr ? 2 * member.node : 2 * member.subgraph->number + 1;
 }
 
 }  // namespace
@@ -89,7 +59,7 @@ const token& dot_parser::peek() {
 
 token dot_parser::take() {
   if (!lookahead) return tokens.next_token();
-  token taken = std::move(*lookahead);
+  token taken = *lookahead;
   lookahead.reset();
   return taken;
 }
@@ -104,6 +74,8 @@ void dot_parser::syntax_error_at(const char* message, const token& offending) {
   throw_syntax_error(std::move(text), tokens.text_begin(), offending.offset);
 }
 
+// The tokens' own texts move into the record with it, on success only: a
+// failed parse is thrown away whole.
 void dot_parser::graph_rule(bool target_directed) {
   bool strict = false;
   if (peek().kind == token_kind::strict) {
@@ -129,6 +101,7 @@ void dot_parser::graph_rule(bool target_directed) {
   statement_list_rule();
   take();
   if (peek().kind != token_kind::eof) syntax_error(messages::wanted_end_of_file);
+  result.kept_texts = std::move(tokens.kept_texts());
 }
 
 // A comma does not separate statements, and an empty statement is an error
@@ -162,9 +135,10 @@ void dot_parser::attribute_statement() {
     attribute_list_rule(result.graph_attributes[current_scope]);
   } else if (kind == token_kind::node) {
     attribute_list_rule(current_record_->node_defaults);
+    current_record_->shared_node_defaults = subgraph_record::unshared;
   } else {
     attribute_list_rule(current_record_->edge_defaults);
-    current_record_->shared_edge_defaults.reset();
+    current_record_->shared_edge_defaults = subgraph_record::unshared;
   }
 }
 
@@ -178,12 +152,12 @@ void dot_parser::statement_from_identifier() {
 // Reads a graph attribute or a node statement whole and returns false, or
 // reads the node that starts an edge chain into end and returns true.
 bool dot_parser::read_statement_node(edge_end& end) {
-  token first = take();
+  const token first = take();
   if (peek().kind == token_kind::equal) {
     graph_attribute_statement(first.text);
     return false;
   }
-  end.end_node = node_ref_rule(std::move(first.text));
+  end.end_node = node_ref_rule(first.text);
   if (is_edge_operator(peek().kind)) return true;
   node_statement();
   return false;
@@ -196,44 +170,52 @@ void dot_parser::statement_from_subgraph() {
   if (is_edge_operator(peek().kind)) {
     edge_chain_rule(end);
   } else {
-    add_member(true, subgraphs.find(end.subgraph_name)->first);
+    add_member(member_ref{0, end.subgraph});
   }
 }
 
-void dot_parser::graph_attribute_statement(const std::string& name) {
+void dot_parser::graph_attribute_statement(std::string_view name) {
   take();
   if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_assigned_value);
-  result.graph_attributes[current_scope].insert_or_assign(name, take().text);
+  const attribute_map::name_type interned = result.attribute_name(name);
+  result.graph_attributes[current_scope].insert_or_assign(interned, take().text);
 }
 
-// The node is the one node_ref_rule has just read.
+// The node is the one node_ref_rule has just read. Its items go straight
+// into its chain: later ones win at the replay, as they would in a map.
 void dot_parser::node_statement() {
-  auto& node = *last_named_node_;
-  attribute_map attributes;
-  if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
-  node.second.assign_all(std::move(attributes));
-  node.second.compact();
-  add_member(false, node.first);
+  const std::size_t node = last_named_node_;
+  if (peek().kind == token_kind::left_bracket) {
+    attribute_list_rule([this, node](attribute_map::name_type name, std::string_view value) {
+      result.put_node_attribute(node, name, value);
+    });
+  }
+  add_member(member_ref{node, nullptr});
 }
 
-void dot_parser::attribute_list_rule(attribute_map& map) {
+template <class Store>
+void dot_parser::attribute_list_rule(const Store& store) {
   do {
     if (peek().kind != token_kind::left_bracket) syntax_error(messages::wanted_attribute_list);
     take();
     while (peek().kind != token_kind::right_bracket) {
       if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_attribute_name);
-      std::string name = take().text;
-      std::string value = "true";
+      const attribute_map::name_type name = result.attribute_name(take().text);
+      std::string_view value = implicit_value;
       if (peek().kind == token_kind::equal) {
         take();
         if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_attribute_value);
         value = take().text;
       }
-      map.insert_or_assign(std::move(name), std::move(value));
+      store(name, value);
       if (peek().kind == token_kind::comma || peek().kind == token_kind::semicolon) take();
     }
     take();
   } while (peek().kind == token_kind::left_bracket);
+}
+
+void dot_parser::attribute_list_rule(attribute_map& map) {
+  attribute_list_rule([&map](attribute_map::name_type name, std::string_view value) { map.insert_or_assign(name, value); });
 }
 
 // first is moved into the chain. Each end is read in place, so no edge_end
@@ -259,22 +241,23 @@ void dot_parser::edge_chain_rule(edge_end& first) {
 // The edge attributes start from the defaults of the statement's own scope,
 // read after the whole chain: subgraph bodies in the chain have ended by then.
 void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
-  shared_attributes attributes;
+  std::size_t attributes;
   if (peek().kind == token_kind::left_bracket) {
     attribute_map own = current_record_->edge_defaults;
     attribute_list_rule(own);
-    own.compact();
-    attributes = shared_attributes(std::move(own));
+    attributes = result.add_attribute_set(std::move(own));
   } else {
-    attributes = scope_edge_defaults();
+    attributes = shared_defaults(current_record_->edge_defaults, current_record_->shared_edge_defaults);
   }
   for (std::size_t k = 0; k + 1 < ends.size(); ++k) emit_edges(ends[k], ends[k + 1], attributes);
 }
 
-shared_attributes dot_parser::scope_edge_defaults() {
-  std::shared_ptr<const attribute_map>& shared = current_record_->shared_edge_defaults;
-  if (!shared) shared = std::make_shared<const attribute_map>(current_record_->edge_defaults);
-  return shared_attributes(shared);
+// The place of defaults in the record's attribute sets, added once for all
+// the nodes or edges that get these defaults until they change.
+std::size_t dot_parser::shared_defaults(const attribute_map& defaults, std::size_t& shared) {
+  if (shared == subgraph_record::unshared)
+    shared = defaults.empty() ? parsed_graph::no_attributes : result.add_attribute_set(defaults);
+  return shared;
 }
 
 void dot_parser::edge_end_rule(edge_end& end) {
@@ -292,18 +275,18 @@ void dot_parser::read_node_end(edge_end& end) { end.end_node = node_ref_rule(tak
 
 void dot_parser::read_subgraph_end(edge_end& end) {
   end.is_subgraph = true;
-  end.subgraph_name = subgraph_rule(take());
+  end.subgraph = &subgraph_rule(take());
 }
 
 // first is the subgraph keyword or the left brace, already taken.
-std::string dot_parser::subgraph_rule(const token& first) {
+subgraph_record& dot_parser::subgraph_rule(const token& first) {
   const bool keyword = first.kind == token_kind::subgraph;
   const bool anonymous = !keyword || peek().kind != token_kind::identifier;
-  std::string name = anonymous ? next_anonymous_name() : take().text;
+  std::string name = anonymous ? next_anonymous_name() : std::string(take().text);
   subgraph_record& record = open_scope_record(name);
   if (keyword && peek().kind != token_kind::left_brace) {
     if (anonymous) syntax_error(messages::unnamed_subgraph_reference);
-    return name;
+    return record;
   }
   if (nesting_depth_ == max_subgraph_nesting) {
     if (keyword) syntax_error(messages::subgraphs_too_deep);
@@ -312,7 +295,7 @@ std::string dot_parser::subgraph_rule(const token& first) {
   if (keyword) take();
   std::string outer_scope = std::move(current_scope);
   subgraph_record* const outer_record = current_record_;
-  current_scope = name;
+  current_scope = std::move(name);
   current_record_ = &record;
   ++nesting_depth_;
   statement_list_rule();
@@ -320,17 +303,21 @@ std::string dot_parser::subgraph_rule(const token& first) {
   --nesting_depth_;
   current_scope = std::move(outer_scope);
   current_record_ = outer_record;
-  return name;
+  return record;
 }
 
-// A new record copies the defaults of the scope it is opened in; re-opening
-// a subgraph keeps its own defaults and adds to its members.
+// A new record copies the defaults of the scope it is opened in, and so
+// shares the sets they are in; re-opening a subgraph keeps its own defaults
+// and adds to its members.
 subgraph_record& dot_parser::open_scope_record(const std::string& name) {
   const auto found = subgraphs.find(name);
   if (found != subgraphs.end()) return found->second;
   subgraph_record fresh;
+  fresh.number = subgraphs.size();
   fresh.node_defaults = current_record_->node_defaults;
   fresh.edge_defaults = current_record_->edge_defaults;
+  fresh.shared_node_defaults = current_record_->shared_node_defaults;
+  fresh.shared_edge_defaults = current_record_->shared_edge_defaults;
   return subgraphs.emplace(name, std::move(fresh)).first->second;
 }
 
@@ -343,9 +330,9 @@ std::string dot_parser::next_anonymous_name() {
   return stream.str();
 }
 
-node_ref dot_parser::node_ref_rule(std::string name) {
+node_ref dot_parser::node_ref_rule(std::string_view name) {
   node_ref ref;
-  ref.node_name = std::move(name);
+  ref.node_name = name;
   for (;;) {
     if (peek().kind == token_kind::colon) {
       take();
@@ -353,19 +340,19 @@ node_ref dot_parser::node_ref_rule(std::string name) {
       if (peek().kind == token_kind::left_paren) {
         take();
         if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_port_first);
-        ref.port_location.push_back(take().text);
+        ref.port_location.emplace_back(take().text);
         if (peek().kind != token_kind::comma) syntax_error(messages::wanted_port_comma);
         take();
         if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_port_second);
-        ref.port_location.push_back(take().text);
+        ref.port_location.emplace_back(take().text);
         if (peek().kind != token_kind::right_paren) syntax_error(messages::wanted_port_right_paren);
         take();
       } else if (peek().kind == token_kind::identifier) {
-        ref.port_location.push_back(take().text);
+        ref.port_location.emplace_back(take().text);
         if (peek().kind == token_kind::colon) {
           take();
           if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_port_location);
-          ref.port_location.push_back(take().text);
+          ref.port_location.emplace_back(take().text);
         }
       } else {
         syntax_error(messages::wanted_port_start);
@@ -380,44 +367,89 @@ node_ref dot_parser::node_ref_rule(std::string name) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  last_named_node_ = node_index_.find(ref.node_name);
-  if (last_named_node_ == nullptr) {
-    last_named_node_ = &*result.node_attributes.emplace(ref.node_name, current_record_->node_defaults).first;
-    node_index_.insert(last_named_node_);
+  last_named_node_ = result.find_node(name);
+  if (last_named_node_ == name_index::npos) {
+    const std::size_t defaults = shared_defaults(current_record_->node_defaults, current_record_->shared_node_defaults);
+    last_named_node_ = result.add_node(name, defaults);
   }
-  ref.node_key = &last_named_node_->first;
+  ref.node_number = last_named_node_;
   return ref;
 }
 
-// A name already listed in the scope adds nothing: expansion visits each
+// A member already listed in the scope adds nothing: expansion visits each
 // subgraph once and keeps each node once, so the result is the same, and
 // hostile texts that repeat a node statement cannot make expansion quadratic.
-// key is the name's key in the node or the scope map.
-void dot_parser::add_member(bool is_subgraph, const std::string& key) {
-  if (current_record_->listed.insert(&key).second) current_record_->members.push_back(member_ref{is_subgraph, &key});
+void dot_parser::add_member(const member_ref& member) {
+  if (listed_members_.insert(current_record_->number, member_key(member))) current_record_->members.push_back(member);
 }
 
-void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const shared_attributes& attributes) {
+// A node end stands for itself with its ports; a subgraph end for every node
+// of a node statement inside it, at any depth, without ports, in name order.
+void dot_parser::emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes) {
   if (!left.is_subgraph && !right.is_subgraph) {
-    emit_edge(left.end_node, right.end_node, attributes);
+    emit_edge(left.end_node.node_number, &left.end_node, right.end_node.node_number, &right.end_node, attributes);
     return;
   }
-  const node_set sources = collect_member_nodes(left, subgraphs);
-  const node_set targets = collect_member_nodes(right, subgraphs);
-  for (const node_ref& source : sources) {
-    for (const node_ref& target : targets) emit_edge(source, target, attributes);
+  const node_ref* const source_end = left.is_subgraph ? nullptr : &left.end_node;
+  const node_ref* const target_end = right.is_subgraph ? nullptr : &right.end_node;
+  if (left.is_subgraph) {
+    collect_member_nodes(*left.subgraph, sources_);
+  } else {
+    sources_.assign(1, left.end_node.node_number);
   }
+  if (right.is_subgraph) {
+    collect_member_nodes(*right.subgraph, targets_);
+  } else {
+    targets_.assign(1, right.end_node.node_number);
+  }
+  for (const std::size_t source : sources_) {
+    for (const std::size_t target : targets_) emit_edge(source, source_end, target, target_end, attributes);
+  }
+}
+
+// Walked with an explicit stack, and each subgraph expanded once, so cycles
+// end. Nodes reached through several subgraphs appear once.
+void dot_parser::collect_member_nodes(const subgraph_record& start, std::vector<std::size_t>& nodes) {
+  nodes.clear();
+  const std::size_t expansion = ++expansions_;
+  expanding_.assign(1, &start);
+  start.expansion = expansion;
+  while (!expanding_.empty()) {
+    const subgraph_record& record = *expanding_.back();
+    expanding_.pop_back();
+    for (const member_ref& member : record.members) {
+      if (member.subgraph == nullptr) {
+        nodes.push_back(member.node);
+      } else if (member.subgraph->expansion != expansion) {
+        member.subgraph->expansion = expansion;
+        expanding_.push_back(member.subgraph);
+      }
+    }
+  }
+  const std::vector<parsed_node>& named = result.nodes;
+  std::sort(nodes.begin(), nodes.end(), [&named](std::size_t a, std::size_t b) { return named[a].name < named[b].name; });
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 }
 
 // Strict pairs are ordered, in undirected graphs too, and ports play no part.
-void dot_parser::emit_edge(const node_ref& source, const node_ref& target, const shared_attributes& attributes) {
+// source_end and target_end are the ends as written, or null for a member of
+// a subgraph end, which has no port.
+void dot_parser::emit_edge(std::size_t source, const node_ref* source_end, std::size_t target,
+                           const node_ref* target_end, std::size_t attributes) {
   if (result.is_strict) {
-    if (source.node_name == target.node_name) return;
-    if (!strict_pairs.emplace(source.node_name, target.node_name).second) return;
+    if (source == target) return;
+    if (!strict_pairs.insert(source, target)) return;
   }
   std::unique_ptr<const edge_ports> ports;
-  if (has_port(source) || has_port(target)) ports.reset(new edge_ports{source, target});
-  result.edge_list.push_back(parsed_edge{source.node_key, target.node_key, attributes, std::move(ports)});
+  const bool source_port = source_end != nullptr && has_port(*source_end);
+  const bool target_port = target_end != nullptr && has_port(*target_end);
+  if (source_port || target_port) {
+    const auto end_of = [this](std::size_t node, const node_ref* end) {
+      return end != nullptr ? *end : node_ref{result.nodes[node].name, node, std::string(), {}};
+    };
+    ports.reset(new edge_ports{end_of(source, source_end), end_of(target, target_end)});
+  }
+  result.edge_list.push_back(parsed_edge{source, target, attributes, std::move(ports)});
 }
 
 }  // namespace read_graphviz_detail

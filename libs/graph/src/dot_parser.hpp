@@ -9,16 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
-#include "dot_node_index.hpp"
+#include "dot_pair_set.hpp"
 #include "dot_tokenizer.hpp"
 #include "parsed_graph.hpp"
 
@@ -27,29 +23,36 @@ namespace read_graphviz_detail {
 
 // Parses the whole text into record, which the caller has made empty, or
 // throws. target_directed is the caller's graph's answer to is_directed_graph.
+// The record refers to text, which must outlive it.
 void parse_dot_text(const std::string& text, parsed_graph& record, bool target_directed);
 
+struct subgraph_record;
+
+// A node or subgraph statement of a scope.
 struct member_ref {
-  bool is_subgraph;         // a subgraph statement rather than a node statement
-  const std::string* member_name;  // the node's or the subgraph's name: its key in the node or the scope map
+  std::size_t node;                 // the node's place in parsed_graph::nodes, for a node
+  const subgraph_record* subgraph;  // the subgraph, or null for a node
 };
 
 struct subgraph_record {
+  static constexpr std::size_t unshared = static_cast<std::size_t>(-1);
+
+  std::size_t number = 0;           // order of creation, the root being 0
   attribute_map node_defaults;      // given to a node first named in this scope
   attribute_map edge_defaults;      // given to an edge statement of this scope
-  std::vector<member_ref> members;  // node and subgraph statements, each name once
-  // The members, by the address of their name's key in the parser's node or
-  // scope map, to keep each one once.
-  std::unordered_set<const std::string*> listed;
-  // edge_defaults as the edges of statements without attribute lists share
-  // it; made on first use, dropped when edge_defaults change.
-  std::shared_ptr<const attribute_map> shared_edge_defaults;
+  std::vector<member_ref> members;  // node and subgraph statements, each once
+  // The places in parsed_graph::attribute_sets of node_defaults and
+  // edge_defaults as nodes and edges share them; made on first use, unshared
+  // again when the defaults change.
+  std::size_t shared_node_defaults = parsed_graph::no_attributes;
+  std::size_t shared_edge_defaults = parsed_graph::no_attributes;
+  mutable std::size_t expansion = 0;  // the member expansion that last reached this record
 };
 
 struct edge_end {
-  bool is_subgraph = false;   // the end is a subgraph
-  node_ref end_node;          // the node, when it is not
-  std::string subgraph_name;  // the subgraph's name, when it is
+  bool is_subgraph = false;                   // the end is a subgraph
+  node_ref end_node;                          // the node, when it is not
+  const subgraph_record* subgraph = nullptr;  // the subgraph, when it is
 };
 
 class dot_parser {
@@ -70,23 +73,28 @@ class dot_parser {
   void statement_from_identifier();
   [[gnu::noinline]] bool read_statement_node(edge_end& end);
   void statement_from_subgraph();
-  [[gnu::noinline]] void graph_attribute_statement(const std::string& name);
+  [[gnu::noinline]] void graph_attribute_statement(std::string_view name);
   [[gnu::noinline]] void node_statement();
+  // Reads attribute lists, handing each item to store(name, value) in order.
+  template <class Store>
+  void attribute_list_rule(const Store& store);
   void attribute_list_rule(attribute_map& map);
   void edge_chain_rule(edge_end& first);
   [[gnu::noinline]] void finish_edge_statement(const std::vector<edge_end>& ends);
   void edge_end_rule(edge_end& end);
   [[gnu::noinline]] void read_node_end(edge_end& end);
   void read_subgraph_end(edge_end& end);
-  std::string subgraph_rule(const token& first);
+  subgraph_record& subgraph_rule(const token& first);
   [[gnu::noinline]] subgraph_record& open_scope_record(const std::string& name);
   [[gnu::noinline]] std::string next_anonymous_name();
-  [[gnu::noinline]] node_ref node_ref_rule(std::string name);  // name: the identifier already taken
-  void add_member(bool is_subgraph, const std::string& key);
-  shared_attributes scope_edge_defaults();
+  [[gnu::noinline]] node_ref node_ref_rule(std::string_view name);  // name: the identifier already taken
+  std::size_t shared_defaults(const attribute_map& defaults, std::size_t& shared);
+  void add_member(const member_ref& member);
 
-  void emit_edges(const edge_end& left, const edge_end& right, const shared_attributes& attributes);
-  void emit_edge(const node_ref& source, const node_ref& target, const shared_attributes& attributes);
+  void emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes);
+  void collect_member_nodes(const subgraph_record& start, std::vector<std::size_t>& nodes);
+  void emit_edge(std::size_t source, const node_ref* source_end, std::size_t target, const node_ref* target_end,
+                 std::size_t attributes);
 
   dot_tokenizer tokens;                        // source of tokens
   std::optional<token> lookahead;              // peeked, not yet taken
@@ -95,12 +103,16 @@ class dot_parser {
   std::string current_scope;                   // scope whose statements are being read
   subgraph_record* current_record_;            // subgraphs' entry for current_scope
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
-  std::set<std::pair<std::string, std::string>> strict_pairs;  // pairs given an edge (strict graphs)
+  pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
+  // (scope, member) pairs already listed, a member being 2 * node or
+  // 2 * subgraph number + 1.
+  pair_set listed_members_;
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
-  // result's node_attributes by name: a node's first mention is told from a
-  // later one by hashing, not by a walk down the ordered map.
-  node_index node_index_;
-  node_index::entry* last_named_node_ = nullptr;  // entry of the node node_ref_rule read last
+  std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
+  std::size_t expansions_ = 0;                 // member expansions made so far
+  std::vector<const subgraph_record*> expanding_;  // scratch of collect_member_nodes
+  std::vector<std::size_t> sources_;           // scratch of emit_edges
+  std::vector<std::size_t> targets_;           // scratch of emit_edges
 };
 
 }  // namespace read_graphviz_detail

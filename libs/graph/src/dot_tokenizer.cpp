@@ -73,7 +73,8 @@ token_kind punctuation_kind(const char* text) {
 // A backslash and the byte after it are one item, as in the quoted pattern:
 // before a double quote the backslash goes, before a line break (LF, or CR LF)
 // both go, and any other pair, a doubled backslash included, stays as written.
-void unescape_quoted(std::string& body) {
+void unescape_quoted(std::string_view quoted, std::string& body) {
+  body.assign(quoted.data(), quoted.size());
   std::size_t out = 0;
   std::size_t i = 0;
   const std::size_t n = body.size();
@@ -189,7 +190,7 @@ token dot_tokenizer::next_raw_token() {
     return t;
   }
   skip_space_and_comments();
-  if (cursor == input_end) return token{token_kind::eof, std::string(), offset_of(cursor)};
+  if (cursor == input_end) return token{token_kind::eof, std::string_view(), offset_of(cursor)};
   const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
   if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern)) return read_name();
   if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern)) return read_punctuation();
@@ -199,18 +200,25 @@ token dot_tokenizer::next_raw_token() {
   lexical_error(messages::invalid_character);
 }
 
+// A string joined with others is put together in joined_ and kept once it is
+// whole.
 token dot_tokenizer::next_token() {
   token t = next_raw_token();
   if (t.kind != token_kind::quoted_string) return t;
   t.kind = token_kind::identifier;
+  bool joining = false;
   for (;;) {
     if (!pushed_back) pushed_back = next_raw_token();
-    if (pushed_back->kind != token_kind::plus) return t;
+    if (pushed_back->kind != token_kind::plus) break;
     pushed_back.reset();
     const token next = next_raw_token();
     if (next.kind != token_kind::quoted_string) lexical_error(messages::quoted_string_after_plus);
-    t.text += next.text;
+    if (!joining) joined_.assign(t.text.data(), t.text.size());
+    joining = true;
+    joined_.append(next.text.data(), next.text.size());
   }
+  if (joining) t.text = kept_texts_.keep(joined_);
+  return t;
 }
 
 void dot_tokenizer::lexical_error(const char* message) const {
@@ -242,22 +250,29 @@ void dot_tokenizer::skip_space_and_comments() {
   }
 }
 
+std::string_view dot_tokenizer::capture_text(int index) const {
+  const submatch& capture = results_.entry(index);
+  return std::string_view(capture.begin, static_cast<std::size_t>(capture.end - capture.begin));
+}
+
 token dot_tokenizer::read_name() {
   const char* const start = cursor;
   cursor = match_end();
-  std::string name = results_.entry(1).str();
-  const token_kind kind = classify_name(name);
-  return token{kind, std::move(name), offset_of(start)};
+  const std::string_view name = capture_text(1);
+  return token{classify_name(name), name, offset_of(start)};
 }
 
 // Folding never changes a length, so a name of another length than every
 // keyword is not folded at all.
-token_kind dot_tokenizer::classify_name(const std::string& name) const {
-  if (name.size() < 4 || name.size() > 8) return token_kind::identifier;
-  std::string folded = name;
-  folding_->tolower(&folded[0], &folded[0] + folded.size());
+token_kind dot_tokenizer::classify_name(std::string_view name) const {
+  constexpr std::size_t longest_keyword = 8;
+  if (name.size() < 4 || name.size() > longest_keyword) return token_kind::identifier;
+  char folded[longest_keyword];
+  std::copy(name.begin(), name.end(), folded);
+  folding_->tolower(folded, folded + name.size());
+  const std::string_view lowered(folded, name.size());
   for (std::size_t k = 0; k < sizeof keywords / sizeof keywords[0]; ++k) {
-    if (folded == keywords[k]) return static_cast<token_kind>(k);
+    if (lowered == keywords[k]) return static_cast<token_kind>(k);
   }
   return token_kind::identifier;
 }
@@ -265,24 +280,28 @@ token_kind dot_tokenizer::classify_name(const std::string& name) const {
 token dot_tokenizer::read_punctuation() {
   const char* const start = cursor;
   cursor = match_end();
-  std::string text = results_.entry(1).str();
-  const token_kind kind = punctuation_kind(text.c_str());
-  return token{kind, std::move(text), offset_of(start)};
+  const std::string_view text = capture_text(1);
+  return token{punctuation_kind(text.data()), text, offset_of(start)};
 }
 
 token dot_tokenizer::read_number() {
   const char* const start = cursor;
   cursor = match_end();
-  return token{token_kind::identifier, results_.entry(1).str(), offset_of(start)};
+  return token{token_kind::identifier, capture_text(1), offset_of(start)};
 }
 
+// The body is a view of the input unless it holds a backslash that might
+// change it.
 token dot_tokenizer::read_quoted_string() {
   const char* const start = cursor;
   cursor = match_end();
-  const submatch& quoted = results_.entry(1);
-  std::string body(quoted.begin + 1, quoted.end - 1);
-  if (body.find('\\') != std::string::npos) unescape_quoted(body);
-  return token{token_kind::quoted_string, std::move(body), offset_of(start)};
+  const std::string_view quoted = capture_text(1);
+  std::string_view body = quoted.substr(1, quoted.size() - 2);
+  if (body.find('\\') != std::string_view::npos) {
+    unescape_quoted(body, unescaped_);
+    if (unescaped_ != body) body = kept_texts_.keep(unescaped_);
+  }
+  return token{token_kind::quoted_string, body, offset_of(start)};
 }
 
 // The cursor is on "<". When the tag pattern's match here holds another
@@ -341,7 +360,8 @@ token dot_tokenizer::read_html_from_tag(const char* start, bool tag_matched) {
     if (!opened && depth <= 0) break;
     if (cursor == input_end) lexical_error(messages::unclosed_html_string);
   }
-  return token{token_kind::identifier, std::string(start, cursor), offset_of(start)};
+  return token{token_kind::identifier, std::string_view(start, static_cast<std::size_t>(cursor - start)),
+               offset_of(start)};
 }
 
 // The cursor is on the delimiting "<". The content is read item by item as in
@@ -369,7 +389,8 @@ token dot_tokenizer::read_delimited_html_string(const char* start) {
     }
   }
   ++cursor;
-  return token{token_kind::identifier, std::string(start, cursor), offset_of(start)};
+  return token{token_kind::identifier, std::string_view(start, static_cast<std::size_t>(cursor - start)),
+               offset_of(start)};
 }
 
 }  // namespace read_graphviz_detail

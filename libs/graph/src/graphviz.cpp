@@ -1,9 +1,14 @@
 // The DOT road's entry point and output side: read_graphviz_new, the
 // process-wide edge counter and the replay of a parse result into the
 // caller's graph. Tested by tests/dot/build_target_graph_test.cpp and
-// tests/dot/read_graphviz_test.cpp.
+// tests/dot/dot_parser_test.cpp.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "dot_parser.hpp"
 #include "parsed_graph.hpp"
@@ -12,7 +17,123 @@ namespace ostrel {
 namespace read_graphviz_detail {
 
 namespace {
+
 std::atomic<std::uint32_t> next_edge_number{0};
+
+// One attribute on its way to the caller: the rank of its name's text among
+// all names, and for a node, which of several values of one name came last.
+struct ranked_value {
+  std::size_t rank;   // place of the name's text in byte order
+  std::size_t order;  // later values of a node's name have higher ones
+  attribute_map::name_type name;
+  std::string_view value;
+
+  bool operator<(const ranked_value& other) const noexcept {
+    return rank != other.rank ? rank < other.rank : order < other.order;
+  }
+};
+
+// Replays one parse. Every text argument is built in a buffer that is reused
+// from call to call, and every attribute name's text once for the whole replay.
+class replay {
+ public:
+  replay(const parsed_graph& parsed, detail::graph::mutate_graph& graph) : parsed_(parsed), graph_(graph) {
+    rank_attribute_names();
+  }
+
+  void vertices();
+  void edges();
+  void root_graph_attributes();
+
+ private:
+  void rank_attribute_names();
+  void collect_set(const attribute_map& set);
+  void collect_node(const parsed_node& node);
+  const std::string& value_text(std::string_view value) {
+    value_.assign(value.data(), value.size());
+    return value_;
+  }
+
+  const parsed_graph& parsed_;
+  detail::graph::mutate_graph& graph_;
+  std::vector<std::string> names_;     // attribute names' texts, by number
+  std::vector<std::size_t> ranks_;     // by number, the rank of the name's text
+  std::vector<ranked_value> pending_;  // the attributes of the object being replayed
+  std::string node_name_;              // the vertex being replayed
+  std::string source_name_;            // the edge being replayed
+  std::string target_name_;
+  std::string value_;                  // the value being passed
+};
+
+void replay::rank_attribute_names() {
+  const std::vector<std::string_view>& texts = parsed_.attribute_names;
+  names_.assign(texts.begin(), texts.end());
+  std::vector<std::size_t> by_text(texts.size());
+  std::iota(by_text.begin(), by_text.end(), std::size_t{0});
+  std::sort(by_text.begin(), by_text.end(), [&texts](std::size_t a, std::size_t b) { return texts[a] < texts[b]; });
+  ranks_.resize(texts.size());
+  for (std::size_t rank = 0; rank < by_text.size(); ++rank) ranks_[by_text[rank]] = rank;
+}
+
+// A set holds each name once, so its own order within a rank does not matter.
+void replay::collect_set(const attribute_map& set) {
+  pending_.clear();
+  for (const auto& item : set) pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
+  std::sort(pending_.begin(), pending_.end());
+}
+
+// The node's defaults, then its own items, latest last within each name; of
+// each name only the last is kept.
+void replay::collect_node(const parsed_node& node) {
+  pending_.clear();
+  for (const auto& item : parsed_.attribute_sets[node.defaults])
+    pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
+  std::size_t order = static_cast<std::size_t>(-1);
+  for (std::size_t at = node.last_item; at != 0; at = parsed_.node_items[at - 1].previous) {
+    const node_attribute_item& item = parsed_.node_items[at - 1];
+    pending_.push_back(ranked_value{ranks_[item.name], order--, item.name, item.value});
+  }
+  std::sort(pending_.begin(), pending_.end());
+  const auto last_of_name = [](const ranked_value& a, const ranked_value& b) { return a.rank == b.rank; };
+  // Keep the last of each run of one rank: unique keeps the first, so walk backwards.
+  pending_.erase(pending_.begin(), std::unique(pending_.rbegin(), pending_.rend(), last_of_name).base());
+}
+
+void replay::vertices() {
+  const std::vector<parsed_node>& nodes = parsed_.nodes;
+  std::vector<std::size_t> by_name(nodes.size());
+  std::iota(by_name.begin(), by_name.end(), std::size_t{0});
+  std::sort(by_name.begin(), by_name.end(),
+            [&nodes](std::size_t a, std::size_t b) { return nodes[a].name < nodes[b].name; });
+  for (const std::size_t number : by_name) {
+    const parsed_node& node = nodes[number];
+    node_name_.assign(node.name.data(), node.name.size());
+    graph_.add_vertex_by_name(node_name_);
+    collect_node(node);
+    for (const ranked_value& item : pending_) graph_.put_vertex_attribute(names_[item.name], node_name_, value_text(item.value));
+  }
+}
+
+void replay::edges() {
+  for (const parsed_edge& edge : parsed_.edge_list) {
+    const int number = draw_edge_number();
+    const std::string_view source = parsed_.nodes[edge.source].name;
+    const std::string_view target = parsed_.nodes[edge.target].name;
+    source_name_.assign(source.data(), source.size());
+    target_name_.assign(target.data(), target.size());
+    graph_.add_edge_by_number(number, source_name_, target_name_);
+    collect_set(parsed_.attribute_sets[edge.attributes]);
+    for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
+  }
+}
+
+void replay::root_graph_attributes() {
+  const auto root = parsed_.graph_attributes.find(root_scope_name);
+  if (root == parsed_.graph_attributes.end()) return;
+  collect_set(root->second);
+  for (const ranked_value& item : pending_) graph_.put_graph_attribute(names_[item.name], value_text(item.value));
+}
+
 }  // namespace
 
 int draw_edge_number() noexcept {
@@ -23,19 +144,10 @@ int draw_edge_number() noexcept {
 }
 
 void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph& graph) {
-  for (const auto& node : parsed.node_attributes) {
-    graph.add_vertex_by_name(node.first);
-    for (const auto& attribute : node.second) graph.put_vertex_attribute(attribute.first, node.first, attribute.second);
-  }
-  for (const parsed_edge& edge : parsed.edge_list) {
-    const int number = draw_edge_number();
-    graph.add_edge_by_number(number, *edge.source_name, *edge.target_name);
-    for (const auto& attribute : edge.attributes) graph.put_edge_attribute(attribute.first, number, attribute.second);
-  }
-  const auto root = parsed.graph_attributes.find(root_scope_name);
-  if (root != parsed.graph_attributes.end()) {
-    for (const auto& attribute : root->second) graph.put_graph_attribute(attribute.first, attribute.second);
-  }
+  replay run(parsed, graph);
+  run.vertices();
+  run.edges();
+  run.root_graph_attributes();
   graph.finish_graph();
 }
 
