@@ -158,23 +158,61 @@ dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
       number_pattern(number_text, syntax_options::perl),
       quoted_pattern(quoted_text, syntax_options::perl),
       tag_pattern(tag_text, syntax_options::perl),
-      cdata_pattern(cdata_text, syntax_options::perl) {
-  classify_first_bytes();
+      cdata_pattern(cdata_text, syntax_options::perl) {}
+
+// White space and the first bytes of the three kinds of comment and of a line
+// continuation, as the locale classifies white space: a superset of where a
+// skip item can start, so that a byte outside it needs no search.
+bool dot_tokenizer::may_start_skip_item(char c) const {
+  return c == '/' || c == '#' || c == '\\' || folding_->is(std::ctype_base::space, c);
 }
 
-// A search is only made where the pattern's first byte can match: for each
-// byte, a superset of what its first item accepts, classified as the
-// patterns' classes are (the global locale's ctype facet).
-void dot_tokenizer::classify_first_bytes() {
-  for (int b = 0; b < 256; ++b) {
-    const char c = static_cast<char>(b);
-    std::uint8_t starts = 0;
-    if (folding_->is(std::ctype_base::space, c) || c == '/' || c == '#' || c == '\\') starts |= may_start_skip;
-    if (folding_->is(std::ctype_base::alpha, c) || c == '_' || b >= 0x80) starts |= may_start_name;
-    if (std::strchr("][{};=,:+()@-", c) != nullptr && c != 0) starts |= may_start_punctuation;
-    if (folding_->is(std::ctype_base::digit, c) || c == '-' || c == '.') starts |= may_start_number;
-    first_bytes_[static_cast<std::size_t>(b)] = starts;
+// The patterns are the authority on their classes (white space, letters, word
+// characters, digits: the engine's traits under the global locale), so a
+// byte's class is learned by searching the pattern over a probe of one or two
+// bytes, once per byte and table:
+// - white space: the skip pattern takes exactly the byte of "cx" (x a letter).
+//   No other item matches one byte followed by a letter ("#x" is a whole hash
+//   line), so only its white-space branch can have matched. Should x itself
+//   be white space the answer is "other", and the search the scanner then
+//   falls back to sees the same text.
+// - name start: the name pattern takes all of "c"; name continuation: it
+//   takes all of "_c" ("_" always starts a name, and nothing follows the
+//   greedy run, so a name is a start byte and the longest run of
+//   continuation bytes after it).
+// - digit: the number pattern takes all of "c" (neither "-" nor "." alone is
+//   a number).
+bool dot_tokenizer::learn_byte(byte_answers& table, byte_probe probe, char c) {
+  char text[2];
+  std::size_t size = 1;
+  std::size_t taken = 1;
+  const regex* pattern = &skip_pattern;
+  switch (probe) {
+    case byte_probe::white_space:
+      text[0] = c;
+      text[1] = 'x';
+      size = 2;
+      break;
+    case byte_probe::name_start:
+      text[0] = c;
+      pattern = &name_pattern;
+      break;
+    case byte_probe::name_continuation:
+      text[0] = '_';
+      text[1] = c;
+      size = 2;
+      taken = 2;
+      pattern = &name_pattern;
+      break;
+    case byte_probe::digit:
+      text[0] = c;
+      pattern = &number_pattern;
+      break;
   }
+  const bool member =
+      find_match(text, text + size, results_, *pattern, match_flags::none, text) && match_end() == text + taken;
+  table[static_cast<unsigned char>(c)] = member ? byte_answer::member : byte_answer::other;
+  return member;
 }
 
 bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_flag flags) {
@@ -183,25 +221,26 @@ bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_flag
 
 const char* dot_tokenizer::match_end() const { return results_.entry(-2).begin; }
 
+// Tokens are scanned in the order of their patterns, name first; each scan
+// takes exactly what its pattern's anchored search would, classifying bytes
+// as the pattern does (learn_byte). The pattern engine itself runs for the
+// comments between tokens and for the tags of HTML strings.
 token dot_tokenizer::next_raw_token() {
   if (pushed_back) {
-    token t = std::move(*pushed_back);
+    token t = *pushed_back;
     pushed_back.reset();
     return t;
   }
   skip_space_and_comments();
   if (cursor == input_end) return token{token_kind::eof, std::string_view(), offset_of(cursor)};
-  const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
-  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern)) return read_name();
-  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern)) return read_punctuation();
-  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern)) return read_number();
-  if (*cursor == '"' && search_at(cursor, quoted_pattern)) return read_quoted_string();
+  if (const char* end = name_end()) return read_name(end);
+  if (const char* end = punctuation_end()) return read_punctuation(end);
+  if (const char* end = number_end()) return read_number(end);
+  if (const char* end = quoted_end()) return read_quoted_string(end);
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
 }
 
-// A string joined with others is put together in joined_ and kept once it is
-// whole.
 token dot_tokenizer::next_token() {
   token t = next_raw_token();
   if (t.kind != token_kind::quoted_string) return t;
@@ -236,29 +275,91 @@ void dot_tokenizer::lexical_error(const char* message) const {
 // Searching the whole run at once would leave a backtracking record per item,
 // so some tens of thousands of comment lines between two tokens would exhaust
 // the matcher's stack; one item per search gives the same run in bounded
-// memory. The first search sees the cursor as a line start, as a search of the
-// whole run would; the later ones see the byte before them, so "^" holds
-// exactly where it would inside the run.
+// memory. A run of white space is one item of its own (the skip pattern's
+// first branch takes all of it), scanned without a search. The first item
+// sees the cursor as a line start, as a search of the whole run would; the
+// later ones see the byte before them, so "^" holds exactly where it would
+// inside the run.
 void dot_tokenizer::skip_space_and_comments() {
   match_flag flags = match_flags::none;
-  while (cursor != input_end && (first_bytes_[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
-         search_at(cursor, skip_pattern, flags)) {
-    const char* const end = match_end();
-    if (end == cursor) return;
-    cursor = end;
+  while (cursor != input_end) {
+    const char* const spaced = white_space_end(cursor);
+    if (spaced == cursor) {
+      if (!may_start_skip_item(*cursor) || !search_at(cursor, skip_pattern, flags)) return;
+      const char* const end = match_end();
+      if (end == cursor) return;
+      cursor = end;
+    } else {
+      cursor = spaced;
+    }
     flags = match_flags::previous_char_available;
   }
 }
 
-std::string_view dot_tokenizer::capture_text(int index) const {
-  const submatch& capture = results_.entry(index);
-  return std::string_view(capture.begin, static_cast<std::size_t>(capture.end - capture.begin));
+const char* dot_tokenizer::white_space_end(const char* from) {
+  while (from != input_end && is_member(white_space_, byte_probe::white_space, *from)) ++from;
+  return from;
 }
 
-token dot_tokenizer::read_name() {
+// The end of the name at the cursor, or null.
+const char* dot_tokenizer::name_end() {
+  if (!is_member(name_start_, byte_probe::name_start, *cursor)) return nullptr;
+  const char* end = cursor + 1;
+  while (end != input_end && is_member(name_continuation_, byte_probe::name_continuation, *end)) ++end;
+  return end;
+}
+
+// One of the twelve single characters, or "->" or "--".
+const char* dot_tokenizer::punctuation_end() const {
+  const char c = *cursor;
+  if (c == '-') {
+    const bool operator_follows = input_end - cursor >= 2 && (cursor[1] == '>' || cursor[1] == '-');
+    return operator_follows ? cursor + 2 : nullptr;
+  }
+  return c != 0 && std::strchr("][{};=,:+()@", c) != nullptr ? cursor + 1 : nullptr;
+}
+
+const char* dot_tokenizer::digits_end(const char* from) {
+  while (from != input_end && is_member(digit_, byte_probe::digit, *from)) ++from;
+  return from;
+}
+
+// An optional minus, then a point and digits, or digits, a point and more
+// digits, or digits alone: the first of these that fits, with the minus
+// tried first, as the pattern's search tries them.
+const char* dot_tokenizer::number_end() {
+  if (*cursor == '-' && cursor + 1 != input_end) {
+    if (const char* end = unsigned_number_end(cursor + 1)) return end;
+  }
+  return unsigned_number_end(cursor);
+}
+
+const char* dot_tokenizer::unsigned_number_end(const char* from) {
+  if (*from == '.') {
+    const char* const end = digits_end(from + 1);
+    if (end != from + 1) return end;
+  }
+  const char* end = digits_end(from);
+  if (end == from) return nullptr;
+  if (end != input_end && *end == '.') end = digits_end(end + 1);
+  return end;
+}
+
+// A double quote, any bytes with each backslash taking the byte after it
+// along, and a closing double quote; null when there is none.
+const char* dot_tokenizer::quoted_end() const {
+  if (*cursor != '"') return nullptr;
+  for (const char* p = cursor + 1; p != input_end; ++p) {
+    if (*p == '"') return p + 1;
+    if (*p == '\\' && ++p == input_end) return nullptr;
+  }
+  return nullptr;
+}
+
+token dot_tokenizer::read_name(const char* end) {
   const char* const start = cursor;
-  cursor = match_end();
-  const std::string_view name = capture_text(1);
+  cursor = end;
+  const std::string_view name(start, static_cast<std::size_t>(end - start));
   return token{classify_name(name), name, offset_of(start)};
 }
 
@@ -277,26 +378,25 @@ token_kind dot_tokenizer::classify_name(std::string_view name) const {
   return token_kind::identifier;
 }
 
-token dot_tokenizer::read_punctuation() {
+token dot_tokenizer::read_punctuation(const char* end) {
   const char* const start = cursor;
-  cursor = match_end();
-  const std::string_view text = capture_text(1);
-  return token{punctuation_kind(text.data()), text, offset_of(start)};
+  cursor = end;
+  return token{punctuation_kind(start), std::string_view(start, static_cast<std::size_t>(end - start)),
+               offset_of(start)};
 }
 
-token dot_tokenizer::read_number() {
+token dot_tokenizer::read_number(const char* end) {
   const char* const start = cursor;
-  cursor = match_end();
-  return token{token_kind::identifier, capture_text(1), offset_of(start)};
+  cursor = end;
+  return token{token_kind::identifier, std::string_view(start, static_cast<std::size_t>(end - start)),
+               offset_of(start)};
 }
 
-// The body is a view of the input unless it holds a backslash that might
-// change it.
-token dot_tokenizer::read_quoted_string() {
+// The body is a view of the input unless unescaping changes it.
+token dot_tokenizer::read_quoted_string(const char* end) {
   const char* const start = cursor;
-  cursor = match_end();
-  const std::string_view quoted = capture_text(1);
-  std::string_view body = quoted.substr(1, quoted.size() - 2);
+  cursor = end;
+  std::string_view body(start + 1, static_cast<std::size_t>(end - start) - 2);
   if (body.find('\\') != std::string_view::npos) {
     unescape_quoted(body, unescaped_);
     if (unescaped_ != body) body = kept_texts_.keep(unescaped_);
