@@ -17,11 +17,13 @@ using ostrel_test::recording_graph;
 using text_pairs = std::vector<std::pair<const char*, const char*>>;
 
 // The pairs under their interned names; the texts are literals, which outlive g.
-std::size_t attribute_set(parsed_graph& g, const text_pairs& pairs) {
-  attribute_map set;
-  for (const auto& pair : pairs) set.insert_or_assign(g.attribute_name(pair.first), pair.second);
-  return g.add_attribute_set(std::move(set));
+attribute_map map_of(parsed_graph& g, const text_pairs& pairs) {
+  attribute_map map;
+  for (const auto& pair : pairs) map.insert_or_assign(g.attribute_name(pair.first), pair.second);
+  return map;
 }
+
+std::size_t attribute_set(parsed_graph& g, const text_pairs& pairs) { return g.attribute_sets.add(map_of(g, pairs)); }
 
 std::size_t node(parsed_graph& g, const char* name, const text_pairs& defaults = {}) {
   return g.add_node(name, defaults.empty() ? parsed_graph::no_attributes : attribute_set(g, defaults));
@@ -115,8 +117,8 @@ TEST(build_target_graph, numbers_continue_across_calls) {
 
 TEST(build_target_graph, only_root_graph_attributes_are_passed) {
   parsed_graph g;
-  g.graph_attributes["___root___"] = g.attribute_sets[attribute_set(g, {{"x", "1"}, {"a", "2"}})];
-  g.graph_attributes["s"] = g.attribute_sets[attribute_set(g, {{"color", "red"}})];
+  g.graph_attributes["___root___"] = map_of(g, {{"x", "1"}, {"a", "2"}});
+  g.graph_attributes["s"] = map_of(g, {{"color", "red"}});
   const std::vector<std::string> expected = {"put_graph_attribute a 2", "put_graph_attribute x 1", "finish_graph"};
   EXPECT_EQ(replay(g), expected);
 }

@@ -37,11 +37,5 @@ void parsed_graph::put_node_attribute(std::size_t node, attribute_map::name_type
   nodes[node].last_item = node_items.size();
 }
 
-std::size_t parsed_graph::add_attribute_set(attribute_map set) {
-  set.compact();
-  attribute_sets.push_back(std::move(set));
-  return attribute_sets.size() - 1;
-}
-
 }  // namespace read_graphviz_detail
 }  // namespace ostrel

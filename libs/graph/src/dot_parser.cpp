@@ -5,6 +5,8 @@
 #include "dot_parser.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -37,11 +39,45 @@ std::size_t member_key(const member_ref& member) {
   return member.subgraph == nullptr ? 2 * member.node : 2 * member.subgraph->number + 1;
 }
 
+bool member_before(const member_ref& a, const member_ref& b) { return member_key(a) < member_key(b); }
+bool same_member(const member_ref& a, const member_ref& b) { return member_key(a) == member_key(b); }
+
+// Sorts the members listed since the last expansion into the settled ones and
+// drops repeats, so that an expansion costs what the distinct members cost,
+// however often a hostile text repeats a statement.
+void settle_members(subgraph_record& record) {
+  std::vector<member_ref>& members = record.members;
+  if (record.members_settled == members.size()) return;
+  const auto settled_end = members.begin() + static_cast<std::ptrdiff_t>(record.members_settled);
+  std::sort(settled_end, members.end(), member_before);
+  std::inplace_merge(members.begin(), settled_end, members.end(), member_before);
+  members.erase(std::unique(members.begin(), members.end(), same_member), members.end());
+  record.members_settled = members.size();
+}
+
 }  // namespace
 
 void parse_dot_text(const std::string& text, parsed_graph& record, bool target_directed) {
   dot_parser parser(text, record);
   parser.graph_rule(target_directed);
+}
+
+std::size_t scope_defaults::shared(attribute_set_store& sets) {
+  if (shared_ == unshared) shared_ = own_.empty() ? attribute_set_store::empty_set : sets.add(own_);
+  return shared_;
+}
+
+attribute_map scope_defaults::copy(const attribute_set_store& sets) const {
+  return own_current_ ? own_ : sets.map_of(shared_);
+}
+
+attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
+  if (!own_current_) {
+    own_ = sets.map_of(shared_);
+    own_current_ = true;
+  }
+  shared_ = unshared;
+  return own_;
 }
 
 dot_parser::dot_parser(const std::string& text, parsed_graph& record)
@@ -134,11 +170,9 @@ void dot_parser::attribute_statement() {
   if (kind == token_kind::graph) {
     attribute_list_rule(result.graph_attributes[current_scope]);
   } else if (kind == token_kind::node) {
-    attribute_list_rule(current_record_->node_defaults);
-    current_record_->shared_node_defaults = subgraph_record::unshared;
+    attribute_list_rule(current_record_->node_defaults.to_change(result.attribute_sets));
   } else {
-    attribute_list_rule(current_record_->edge_defaults);
-    current_record_->shared_edge_defaults = subgraph_record::unshared;
+    attribute_list_rule(current_record_->edge_defaults.to_change(result.attribute_sets));
   }
 }
 
@@ -243,21 +277,13 @@ void dot_parser::edge_chain_rule(edge_end& first) {
 void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
   std::size_t attributes;
   if (peek().kind == token_kind::left_bracket) {
-    attribute_map own = current_record_->edge_defaults;
+    attribute_map own = current_record_->edge_defaults.copy(result.attribute_sets);
     attribute_list_rule(own);
-    attributes = result.add_attribute_set(std::move(own));
+    attributes = result.attribute_sets.add(own);
   } else {
-    attributes = shared_defaults(current_record_->edge_defaults, current_record_->shared_edge_defaults);
+    attributes = current_record_->edge_defaults.shared(result.attribute_sets);
   }
   for (std::size_t k = 0; k + 1 < ends.size(); ++k) emit_edges(ends[k], ends[k + 1], attributes);
-}
-
-// The place of defaults in the record's attribute sets, added once for all
-// the nodes or edges that get these defaults until they change.
-std::size_t dot_parser::shared_defaults(const attribute_map& defaults, std::size_t& shared) {
-  if (shared == subgraph_record::unshared)
-    shared = defaults.empty() ? parsed_graph::no_attributes : result.add_attribute_set(defaults);
-  return shared;
 }
 
 void dot_parser::edge_end_rule(edge_end& end) {
@@ -306,18 +332,16 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
   return record;
 }
 
-// A new record copies the defaults of the scope it is opened in, and so
-// shares the sets they are in; re-opening a subgraph keeps its own defaults
-// and adds to its members.
+// A new record starts from the defaults of the scope it is opened in, sharing
+// their sets; re-opening a subgraph keeps its own defaults and adds to its
+// members.
 subgraph_record& dot_parser::open_scope_record(const std::string& name) {
   const auto found = subgraphs.find(name);
   if (found != subgraphs.end()) return found->second;
   subgraph_record fresh;
   fresh.number = subgraphs.size();
-  fresh.node_defaults = current_record_->node_defaults;
-  fresh.edge_defaults = current_record_->edge_defaults;
-  fresh.shared_node_defaults = current_record_->shared_node_defaults;
-  fresh.shared_edge_defaults = current_record_->shared_edge_defaults;
+  fresh.node_defaults = scope_defaults(current_record_->node_defaults.shared(result.attribute_sets));
+  fresh.edge_defaults = scope_defaults(current_record_->edge_defaults.shared(result.attribute_sets));
   return subgraphs.emplace(name, std::move(fresh)).first->second;
 }
 
@@ -369,19 +393,15 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
   // Defaults reach a node only when it is first named, from that scope.
   last_named_node_ = result.find_node(name);
   if (last_named_node_ == name_index::npos) {
-    const std::size_t defaults = shared_defaults(current_record_->node_defaults, current_record_->shared_node_defaults);
-    last_named_node_ = result.add_node(name, defaults);
+    last_named_node_ = result.add_node(name, current_record_->node_defaults.shared(result.attribute_sets));
   }
   ref.node_number = last_named_node_;
   return ref;
 }
 
-// A member already listed in the scope adds nothing: expansion visits each
-// subgraph once and keeps each node once, so the result is the same, and
-// hostile texts that repeat a node statement cannot make expansion quadratic.
-void dot_parser::add_member(const member_ref& member) {
-  if (listed_members_.insert(current_record_->number, member_key(member))) current_record_->members.push_back(member);
-}
+// Expansion visits each subgraph once and keeps each node once, so a member
+// listed twice changes no result; settle_members drops the repeats.
+void dot_parser::add_member(const member_ref& member) { current_record_->members.push_back(member); }
 
 // A node end stands for itself with its ports; a subgraph end for every node
 // of a node statement inside it, at any depth, without ports, in name order.
@@ -409,14 +429,15 @@ void dot_parser::emit_edges(const edge_end& left, const edge_end& right, std::si
 
 // Walked with an explicit stack, and each subgraph expanded once, so cycles
 // end. Nodes reached through several subgraphs appear once.
-void dot_parser::collect_member_nodes(const subgraph_record& start, std::vector<std::size_t>& nodes) {
+void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<std::size_t>& nodes) {
   nodes.clear();
   const std::size_t expansion = ++expansions_;
   expanding_.assign(1, &start);
   start.expansion = expansion;
   while (!expanding_.empty()) {
-    const subgraph_record& record = *expanding_.back();
+    subgraph_record& record = *expanding_.back();
     expanding_.pop_back();
+    settle_members(record);
     for (const member_ref& member : record.members) {
       if (member.subgraph == nullptr) {
         nodes.push_back(member.node);
@@ -426,7 +447,7 @@ void dot_parser::collect_member_nodes(const subgraph_record& start, std::vector<
       }
     }
   }
-  const std::vector<parsed_node>& named = result.nodes;
+  const std::deque<parsed_node>& named = result.nodes;
   std::sort(nodes.begin(), nodes.end(), [&named](std::size_t a, std::size_t b) { return named[a].name < named[b].name; });
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 }

@@ -30,29 +30,51 @@ struct subgraph_record;
 
 // A node or subgraph statement of a scope.
 struct member_ref {
-  std::size_t node;                 // the node's place in parsed_graph::nodes, for a node
-  const subgraph_record* subgraph;  // the subgraph, or null for a node
+  std::size_t node;           // the node's place in parsed_graph::nodes, for a node
+  subgraph_record* subgraph;  // the subgraph, or null for a node
+};
+
+// A scope's node or edge defaults. They live as a set in the parse result's
+// attribute_sets, shared by the nodes, edges and subgraphs that got them, and
+// as a map of the scope's own only once a statement of the scope changes
+// them: a subgraph that changes nothing copies nothing.
+class scope_defaults {
+ public:
+  scope_defaults() = default;
+  explicit scope_defaults(std::size_t shared) : shared_(shared) {}
+
+  // The set that holds the defaults as they are now, added if they changed
+  // since the last one.
+  std::size_t shared(attribute_set_store& sets);
+  // A copy of the defaults, to add to.
+  attribute_map copy(const attribute_set_store& sets) const;
+  // The defaults, to change.
+  attribute_map& to_change(const attribute_set_store& sets);
+
+ private:
+  static constexpr std::size_t unshared = static_cast<std::size_t>(-1);
+
+  std::size_t shared_ = attribute_set_store::empty_set;  // the set holding them, or unshared after a change
+  attribute_map own_;          // the scope's own map, made on the first change
+  bool own_current_ = false;   // own_ holds the defaults as they are now
 };
 
 struct subgraph_record {
-  static constexpr std::size_t unshared = static_cast<std::size_t>(-1);
-
   std::size_t number = 0;           // order of creation, the root being 0
-  attribute_map node_defaults;      // given to a node first named in this scope
-  attribute_map edge_defaults;      // given to an edge statement of this scope
-  std::vector<member_ref> members;  // node and subgraph statements, each once
-  // The places in parsed_graph::attribute_sets of node_defaults and
-  // edge_defaults as nodes and edges share them; made on first use, unshared
-  // again when the defaults change.
-  std::size_t shared_node_defaults = parsed_graph::no_attributes;
-  std::size_t shared_edge_defaults = parsed_graph::no_attributes;
-  mutable std::size_t expansion = 0;  // the member expansion that last reached this record
+  scope_defaults node_defaults;     // given to a node first named in this scope
+  scope_defaults edge_defaults;     // given to an edge statement of this scope
+  // Node and subgraph statements. A member may be listed more than once; the
+  // first members_settled are sorted and distinct, and the expansion settles
+  // the rest.
+  std::vector<member_ref> members;
+  std::size_t members_settled = 0;
+  std::size_t expansion = 0;        // the member expansion that last reached this record
 };
 
 struct edge_end {
   bool is_subgraph = false;                   // the end is a subgraph
   node_ref end_node;                          // the node, when it is not
-  const subgraph_record* subgraph = nullptr;  // the subgraph, when it is
+  subgraph_record* subgraph = nullptr;        // the subgraph, when it is
 };
 
 class dot_parser {
@@ -88,11 +110,10 @@ class dot_parser {
   [[gnu::noinline]] subgraph_record& open_scope_record(const std::string& name);
   [[gnu::noinline]] std::string next_anonymous_name();
   [[gnu::noinline]] node_ref node_ref_rule(std::string_view name);  // name: the identifier already taken
-  std::size_t shared_defaults(const attribute_map& defaults, std::size_t& shared);
   void add_member(const member_ref& member);
 
   void emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes);
-  void collect_member_nodes(const subgraph_record& start, std::vector<std::size_t>& nodes);
+  void collect_member_nodes(subgraph_record& start, std::vector<std::size_t>& nodes);
   void emit_edge(std::size_t source, const node_ref* source_end, std::size_t target, const node_ref* target_end,
                  std::size_t attributes);
 
@@ -104,13 +125,10 @@ class dot_parser {
   subgraph_record* current_record_;            // subgraphs' entry for current_scope
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
-  // (scope, member) pairs already listed, a member being 2 * node or
-  // 2 * subgraph number + 1.
-  pair_set listed_members_;
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
   std::size_t expansions_ = 0;                 // member expansions made so far
-  std::vector<const subgraph_record*> expanding_;  // scratch of collect_member_nodes
+  std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes
   std::vector<std::size_t> sources_;           // scratch of emit_edges
   std::vector<std::size_t> targets_;           // scratch of emit_edges
 };

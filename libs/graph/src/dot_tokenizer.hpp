@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "dot_text_store.hpp"
+#include "dot_block_store.hpp"
 
 #include "ostrel/regex.hpp"
 

@@ -4,6 +4,7 @@
 // tests/dot/dot_parser_test.cpp.
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <numeric>
 #include <string>
@@ -47,7 +48,8 @@ class replay {
 
  private:
   void rank_attribute_names();
-  void collect_set(const attribute_map& set);
+  template <class Items>
+  void collect_set(const Items& set);
   void collect_node(const parsed_node& node);
   const std::string& value_text(std::string_view value) {
     value_.assign(value.data(), value.size());
@@ -76,7 +78,8 @@ void replay::rank_attribute_names() {
 }
 
 // A set holds each name once, so its own order within a rank does not matter.
-void replay::collect_set(const attribute_map& set) {
+template <class Items>
+void replay::collect_set(const Items& set) {
   pending_.clear();
   for (const auto& item : set) pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
   std::sort(pending_.begin(), pending_.end());
@@ -100,7 +103,7 @@ void replay::collect_node(const parsed_node& node) {
 }
 
 void replay::vertices() {
-  const std::vector<parsed_node>& nodes = parsed_.nodes;
+  const std::deque<parsed_node>& nodes = parsed_.nodes;
   std::vector<std::size_t> by_name(nodes.size());
   std::iota(by_name.begin(), by_name.end(), std::size_t{0});
   std::sort(by_name.begin(), by_name.end(),

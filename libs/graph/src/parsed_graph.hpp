@@ -8,6 +8,7 @@
 #define OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@
 #include <vector>
 
 #include "dot_attribute_map.hpp"
+#include "dot_attribute_sets.hpp"
 #include "dot_name_index.hpp"
-#include "dot_text_store.hpp"
+#include "dot_block_store.hpp"
 #include "ostrel/graph/graphviz.hpp"
 
 namespace ostrel {
@@ -44,7 +46,7 @@ struct edge_ports {
 struct parsed_edge {
   std::size_t source = 0;                    // place of the source node in parsed_graph::nodes
   std::size_t target = 0;                    // place of the target node
-  std::size_t attributes = 0;                // place in parsed_graph::attribute_sets
+  std::size_t attributes = 0;                // its set in parsed_graph::attribute_sets
   std::unique_ptr<const edge_ports> ports;   // null when neither end has a port
 };
 
@@ -58,35 +60,36 @@ struct node_attribute_item {
 
 struct parsed_node {
   std::string_view name;
-  std::size_t defaults = 0;    // place in parsed_graph::attribute_sets of the defaults it got when first named
+  std::size_t defaults = 0;    // the set in parsed_graph::attribute_sets of the defaults it got when first named
   std::size_t last_item = 0;   // 1 + place in parsed_graph::node_items of its latest own attribute; 0 for none
 };
 
 // Scope name of the root graph in graph_attributes.
 inline constexpr const char* root_scope_name = "___root___";
 
+// The records that grow with the text are deques: growing one never copies
+// what it holds, so the peak memory of a parse is what it keeps, not twice that.
 struct parsed_graph {
-  static constexpr std::size_t no_attributes = 0;  // the place of the empty set in attribute_sets
+  static constexpr std::size_t no_attributes = attribute_set_store::empty_set;
 
   bool is_digraph = false;                  // the header said digraph
   bool is_strict = false;                   // the header began with strict
   text_store kept_texts;                    // texts the caller's text does not hold as they are
   std::vector<std::string_view> attribute_names;  // interned attribute names, by number
-  std::vector<parsed_node> nodes;           // every node named, in the order first named
-  std::vector<node_attribute_item> node_items;    // the nodes' own attributes, in the order given
-  std::vector<attribute_map> attribute_sets{attribute_map()};  // scope defaults and edge attributes; [0] empty
-  std::vector<parsed_edge> edge_list;       // in recording order
+  std::deque<parsed_node> nodes;            // every node named, in the order first named
+  std::deque<node_attribute_item> node_items;     // the nodes' own attributes, in the order given
+  attribute_set_store attribute_sets;       // scope defaults as nodes got them, edge statements' attributes
+  std::deque<parsed_edge> edge_list;        // in recording order
   std::map<std::string, attribute_map> graph_attributes;  // per scope name
 
   // The number of an attribute name, interned on first use.
   attribute_map::name_type attribute_name(std::string_view name);
   // The place of the node named name, or name_index::npos.
   std::size_t find_node(std::string_view name) const noexcept;
-  // Adds a node not named before, with the defaults at place defaults in attribute_sets.
+  // Adds a node not named before, with the set defaults of attribute_sets.
   std::size_t add_node(std::string_view name, std::size_t defaults);
   // Stores value under name for node, replacing what it had.
   void put_node_attribute(std::size_t node, attribute_map::name_type name, std::string_view value);
-  std::size_t add_attribute_set(attribute_map set);
 
  private:
   name_index node_index_;       // nodes by name
