@@ -1,5 +1,5 @@
-// The parse result's own bookkeeping: interning attribute names, the node
-// index and the nodes' chains of attributes. The parser fills a parsed_graph
+// The parse result's own bookkeeping: interning attribute names, adding nodes
+// and the nodes' chains of attributes. The parser fills a parsed_graph
 // through these; the replay (graphviz.cpp) reads it. Tested through
 // tests/dot/build_target_graph_test.cpp and tests/dot/dot_parser_test.cpp.
 #include <utility>
@@ -11,22 +11,15 @@ namespace read_graphviz_detail {
 
 attribute_map::name_type parsed_graph::attribute_name(std::string_view name) {
   const std::uint64_t hash = name_index::hash_of(name);
-  const auto name_of = [this](std::size_t number) { return attribute_names[number]; };
-  const std::size_t found = attribute_index_.find(name, hash, name_of);
+  const std::size_t found = attribute_index_.find(name, hash);
   if (found != name_index::npos) return found;
   attribute_names.push_back(name);
-  attribute_index_.insert(hash, attribute_names.size() - 1);
+  attribute_index_.insert(name, hash, attribute_names.size() - 1);
   return attribute_names.size() - 1;
-}
-
-std::size_t parsed_graph::find_node(std::string_view name) const noexcept {
-  const auto name_of = [this](std::size_t number) { return nodes[number].name; };
-  return node_index_.find(name, name_index::hash_of(name), name_of);
 }
 
 std::size_t parsed_graph::add_node(std::string_view name, std::size_t defaults) {
   nodes.push_back(parsed_node{name, defaults, 0});
-  node_index_.insert(name_index::hash_of(name), nodes.size() - 1);
   return nodes.size() - 1;
 }
 

@@ -391,9 +391,11 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  last_named_node_ = result.find_node(name);
+  const std::uint64_t hash = name_index::hash_of(name);
+  last_named_node_ = node_index_.find(name, hash);
   if (last_named_node_ == name_index::npos) {
     last_named_node_ = result.add_node(name, current_record_->node_defaults.shared(result.attribute_sets));
+    node_index_.insert(name, hash, last_named_node_);
   }
   ref.node_number = last_named_node_;
   return ref;

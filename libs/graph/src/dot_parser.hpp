@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dot_name_index.hpp"
 #include "dot_pair_set.hpp"
 #include "dot_tokenizer.hpp"
 #include "parsed_graph.hpp"
@@ -126,6 +127,9 @@ class dot_parser {
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
+  // result's nodes by name; it goes with the parser, before the replay needs
+  // room of its own.
+  name_index node_index_;
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
   std::size_t expansions_ = 0;                 // member expansions made so far
   std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes

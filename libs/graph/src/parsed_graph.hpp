@@ -84,15 +84,13 @@ struct parsed_graph {
 
   // The number of an attribute name, interned on first use.
   attribute_map::name_type attribute_name(std::string_view name);
-  // The place of the node named name, or name_index::npos.
-  std::size_t find_node(std::string_view name) const noexcept;
   // Adds a node not named before, with the set defaults of attribute_sets.
+  // Finding a node by name is the parser's business.
   std::size_t add_node(std::string_view name, std::size_t defaults);
   // Stores value under name for node, replacing what it had.
   void put_node_attribute(std::size_t node, attribute_map::name_type name, std::string_view value);
 
  private:
-  name_index node_index_;       // nodes by name
   name_index attribute_index_;  // attribute_names by text
 };
 
