@@ -24,9 +24,10 @@ namespace {
 const char* const anonymous_prefix = "___subgraph_";
 constexpr std::string_view implicit_value = "true";  // the value of an attribute written without one
 
-// A new, empty last end; kept out of line so that the vector's growth adds
-// nothing to the frame of edge_chain_rule, which recursion passes through.
-[[gnu::noinline]] edge_end& append_end(std::vector<edge_end>& ends) {
+// A new, empty last end; kept out of line so that the growth of the chain
+// stack adds nothing to the frame of edge_chain_rule, which recursion passes
+// through.
+[[gnu::noinline]] edge_end& append_end(std::deque<edge_end>& ends) {
   ends.emplace_back();
   return ends.back();
 }
@@ -252,11 +253,13 @@ void dot_parser::attribute_list_rule(attribute_map& map) {
   attribute_list_rule([&map](attribute_map::name_type name, std::string_view value) { map.insert_or_assign(name, value); });
 }
 
-// first is moved into the chain. Each end is read in place, so no edge_end
-// lives in this frame while a subgraph end recurses.
+// first is moved into the chain. Each end is read in place on the chain
+// stack, so no edge_end lives in this frame while a subgraph end recurses, and
+// the chains of subgraph bodies in this chain stack up after it and are gone
+// when it ends.
 void dot_parser::edge_chain_rule(edge_end& first) {
-  std::vector<edge_end> ends;
-  append_end(ends) = std::move(first);
+  const std::size_t chain_start = chain_ends_.size();
+  append_end(chain_ends_) = std::move(first);
   for (;;) {
     const token_kind kind = peek().kind;
     if (kind == token_kind::dash_greater) {
@@ -267,14 +270,14 @@ void dot_parser::edge_chain_rule(edge_end& first) {
       break;
     }
     take();
-    edge_end_rule(append_end(ends));
+    edge_end_rule(append_end(chain_ends_));
   }
-  finish_edge_statement(ends);
+  finish_edge_statement(chain_start);
 }
 
 // The edge attributes start from the defaults of the statement's own scope,
 // read after the whole chain: subgraph bodies in the chain have ended by then.
-void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
+void dot_parser::finish_edge_statement(std::size_t chain_start) {
   std::size_t attributes;
   if (peek().kind == token_kind::left_bracket) {
     attribute_map own = current_record_->edge_defaults.copy(result.attribute_sets);
@@ -283,7 +286,9 @@ void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
   } else {
     attributes = current_record_->edge_defaults.shared(result.attribute_sets);
   }
-  for (std::size_t k = 0; k + 1 < ends.size(); ++k) emit_edges(ends[k], ends[k + 1], attributes);
+  for (std::size_t k = chain_start; k + 1 < chain_ends_.size(); ++k)
+    emit_edges(chain_ends_[k], chain_ends_[k + 1], attributes);
+  chain_ends_.resize(chain_start);
 }
 
 void dot_parser::edge_end_rule(edge_end& end) {

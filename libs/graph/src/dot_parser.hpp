@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -103,7 +104,7 @@ class dot_parser {
   void attribute_list_rule(const Store& store);
   void attribute_list_rule(attribute_map& map);
   void edge_chain_rule(edge_end& first);
-  [[gnu::noinline]] void finish_edge_statement(const std::vector<edge_end>& ends);
+  [[gnu::noinline]] void finish_edge_statement(std::size_t chain_start);
   void edge_end_rule(edge_end& end);
   [[gnu::noinline]] void read_node_end(edge_end& end);
   void read_subgraph_end(edge_end& end);
@@ -133,6 +134,7 @@ class dot_parser {
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
   std::size_t expansions_ = 0;                 // member expansions made so far
   std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes
+  std::deque<edge_end> chain_ends_;            // the ends of the edge chains being read, outermost first
   std::vector<std::size_t> sources_;           // scratch of emit_edges
   std::vector<std::size_t> targets_;           // scratch of emit_edges
 };

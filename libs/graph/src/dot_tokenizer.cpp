@@ -5,7 +5,6 @@
 #include "dot_tokenizer.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
@@ -158,7 +157,16 @@ dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
       number_pattern(number_text, syntax_options::perl),
       quoted_pattern(quoted_text, syntax_options::perl),
       tag_pattern(tag_text, syntax_options::perl),
-      cdata_pattern(cdata_text, syntax_options::perl) {}
+      cdata_pattern(cdata_text, syntax_options::perl) {
+  fold_every_byte();
+}
+
+// Lowering a range lowers each byte on its own, so one call over every byte
+// value gives what lowering any name would give, byte by byte.
+void dot_tokenizer::fold_every_byte() {
+  for (std::size_t b = 0; b < lowered_.size(); ++b) lowered_[b] = static_cast<char>(b);
+  folding_->tolower(lowered_.data(), lowered_.data() + lowered_.size());
+}
 
 // White space and the first bytes of the three kinds of comment and of a line
 // continuation, as the locale classifies white space: a superset of where a
@@ -311,12 +319,15 @@ const char* dot_tokenizer::name_end() {
 
 // One of the twelve single characters, or "->" or "--".
 const char* dot_tokenizer::punctuation_end() const {
-  const char c = *cursor;
-  if (c == '-') {
-    const bool operator_follows = input_end - cursor >= 2 && (cursor[1] == '>' || cursor[1] == '-');
-    return operator_follows ? cursor + 2 : nullptr;
+  switch (*cursor) {
+    case ']': case '[': case '{': case '}': case ';': case '=':
+    case ',': case ':': case '+': case '(': case ')': case '@': return cursor + 1;
+    case '-': {
+      const bool operator_follows = input_end - cursor >= 2 && (cursor[1] == '>' || cursor[1] == '-');
+      return operator_follows ? cursor + 2 : nullptr;
+    }
+    default: return nullptr;
   }
-  return c != 0 && std::strchr("][{};=,:+()@", c) != nullptr ? cursor + 1 : nullptr;
 }
 
 const char* dot_tokenizer::digits_end(const char* from) {
@@ -369,8 +380,7 @@ token_kind dot_tokenizer::classify_name(std::string_view name) const {
   constexpr std::size_t longest_keyword = 8;
   if (name.size() < 4 || name.size() > longest_keyword) return token_kind::identifier;
   char folded[longest_keyword];
-  std::copy(name.begin(), name.end(), folded);
-  folding_->tolower(folded, folded + name.size());
+  for (std::size_t k = 0; k < name.size(); ++k) folded[k] = lowered_[static_cast<unsigned char>(name[k])];
   const std::string_view lowered(folded, name.size());
   for (std::size_t k = 0; k < sizeof keywords / sizeof keywords[0]; ++k) {
     if (lowered == keywords[k]) return static_cast<token_kind>(k);

@@ -106,6 +106,7 @@ class dot_tokenizer {
   enum class byte_probe { white_space, name_start, name_continuation, digit };
 
   bool may_start_skip_item(char c) const;
+  void fold_every_byte();
   bool is_member(byte_answers& table, byte_probe probe, char c) {
     const byte_answer known = table[static_cast<unsigned char>(c)];
     return known == byte_answer::unknown ? learn_byte(table, probe, c) : known == byte_answer::member;
@@ -141,6 +142,7 @@ class dot_tokenizer {
   std::optional<token> pushed_back;   // read ahead by next_token; at most one
   std::locale locale_;                // the global locale at construction, kept alive for folding_
   const std::ctype<char>* folding_;   // its classification, for keyword folding
+  std::array<char, 256> lowered_{};   // each byte as folding_ lowers it
   regex skip_pattern;                 // one item of white space, comment or line continuation
   regex name_pattern;                 // letter, underscore or high byte, then word characters or high bytes
   regex punctuation_pattern;          // the twelve single characters and the two edge operators

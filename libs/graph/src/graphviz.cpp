@@ -102,14 +102,34 @@ void replay::collect_node(const parsed_node& node) {
   pending_.erase(pending_.begin(), std::unique(pending_.rbegin(), pending_.rend(), last_of_name).base());
 }
 
+// The first eight bytes of a name, zero-padded, as a number: two names whose
+// keys differ are ordered as their keys are.
+std::uint64_t order_key(std::string_view name) noexcept {
+  std::uint64_t key = 0;
+  for (std::size_t k = 0; k < 8; ++k) {
+    key <<= 8;
+    if (k < name.size()) key |= static_cast<unsigned char>(name[k]);
+  }
+  return key;
+}
+
+// Sorting compares the keys, and the names themselves only where the keys tie,
+// so that most comparisons touch neither the node records nor the text.
 void replay::vertices() {
   const std::deque<parsed_node>& nodes = parsed_.nodes;
-  std::vector<std::size_t> by_name(nodes.size());
-  std::iota(by_name.begin(), by_name.end(), std::size_t{0});
-  std::sort(by_name.begin(), by_name.end(),
-            [&nodes](std::size_t a, std::size_t b) { return nodes[a].name < nodes[b].name; });
-  for (const std::size_t number : by_name) {
-    const parsed_node& node = nodes[number];
+  struct keyed_node {
+    std::uint64_t key;   // order_key of the name
+    std::size_t number;  // place in nodes
+  };
+  std::vector<keyed_node> by_name;
+  by_name.reserve(nodes.size());
+  for (std::size_t number = 0; number < nodes.size(); ++number)
+    by_name.push_back(keyed_node{order_key(nodes[number].name), number});
+  std::sort(by_name.begin(), by_name.end(), [&nodes](const keyed_node& a, const keyed_node& b) {
+    return a.key != b.key ? a.key < b.key : nodes[a.number].name < nodes[b.number].name;
+  });
+  for (const keyed_node& keyed : by_name) {
+    const parsed_node& node = nodes[keyed.number];
     node_name_.assign(node.name.data(), node.name.size());
     graph_.add_vertex_by_name(node_name_);
     collect_node(node);
