@@ -10,11 +10,11 @@ namespace ostrel {
 namespace read_graphviz_detail {
 
 attribute_map::name_type parsed_graph::attribute_name(std::string_view name) {
-  const std::uint64_t hash = name_index::hash_of(name);
-  const std::size_t found = attribute_index_.find(name, hash);
+  const std::uint64_t key = name_index::key_of(name);
+  const std::size_t found = attribute_index_.find(name, key);
   if (found != name_index::npos) return found;
   attribute_names.push_back(name);
-  attribute_index_.insert(name, hash, attribute_names.size() - 1);
+  attribute_index_.insert(name, key, attribute_names.size() - 1);
   return attribute_names.size() - 1;
 }
 

@@ -188,6 +188,7 @@ void dot_parser::statement_from_identifier() {
 // reads the node that starts an edge chain into end and returns true.
 bool dot_parser::read_statement_node(edge_end& end) {
   const token first = take();
+  node_index_.prefetch_slot(name_index::key_of(first.text));  // most statements start with a node
   if (peek().kind == token_kind::equal) {
     graph_attribute_statement(first.text);
     return false;
@@ -359,7 +360,11 @@ std::string dot_parser::next_anonymous_name() {
   return stream.str();
 }
 
+// The node index's slot for the name is fetched while the ports are read:
+// reading them tokenizes the next token, which hides most of the cache miss.
 node_ref dot_parser::node_ref_rule(std::string_view name) {
+  const std::uint64_t key = name_index::key_of(name);
+  node_index_.prefetch_slot(key);
   node_ref ref;
   ref.node_name = name;
   for (;;) {
@@ -396,11 +401,10 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  const std::uint64_t hash = name_index::hash_of(name);
-  last_named_node_ = node_index_.find(name, hash);
+  last_named_node_ = node_index_.find(name, key);
   if (last_named_node_ == name_index::npos) {
     last_named_node_ = result.add_node(name, current_record_->node_defaults.shared(result.attribute_sets));
-    node_index_.insert(name, hash, last_named_node_);
+    node_index_.insert(name, key, last_named_node_);
   }
   ref.node_number = last_named_node_;
   return ref;

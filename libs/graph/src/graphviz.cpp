@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dot_name_index.hpp"
 #include "dot_parser.hpp"
 #include "parsed_graph.hpp"
 
@@ -48,6 +49,9 @@ class replay {
 
  private:
   void rank_attribute_names();
+  template <class Keyed>
+  void fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const;
+  void fetch_ahead(std::size_t k) const;
   template <class Items>
   void collect_set(const Items& set);
   void collect_node(const parsed_node& node);
@@ -113,6 +117,40 @@ std::uint64_t order_key(std::string_view name) noexcept {
   return key;
 }
 
+// Vertices go out in name order, edges in recording order; either way the
+// node records, names and values they read lie anywhere in memory. Fetching
+// them a few objects ahead overlaps the cache misses instead of waiting for
+// each in turn: first a node record, then, once it has arrived, what it
+// points to.
+constexpr std::size_t record_distance = 16;
+constexpr std::size_t text_distance = 8;
+
+template <class Keyed>
+void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const {
+  if (k + record_distance < by_name.size()) prefetch(&parsed_.nodes[by_name[k + record_distance].number]);
+  if (k + text_distance < by_name.size()) {
+    const parsed_node& node = parsed_.nodes[by_name[k + text_distance].number];
+    prefetch(node.name.data());
+    if (node.last_item != 0) {
+      const node_attribute_item& item = parsed_.node_items[node.last_item - 1];
+      prefetch(&item);
+      prefetch(item.value.data());
+    }
+  }
+}
+
+void replay::fetch_ahead(std::size_t k) const {
+  const std::deque<parsed_edge>& edges = parsed_.edge_list;
+  if (k + record_distance < edges.size()) {
+    prefetch(&parsed_.nodes[edges[k + record_distance].source]);
+    prefetch(&parsed_.nodes[edges[k + record_distance].target]);
+  }
+  if (k + text_distance < edges.size()) {
+    prefetch(parsed_.nodes[edges[k + text_distance].source].name.data());
+    prefetch(parsed_.nodes[edges[k + text_distance].target].name.data());
+  }
+}
+
 // Sorting compares the keys, and the names themselves only where the keys tie,
 // so that most comparisons touch neither the node records nor the text.
 void replay::vertices() {
@@ -128,8 +166,9 @@ void replay::vertices() {
   std::sort(by_name.begin(), by_name.end(), [&nodes](const keyed_node& a, const keyed_node& b) {
     return a.key != b.key ? a.key < b.key : nodes[a.number].name < nodes[b.number].name;
   });
-  for (const keyed_node& keyed : by_name) {
-    const parsed_node& node = nodes[keyed.number];
+  for (std::size_t k = 0; k < by_name.size(); ++k) {
+    fetch_ahead(by_name, k);
+    const parsed_node& node = nodes[by_name[k].number];
     node_name_.assign(node.name.data(), node.name.size());
     graph_.add_vertex_by_name(node_name_);
     collect_node(node);
@@ -138,7 +177,9 @@ void replay::vertices() {
 }
 
 void replay::edges() {
-  for (const parsed_edge& edge : parsed_.edge_list) {
+  for (std::size_t k = 0; k < parsed_.edge_list.size(); ++k) {
+    fetch_ahead(k);
+    const parsed_edge& edge = parsed_.edge_list[k];
     const int number = draw_edge_number();
     const std::string_view source = parsed_.nodes[edge.source].name;
     const std::string_view target = parsed_.nodes[edge.target].name;
