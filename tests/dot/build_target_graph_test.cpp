@@ -31,7 +31,8 @@ std::size_t node(parsed_graph& g, const char* name, const text_pairs& defaults =
 
 std::size_t number_of(const parsed_graph& g, const char* name) {
   std::size_t number = 0;
-  while (g.nodes.at(number).name != name) ++number;
+  while (number < g.nodes.size() && g.nodes[number].name != name) ++number;
+  EXPECT_LT(number, g.nodes.size()) << name;
   return number;
 }
 

@@ -8,10 +8,10 @@
 #define OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_SETS_HPP
 
 #include <cstddef>
-#include <deque>
 
 #include "dot_attribute_map.hpp"
 #include "dot_block_store.hpp"
+#include "dot_record_list.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
@@ -23,17 +23,20 @@ class attribute_set_store {
   // The items of one set, sorted by name number, each name once.
   class items {
    public:
+    items() = default;
     items(const item* first, std::size_t count) noexcept : first_(first), count_(count) {}
     const item* begin() const noexcept { return first_; }
     const item* end() const noexcept { return first_ + count_; }
     std::size_t size() const noexcept { return count_; }
 
    private:
-    const item* first_;
-    std::size_t count_;
+    const item* first_ = nullptr;
+    std::size_t count_ = 0;
   };
 
   static constexpr std::size_t empty_set = 0;  // the set with no items
+
+  attribute_set_store() { sets_.push_back(items()); }
 
   // The number of a new set holding a copy of map's items.
   std::size_t add(const attribute_map& map) {
@@ -53,7 +56,7 @@ class attribute_set_store {
 
  private:
   block_store<item> items_;                // every set's items, one run per set
-  std::deque<items> sets_{items(nullptr, 0)};  // by number; empty_set first
+  record_list<items> sets_;                // by number; empty_set first
 };
 
 }  // namespace read_graphviz_detail

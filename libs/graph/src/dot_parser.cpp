@@ -63,29 +63,29 @@ void parse_dot_text(const std::string& text, parsed_graph& record, bool target_d
   parser.graph_rule(target_directed);
 }
 
+// A shared set is only unshared by to_change, which makes own_ current.
 std::size_t scope_defaults::shared(attribute_set_store& sets) {
-  if (shared_ == unshared) shared_ = own_.empty() ? attribute_set_store::empty_set : sets.add(own_);
+  if (shared_ == unshared) shared_ = own_->empty() ? attribute_set_store::empty_set : sets.add(*own_);
   return shared_;
 }
 
 attribute_map scope_defaults::copy(const attribute_set_store& sets) const {
-  return own_current_ ? own_ : sets.map_of(shared_);
+  return own_current_ ? *own_ : sets.map_of(shared_);
 }
 
 attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
   if (!own_current_) {
-    own_ = sets.map_of(shared_);
+    own_.reset(new attribute_map(sets.map_of(shared_)));
     own_current_ = true;
   }
   shared_ = unshared;
-  return own_;
+  return *own_;
 }
 
 dot_parser::dot_parser(const std::string& text, parsed_graph& record)
     : tokens(text.data(), text.data() + text.size()),
-      result(record),
-      current_scope(root_scope_name),
-      current_record_(&subgraphs[root_scope_name]) {
+      result(record) {
+  current_record_ = &open_scope_record(root_scope_name);
   result.graph_attributes[root_scope_name].clear();
 }
 
@@ -169,7 +169,7 @@ void dot_parser::statement_rule() {
 void dot_parser::attribute_statement() {
   const token_kind kind = take().kind;
   if (kind == token_kind::graph) {
-    attribute_list_rule(result.graph_attributes[current_scope]);
+    attribute_list_rule(result.graph_attributes[current_record_->name]);
   } else if (kind == token_kind::node) {
     attribute_list_rule(current_record_->node_defaults.to_change(result.attribute_sets));
   } else {
@@ -214,7 +214,7 @@ void dot_parser::graph_attribute_statement(std::string_view name) {
   take();
   if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_assigned_value);
   const attribute_map::name_type interned = result.attribute_name(name);
-  result.graph_attributes[current_scope].insert_or_assign(interned, take().text);
+  result.graph_attributes[current_record_->name].insert_or_assign(interned, take().text);
 }
 
 // The node is the one node_ref_rule has just read. Its items go straight
@@ -314,8 +314,7 @@ void dot_parser::read_subgraph_end(edge_end& end) {
 subgraph_record& dot_parser::subgraph_rule(const token& first) {
   const bool keyword = first.kind == token_kind::subgraph;
   const bool anonymous = !keyword || peek().kind != token_kind::identifier;
-  std::string name = anonymous ? next_anonymous_name() : std::string(take().text);
-  subgraph_record& record = open_scope_record(name);
+  subgraph_record& record = anonymous ? open_anonymous_scope() : open_scope_record(take().text);
   if (keyword && peek().kind != token_kind::left_brace) {
     if (anonymous) syntax_error(messages::unnamed_subgraph_reference);
     return record;
@@ -325,15 +324,12 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
     syntax_error_at(messages::subgraphs_too_deep, first);
   }
   if (keyword) take();
-  std::string outer_scope = std::move(current_scope);
   subgraph_record* const outer_record = current_record_;
-  current_scope = std::move(name);
   current_record_ = &record;
   ++nesting_depth_;
   statement_list_rule();
   take();
   --nesting_depth_;
-  current_scope = std::move(outer_scope);
   current_record_ = outer_record;
   return record;
 }
@@ -341,15 +337,24 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
 // A new record starts from the defaults of the scope it is opened in, sharing
 // their sets; re-opening a subgraph keeps its own defaults and adds to its
 // members.
-subgraph_record& dot_parser::open_scope_record(const std::string& name) {
-  const auto found = subgraphs.find(name);
-  if (found != subgraphs.end()) return found->second;
-  subgraph_record fresh;
-  fresh.number = subgraphs.size();
-  fresh.node_defaults = scope_defaults(current_record_->node_defaults.shared(result.attribute_sets));
-  fresh.edge_defaults = scope_defaults(current_record_->edge_defaults.shared(result.attribute_sets));
-  return subgraphs.emplace(name, std::move(fresh)).first->second;
+// The root's record is the first, with no scope around it to start from.
+subgraph_record& dot_parser::open_scope_record(std::string_view name) {
+  const std::uint64_t key = name_index::key_of(name);
+  const std::size_t found = scope_index_.find(name, key);
+  if (found != name_index::npos) return scopes_[found];
+  scopes_.emplace_back();
+  subgraph_record& fresh = scopes_.back();
+  fresh.number = scopes_.size() - 1;
+  fresh.name = std::string(name);
+  if (current_record_ != nullptr) {
+    fresh.node_defaults = scope_defaults(current_record_->node_defaults.shared(result.attribute_sets));
+    fresh.edge_defaults = scope_defaults(current_record_->edge_defaults.shared(result.attribute_sets));
+  }
+  scope_index_.insert(fresh.name, key, fresh.number);
+  return fresh;
 }
+
+subgraph_record& dot_parser::open_anonymous_scope() { return open_scope_record(next_anonymous_name()); }
 
 // The count is written as the global locale writes integers, digit grouping
 // included.
@@ -458,7 +463,7 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<std::s
       }
     }
   }
-  const std::deque<parsed_node>& named = result.nodes;
+  const record_list<parsed_node>& named = result.nodes;
   std::sort(nodes.begin(), nodes.end(), [&named](std::size_t a, std::size_t b) { return named[a].name < named[b].name; });
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 }

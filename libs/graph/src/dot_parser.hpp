@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,12 +58,15 @@ class scope_defaults {
   static constexpr std::size_t unshared = static_cast<std::size_t>(-1);
 
   std::size_t shared_ = attribute_set_store::empty_set;  // the set holding them, or unshared after a change
-  attribute_map own_;          // the scope's own map, made on the first change
+  // The scope's own map, made on the first change: most scopes never make
+  // one, and a scope record is kept for every subgraph.
+  std::unique_ptr<attribute_map> own_;
   bool own_current_ = false;   // own_ holds the defaults as they are now
 };
 
 struct subgraph_record {
   std::size_t number = 0;           // order of creation, the root being 0
+  std::string name;                 // as written, or made for an anonymous subgraph
   scope_defaults node_defaults;     // given to a node first named in this scope
   scope_defaults edge_defaults;     // given to an edge statement of this scope
   // Node and subgraph statements. A member may be listed more than once; the
@@ -109,7 +113,8 @@ class dot_parser {
   [[gnu::noinline]] void read_node_end(edge_end& end);
   void read_subgraph_end(edge_end& end);
   subgraph_record& subgraph_rule(const token& first);
-  [[gnu::noinline]] subgraph_record& open_scope_record(const std::string& name);
+  [[gnu::noinline]] subgraph_record& open_scope_record(std::string_view name);
+  [[gnu::noinline]] subgraph_record& open_anonymous_scope();
   [[gnu::noinline]] std::string next_anonymous_name();
   [[gnu::noinline]] node_ref node_ref_rule(std::string_view name);  // name: the identifier already taken
   void add_member(const member_ref& member);
@@ -122,9 +127,11 @@ class dot_parser {
   dot_tokenizer tokens;                        // source of tokens
   std::optional<token> lookahead;              // peeked, not yet taken
   parsed_graph& result;                        // the record being filled
-  std::map<std::string, subgraph_record> subgraphs;  // every scope seen, the root included
-  std::string current_scope;                   // scope whose statements are being read
-  subgraph_record* current_record_;            // subgraphs' entry for current_scope
+  // Every scope seen, the root first; a record stays where it is, and
+  // scope_index_ finds it by a view of its name.
+  std::deque<subgraph_record> scopes_;
+  name_index scope_index_;
+  subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor

@@ -4,7 +4,6 @@
 // tests/dot/dot_parser_test.cpp.
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <cstdint>
 #include <numeric>
 #include <string>
@@ -140,7 +139,7 @@ void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const
 }
 
 void replay::fetch_ahead(std::size_t k) const {
-  const std::deque<parsed_edge>& edges = parsed_.edge_list;
+  const record_list<parsed_edge>& edges = parsed_.edge_list;
   if (k + record_distance < edges.size()) {
     prefetch(&parsed_.nodes[edges[k + record_distance].source]);
     prefetch(&parsed_.nodes[edges[k + record_distance].target]);
@@ -154,7 +153,7 @@ void replay::fetch_ahead(std::size_t k) const {
 // Sorting compares the keys, and the names themselves only where the keys tie,
 // so that most comparisons touch neither the node records nor the text.
 void replay::vertices() {
-  const std::deque<parsed_node>& nodes = parsed_.nodes;
+  const record_list<parsed_node>& nodes = parsed_.nodes;
   struct keyed_node {
     std::uint64_t key;   // order_key of the name
     std::size_t number;  // place in nodes

@@ -8,7 +8,6 @@
 #define OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "dot_attribute_map.hpp"
 #include "dot_attribute_sets.hpp"
 #include "dot_name_index.hpp"
+#include "dot_record_list.hpp"
 #include "dot_block_store.hpp"
 #include "ostrel/graph/graphviz.hpp"
 
@@ -67,8 +67,9 @@ struct parsed_node {
 // Scope name of the root graph in graph_attributes.
 inline constexpr const char* root_scope_name = "___root___";
 
-// The records that grow with the text are deques: growing one never copies
-// what it holds, so the peak memory of a parse is what it keeps, not twice that.
+// The records that grow with the text are record_lists: growing one never
+// copies what it holds, so the peak memory of a parse is what it keeps, not
+// twice that.
 struct parsed_graph {
   static constexpr std::size_t no_attributes = attribute_set_store::empty_set;
 
@@ -76,10 +77,10 @@ struct parsed_graph {
   bool is_strict = false;                   // the header began with strict
   text_store kept_texts;                    // texts the caller's text does not hold as they are
   std::vector<std::string_view> attribute_names;  // interned attribute names, by number
-  std::deque<parsed_node> nodes;            // every node named, in the order first named
-  std::deque<node_attribute_item> node_items;     // the nodes' own attributes, in the order given
+  record_list<parsed_node> nodes;           // every node named, in the order first named
+  record_list<node_attribute_item> node_items;    // the nodes' own attributes, in the order given
   attribute_set_store attribute_sets;       // scope defaults as nodes got them, edge statements' attributes
-  std::deque<parsed_edge> edge_list;        // in recording order
+  record_list<parsed_edge> edge_list;       // in recording order
   std::map<std::string, attribute_map> graph_attributes;  // per scope name
 
   // The number of an attribute name, interned on first use.
