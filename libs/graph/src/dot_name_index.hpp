@@ -3,10 +3,10 @@
 // its interned number). Open addressing with linear probing. On texts with
 // many nodes every lookup is a cache miss on its slot, and another on the
 // stored text it compares with, so a slot keeps what decides most lookups by
-// itself: the text's length and a key, which for a text of up to eight bytes
-// is the text itself (no stored text is read at all) and for a longer one its
-// hash. The viewed texts must outlive the index. Private to the library;
-// tested through tests/dot/.
+// itself in 16 bytes: the text's length and a key, which for a text of up to
+// eight bytes is the text itself (no stored text is read at all) and for a
+// longer one its hash; only then does the caller's record of the number give
+// the text to compare. Private to the library; tested through tests/dot/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_NAME_INDEX_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_NAME_INDEX_HPP
 
@@ -47,33 +47,47 @@ class name_index {
     if (!slots_.empty()) prefetch(&slots_[home_of(key)]);
   }
 
-  // The number stored for name, whose key is key, or npos.
-  std::size_t find(std::string_view name, std::uint64_t key) const noexcept {
+  // The number stored for name, whose key is key, or npos. text_of(number)
+  // is the text stored under a number.
+  template <class TextOf>
+  std::size_t find(std::string_view name, std::uint64_t key, const TextOf& text_of) const {
     if (slots_.empty()) return npos;
-    for (std::size_t at = home_of(key); slots_[at].number != npos; at = (at + 1) & mask()) {
+    const std::uint64_t size = short_size(name.size());
+    for (std::size_t at = home_of(key); !slots_[at].is_empty(); at = (at + 1) & mask()) {
       const slot& here = slots_[at];
-      if (here.key == key && here.size == name.size() &&
-          (name.size() <= inline_size || std::memcmp(here.data, name.data(), name.size()) == 0))
-        return here.number;
+      if (here.key != key || here.size() != size) continue;
+      if (name.size() <= inline_size || text_of(here.number()) == name) return here.number();
     }
     return npos;
   }
 
   // Stores number for name, of this key, which is not in the index yet.
+  // Numbers are below 2^40: each is the place of a record, and memory holds
+  // far fewer records.
   void insert(std::string_view name, std::uint64_t key, std::size_t number) {
     if (4 * (count_ + 1) > 3 * slots_.size()) grow();
-    place(slot{key, name.data(), name.size(), number});
+    place(slot{key, (static_cast<std::uint64_t>(number) << size_bits) | short_size(name.size())});
     ++count_;
   }
 
  private:
   static constexpr std::size_t inline_size = sizeof(std::uint64_t);  // longest text held in its key
 
+  // The low bits of a slot's second word hold the text's length (capped:
+  // a longer text compares its text anyway), the high bits its number.
+  static constexpr unsigned size_bits = 24;
+  static constexpr std::uint64_t size_mask = (std::uint64_t{1} << size_bits) - 1;
+  static constexpr std::uint64_t empty_slot = ~std::uint64_t{0};
+
+  static std::uint64_t short_size(std::size_t size) noexcept { return size < size_mask ? size : size_mask; }
+
   struct slot {
-    std::uint64_t key;    // key_of the text
-    const char* data;     // the text
-    std::size_t size;     // its length
-    std::size_t number;   // npos for an empty slot
+    std::uint64_t key;           // key_of the text
+    std::uint64_t size_number;   // length and number, or empty_slot
+
+    bool is_empty() const noexcept { return size_number == empty_slot; }
+    std::uint64_t size() const noexcept { return size_number & size_mask; }
+    std::size_t number() const noexcept { return static_cast<std::size_t>(size_number >> size_bits); }
   };
 
   std::size_t mask() const noexcept { return slots_.size() - 1; }
@@ -86,7 +100,7 @@ class name_index {
 
   void place(const slot& item) noexcept {
     std::size_t at = home_of(item.key);
-    while (slots_[at].number != npos) at = (at + 1) & mask();
+    while (!slots_[at].is_empty()) at = (at + 1) & mask();
     slots_[at] = item;
   }
 
@@ -95,10 +109,10 @@ class name_index {
   // re-places every entry by its kept key, without reading a text.
   void grow() {
     bits_ = slots_.empty() ? 6 : bits_ + 1;
-    std::vector<slot> old(std::size_t{1} << bits_, slot{0, nullptr, 0, npos});
+    std::vector<slot> old(std::size_t{1} << bits_, slot{0, empty_slot});
     old.swap(slots_);
     for (const slot& item : old) {
-      if (item.number != npos) place(item);
+      if (!item.is_empty()) place(item);
     }
   }
 

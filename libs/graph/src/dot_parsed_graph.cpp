@@ -11,7 +11,7 @@ namespace read_graphviz_detail {
 
 attribute_map::name_type parsed_graph::attribute_name(std::string_view name) {
   const std::uint64_t key = name_index::key_of(name);
-  const std::size_t found = attribute_index_.find(name, key);
+  const std::size_t found = attribute_index_.find(name, key, [this](std::size_t number) { return attribute_names[number]; });
   if (found != name_index::npos) return found;
   attribute_names.push_back(name);
   attribute_index_.insert(name, key, attribute_names.size() - 1);

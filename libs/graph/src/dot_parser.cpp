@@ -340,7 +340,8 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
 // The root's record is the first, with no scope around it to start from.
 subgraph_record& dot_parser::open_scope_record(std::string_view name) {
   const std::uint64_t key = name_index::key_of(name);
-  const std::size_t found = scope_index_.find(name, key);
+  const std::size_t found =
+      scope_index_.find(name, key, [this](std::size_t number) -> const std::string& { return scopes_[number].name; });
   if (found != name_index::npos) return scopes_[found];
   scopes_.emplace_back();
   subgraph_record& fresh = scopes_.back();
@@ -406,7 +407,7 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  last_named_node_ = node_index_.find(name, key);
+  last_named_node_ = node_index_.find(name, key, [this](std::size_t number) { return result.nodes[number].name; });
   if (last_named_node_ == name_index::npos) {
     last_named_node_ = result.add_node(name, current_record_->node_defaults.shared(result.attribute_sets));
     node_index_.insert(name, key, last_named_node_);
