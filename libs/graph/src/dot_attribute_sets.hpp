@@ -50,8 +50,14 @@ class attribute_set_store {
   // A map holding the items of a set, to change.
   attribute_map map_of(std::size_t set) const {
     attribute_map map;
-    for (const item& one : sets_[set]) map.insert_or_assign(one.first, one.second);
+    copy_into(map, set);
     return map;
+  }
+
+  // Makes map hold the items of a set, reusing its storage.
+  void copy_into(attribute_map& map, std::size_t set) const {
+    map.clear();
+    for (const item& one : sets_[set]) map.insert_or_assign(one.first, one.second);
   }
 
  private:

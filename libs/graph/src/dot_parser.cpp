@@ -69,8 +69,12 @@ std::size_t scope_defaults::shared(attribute_set_store& sets) {
   return shared_;
 }
 
-attribute_map scope_defaults::copy(const attribute_set_store& sets) const {
-  return own_current_ ? *own_ : sets.map_of(shared_);
+void scope_defaults::copy_into(attribute_map& map, const attribute_set_store& sets) const {
+  if (own_current_) {
+    map = *own_;
+  } else {
+    sets.copy_into(map, shared_);
+  }
 }
 
 attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
@@ -281,9 +285,9 @@ void dot_parser::edge_chain_rule(edge_end& first) {
 void dot_parser::finish_edge_statement(std::size_t chain_start) {
   std::size_t attributes;
   if (peek().kind == token_kind::left_bracket) {
-    attribute_map own = current_record_->edge_defaults.copy(result.attribute_sets);
-    attribute_list_rule(own);
-    attributes = result.attribute_sets.add(own);
+    current_record_->edge_defaults.copy_into(edge_attributes_, result.attribute_sets);
+    attribute_list_rule(edge_attributes_);
+    attributes = result.attribute_sets.add(edge_attributes_);
   } else {
     attributes = current_record_->edge_defaults.shared(result.attribute_sets);
   }

@@ -49,8 +49,8 @@ class scope_defaults {
   // The set that holds the defaults as they are now, added if they changed
   // since the last one.
   std::size_t shared(attribute_set_store& sets);
-  // A copy of the defaults, to add to.
-  attribute_map copy(const attribute_set_store& sets) const;
+  // Makes map a copy of the defaults, to add to.
+  void copy_into(attribute_map& map, const attribute_set_store& sets) const;
   // The defaults, to change.
   attribute_map& to_change(const attribute_set_store& sets);
 
@@ -142,6 +142,7 @@ class dot_parser {
   std::size_t expansions_ = 0;                 // member expansions made so far
   std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes
   std::deque<edge_end> chain_ends_;            // the ends of the edge chains being read, outermost first
+  attribute_map edge_attributes_;              // scratch of finish_edge_statement
   std::vector<std::size_t> sources_;           // scratch of emit_edges
   std::vector<std::size_t> targets_;           // scratch of emit_edges
 };
