@@ -118,11 +118,12 @@ std::uint64_t order_key(std::string_view name) noexcept {
 
 // Vertices go out in name order, edges in recording order; either way the
 // node records, names and values they read lie anywhere in memory. Fetching
-// them a few objects ahead overlaps the cache misses instead of waiting for
-// each in turn: first a node record, then, once it has arrived, what it
-// points to.
+// them some objects ahead overlaps the cache misses instead of waiting for
+// each in turn, in stages, each reading only what an earlier stage fetched:
+// a node record, then its name and latest attribute, then that value.
 constexpr std::size_t record_distance = 16;
 constexpr std::size_t text_distance = 8;
+constexpr std::size_t value_distance = 4;
 
 template <class Keyed>
 void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const {
@@ -130,11 +131,11 @@ void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const
   if (k + text_distance < by_name.size()) {
     const parsed_node& node = parsed_.nodes[by_name[k + text_distance].number];
     prefetch(node.name.data());
-    if (node.last_item != 0) {
-      const node_attribute_item& item = parsed_.node_items[node.last_item - 1];
-      prefetch(&item);
-      prefetch(item.value.data());
-    }
+    if (node.last_item != 0) prefetch(&parsed_.node_items[node.last_item - 1]);
+  }
+  if (k + value_distance < by_name.size()) {
+    const parsed_node& node = parsed_.nodes[by_name[k + value_distance].number];
+    if (node.last_item != 0) prefetch(parsed_.node_items[node.last_item - 1].value.data());
   }
 }
 
