@@ -1,7 +1,7 @@
 // Searches per second of the matcher on the workloads the library has: the
-// DOT tokenizer's short anchored searches at a cursor, and long scans (a lazy
-// dot over megabytes, an alternation of many words), each against the
-// subject size. Inputs are generated with a fixed seed. With PCRE2 installed
+// DOT tokenizer's short anchored searches at a cursor, single searches whose
+// cost is mostly their set-up, and long scans (a lazy dot over megabytes, an
+// alternation of many words), each against the subject size. Inputs are generated with a fixed seed. With PCRE2 installed
 // the same searches also run through PCRE2's JIT, for comparison.
 #include <benchmark/benchmark.h>
 
@@ -82,6 +82,51 @@ void token_search(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(token_search)->RangeMultiplier(16)->Range(1 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
+
+// Single searches whose cost is mostly the set-up around the states: the DOT
+// reader's own patterns at a cursor, all on one record, as the tokenizer
+// keeps it. The rejected cases never run a state; the hits run a few.
+struct single_search {
+  const char* pattern;
+  const char* subject;
+};
+
+const single_search skip_item_rejected{
+    R"re(\A(?:(?:\s+)|(?://.*?$)|(?:/\*.*?\*/)|(?:^#.*?$)|(?:[\\][\n])))re", "n1 -> n2"};
+const single_search name_rejected{R"re(\A([[:alpha:]_\x80-\xFF](?:[\w\x80-\xFF]*)))re", "[label"};
+const single_search name_hit{R"re(\A([[:alpha:]_\x80-\xFF](?:[\w\x80-\xFF]*)))re", "n123 ->"};
+const single_search punctuation_hit{R"re(\A([][{};=,:+()@]|[-][>-]))re", "-> n2"};
+
+void one_search(benchmark::State& state, const single_search* c) {
+  const ostrel::regex re{std::string(c->pattern)};
+  const std::string subject = c->subject;
+  ostrel::match_results m;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ostrel::find_match(subject.data(), subject.data() + subject.size(), m, re,
+                                                ostrel::match_flags::none, subject.data()));
+}
+BENCHMARK_CAPTURE(one_search, skip_item_rejected, &skip_item_rejected);
+BENCHMARK_CAPTURE(one_search, name_rejected, &name_rejected);
+BENCHMARK_CAPTURE(one_search, name_hit, &name_hit);
+BENCHMARK_CAPTURE(one_search, punctuation_hit, &punctuation_hit);
+
+// Two hits of different patterns in turn on one record, so that every search
+// resizes the record and moves its pattern reference.
+void alternating_hits(benchmark::State& state) {
+  const ostrel::regex name{std::string(name_hit.pattern)};
+  const ostrel::regex punctuation{std::string(punctuation_hit.pattern)};
+  const std::string a = name_hit.subject;
+  const std::string b = punctuation_hit.subject;
+  ostrel::match_results m;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        ostrel::find_match(a.data(), a.data() + a.size(), m, name, ostrel::match_flags::none, a.data()));
+    benchmark::DoNotOptimize(ostrel::find_match(b.data(), b.data() + b.size(), m, punctuation,
+                                                ostrel::match_flags::none, b.data()));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
+}
+BENCHMARK(alternating_hits);
 
 // A subject of `size` bytes of the letters a to l, which begin most of the
 // words searched for but spell none of them, ending in "xz".

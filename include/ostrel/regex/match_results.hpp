@@ -16,6 +16,11 @@
 
 namespace ostrel {
 
+namespace re_detail {
+// The logic error of reading a record that no search has filled.
+[[noreturn]] void raise_uninitialized_results();
+}  // namespace re_detail
+
 struct submatch {
   const char* begin;  // first character of the span
   const char* end;    // one past its last character
@@ -35,8 +40,14 @@ class match_results {
 
   // i >= 0 group i (0 the whole match), -1 the prefix, -2 the suffix; an index
   // without an entry gives the null entry. A record that is unset and has no
-  // entries refuses every access with a logic error.
-  const submatch& entry(int i) const;
+  // entries refuses every access with a logic error. Inline: callers read
+  // several entries after every search.
+  const submatch& entry(int i) const {
+    if (unset_ && entries_.empty()) re_detail::raise_uninitialized_results();
+    // An index below -2 wraps around to a slot past the end.
+    const std::size_t slot = static_cast<std::size_t>(static_cast<long long>(i) + 2);
+    return slot < entries_.size() ? entries_[slot] : null_entry_;
+  }
   bool unset() const noexcept { return unset_; }
   // Number of groups including group 0; 0 before the first search.
   std::size_t size() const noexcept { return entries_.empty() ? 0 : entries_.size() - 2; }
@@ -55,6 +66,14 @@ class match_results {
     for (submatch& e : entries_) e = submatch{last, last, false};
     entries_[1].begin = first;
     last_closed_group_ = 0;
+  }
+  // The record at the start of a new search: reset_entries, the range's start
+  // as the base position, and the searched pattern shared.
+  void begin_search(std::size_t count, const char* first, const char* last,
+                    const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
+    reset_entries(count, first, last);
+    base_ = first;
+    share_pattern(pattern);
   }
   // Replaces this record by candidate when candidate is the better
   // leftmost-longest match.
@@ -89,11 +108,6 @@ class match_results {
   std::int32_t last_closed_group_ = 0;            // capture group closed most recently, 0 for none
   bool unset_ = true;                             // no search has matched yet
 };
-
-namespace re_detail {
-// The logic error of reading a record that no search has filled.
-[[noreturn]] void raise_uninitialized_results();
-}  // namespace re_detail
 
 }  // namespace ostrel
 

@@ -10,6 +10,7 @@
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/match/search_setup.hpp"
 #include "ostrel/regex/detail/pattern_error.hpp"
 
 namespace ostrel {
@@ -21,17 +22,7 @@ constexpr const char* invalid_pattern_text = "Invalid regular expression object"
 constexpr const char* posix_history_text =
     "Usage Error: Can't mix regular expression captures with POSIX matching rules";
 
-// Rules chosen for a pattern when the caller names none: POSIX for the POSIX
-// syntax and for Perl syntax without extensions, first-match otherwise.
-bool wants_posix_rules(syntax_option options) {
-  const syntax_option family = options & syntax_options::family_mask;
-  if ((options & (syntax_options::family_mask | syntax_options::disable_perl_extensions)) == 0) return false;
-  if (family == syntax_options::basic && (options & syntax_options::dot_matches_newline) != 0) return false;
-  return family != syntax_options::literal;
-}
-
 bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
-
 
 }  // namespace
 
@@ -72,9 +63,9 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
   if (!pattern_ || pattern_->status != 0) throw_wrapped(std::invalid_argument(invalid_pattern_text));
   traits_ = pattern_->traits.get();
   ignore_case_ = (pattern_->flags & syntax_options::ignore_case) != 0;
+  posix_ = uses_posix_rules(*pattern_, flags_);
   if (!has(match_flags::perl_rules) && !has(match_flags::posix_rules))
-    flags_ |= wants_posix_rules(pattern_->flags) ? match_flags::posix_rules : match_flags::perl_rules;
-  posix_ = has(match_flags::posix_rules);
+    flags_ |= posix_ ? match_flags::posix_rules : match_flags::perl_rules;
   if (posix_) {
     posix_candidate_.emplace();
     working_results_ = &*posix_candidate_;
@@ -115,21 +106,10 @@ bool backtracking_matcher::find() {
   return found;
 }
 
-namespace {
-
-std::size_t groups_to_record(const regex_pattern& pattern, bool capture_groups) {
-  return capture_groups ? static_cast<std::size_t>(pattern.mark_count) : 1;
-}
-
-}  // namespace
-
 bool backtracking_matcher::start_search() {
   position_ = search_start_ = range_first_;
   current_state_ = pattern_->first_state;
-  const std::size_t groups = groups_to_record(*pattern_, capture_groups_);
-  working_results_->reset_entries(groups, range_first_, range_last_);
-  working_results_->set_base(range_first_);
-  working_results_->share_pattern(pattern_);
+  working_results_->begin_search(recorded_groups(*pattern_, flags_), range_first_, range_last_, pattern_);
   flags_ |= match_flags::continue_search;
   if (posix_) {
     caller_results_.reset_entries(static_cast<std::size_t>(pattern_->mark_count), range_first_, range_last_);
@@ -150,8 +130,7 @@ bool backtracking_matcher::continue_search() {
     if (held.end == range_last_) return false;
     ++position_;
   }
-  const std::size_t groups = groups_to_record(*pattern_, capture_groups_);
-  working_results_->reset_entries(groups, search_start_, range_last_);
+  working_results_->reset_entries(recorded_groups(*pattern_, flags_), search_start_, range_last_);
   if (posix_) {
     working_results_->set_base(range_first_);
     working_results_->share_pattern(pattern_);
@@ -173,10 +152,7 @@ bool backtracking_matcher::run_strategy() {
   }
 }
 
-bool backtracking_matcher::may_start(char c) const noexcept {
-  return (pattern_->first_map[static_cast<unsigned char>(c)] &
-          (first_map_bits::next_path | first_map_bits::target_path)) != 0;
-}
+bool backtracking_matcher::may_start(char c) const noexcept { return may_start_with(*pattern_, c); }
 
 bool backtracking_matcher::find_at_any_position() {
   for (;;) {
@@ -267,6 +243,15 @@ void backtracking_matcher::record_partial_match() {
 bool backtracking_matcher::unwind(bool have_match) {
   unwind_result_ = have_match;
   unwound_to_assertion_ = unwound_to_alternative_ = false;
+  if (have_match && nesting_depth_ == 1 && open_assertions_ == 0) {
+    // A match of the outermost run loop with no look-around open ends the
+    // attempt, and with it the search: with have_match no handler below
+    // would touch the result or resume a path, and what they would restore
+    // is never read again, so the records are only released.
+    discard_records();
+    current_state_ = nullptr;
+    return false;
+  }
   while (unwind_record(unwind_result_)) {
   }
   return current_state_ != nullptr;
@@ -335,35 +320,10 @@ bool backtracking_matcher::unwind_record(bool have_match) {
 }
 
 // Pops every record above the stack bottom without acting on it, releasing
-// chained blocks and the result copies of recursion records.
+// chained blocks and the result copies of recursion records. Only a search
+// that has ended does this, so nothing the records would restore is needed.
 void backtracking_matcher::discard_records() noexcept {
-  if (!stack_.is_open()) return;
-  for (;;) {
-    switch (stack_.top_kind()) {
-      case record_kind::stack_bottom: return;
-      case record_kind::saved_group: stack_.pop<saved_group_record>(); break;
-      case record_kind::assertion: stack_.pop<assertion_record>(); break;
-      case record_kind::alternative:
-      case record_kind::lazy_repeat_step: stack_.pop<alternative_record>(); break;
-      case record_kind::repeat_counter:
-        counter_head_ = stack_.top<repeat_counter_record>().counter.previous;
-        stack_.pop<repeat_counter_record>();
-        break;
-      case record_kind::block_link: stack_.pop_block(); break;
-      case record_kind::greedy_single_repeat:
-      case record_kind::lazy_dot_repeat_slow:
-      case record_kind::lazy_dot_repeat_fast:
-      case record_kind::lazy_char_repeat:
-      case record_kind::lazy_byte_set_repeat:
-      case record_kind::lazy_class_set_repeat: stack_.pop<single_repeat_record>(); break;
-      case record_kind::recursion_return: stack_.pop<recursion_return_record>(); break;
-      case record_kind::case_mode: stack_.pop<case_mode_record>(); break;
-      case record_kind::nesting_stop:
-      case record_kind::recursion_entry:
-      case record_kind::cut:
-      case record_kind::then: stack_.pop<bare_record>(); break;
-    }
-  }
+  if (stack_.is_open()) stack_.discard(pattern_->has_recursions);
 }
 
 // After a cut inside an atomic group: the whole attempt fails, so every

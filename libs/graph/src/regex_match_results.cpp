@@ -1,5 +1,6 @@
-// match_results: entry access, copying and the leftmost-longest comparison
-// keep_better. Declared in include/ostrel/regex/match_results.hpp; tested by
+// match_results: copying, the error of reading a record no search has
+// filled, and the leftmost-longest comparison keep_better. Declared in
+// include/ostrel/regex/match_results.hpp; tested by
 // tests/regex/match/match_results_test.cpp.
 #include "ostrel/regex/match_results.hpp"
 
@@ -36,13 +37,6 @@ void match_results::copy_from(const match_results& other) {
 }
 
 void re_detail::raise_uninitialized_results() { throw_wrapped(std::logic_error(uninitialized_results_text)); }
-
-const submatch& match_results::entry(int i) const {
-  if (unset_ && entries_.empty()) re_detail::raise_uninitialized_results();
-  const std::size_t slot = static_cast<std::size_t>(static_cast<long long>(i) + 2);
-  if (i < -2 || slot >= entries_.size()) return null_entry_;
-  return entries_[slot];
-}
 
 match_results::verdict match_results::compare_group(const match_results& candidate, std::size_t i) const {
   const char* end = entries_[0].end;

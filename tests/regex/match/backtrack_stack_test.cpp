@@ -1,7 +1,10 @@
-// backtrack_stack: records in chained blocks, and the bound of 1024 further
-// blocks after the first.
+// backtrack_stack: records in chained blocks, the bound of 1024 further
+// blocks after the first, and discarding every record at the end of a search.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "ostrel/regex.hpp"
 #include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/backtrack_stack.hpp"
 #include "ostrel/regex/detail/match/block_cache.hpp"
@@ -63,6 +66,44 @@ TEST(backtrack_stack, chains_exactly_1024_further_blocks) {
   EXPECT_EQ(stack.blocks_left(), static_cast<std::int32_t>(max_extra_stack_blocks));
   EXPECT_EQ(fill(stack).records, filled.records);
   drain(stack);
+  stack.close();
+}
+
+TEST(backtrack_stack, discard_leaves_only_the_bottom_and_gives_chained_blocks_back) {
+  for (bool may_own_copies : {false, true}) {
+    for (std::size_t records : {std::size_t{0}, std::size_t{3}, std::size_t{2000}}) {
+      SCOPED_TRACE(std::to_string(records) + " records, may_own_copies " + std::to_string(may_own_copies));
+      backtrack_stack stack;
+      stack.open();
+      for (std::size_t i = 0; i < records; ++i) {
+        ASSERT_TRUE(stack.make_room(sizeof(bare_record)));
+        stack.construct(bare_record{record_kind::nesting_stop});
+      }
+      stack.discard(may_own_copies);
+      EXPECT_EQ(stack.top_kind(), record_kind::stack_bottom);
+      EXPECT_EQ(stack.blocks_left(), static_cast<std::int32_t>(max_extra_stack_blocks));
+      // The first block is whole again.
+      EXPECT_EQ(fill(stack).records, (stack_block_size - sizeof(bare_record)) / sizeof(bare_record) +
+                                         max_extra_stack_blocks *
+                                             ((stack_block_size - sizeof(block_link_record)) / sizeof(bare_record)));
+      drain(stack);
+      stack.close();
+    }
+  }
+}
+
+TEST(backtrack_stack, discard_releases_the_result_copies_of_recursion_records) {
+  const ostrel::regex re("a");
+  ostrel::match_results held;
+  held.reset_entries(1, nullptr, nullptr);
+  held.share_pattern(re.pattern());
+  backtrack_stack stack;
+  stack.open();
+  ASSERT_TRUE(stack.make_room(sizeof(recursion_return_record)));
+  stack.emplace<recursion_return_record>(record_kind::recursion_return, 1, nullptr, nullptr, held, held);
+  EXPECT_EQ(re.pattern().use_count(), 4);
+  stack.discard(true);
+  EXPECT_EQ(re.pattern().use_count(), 2);
   stack.close();
 }
 
