@@ -29,18 +29,11 @@ std::size_t node(parsed_graph& g, const char* name, const text_pairs& defaults =
   return g.add_node(name, defaults.empty() ? parsed_graph::no_attributes : attribute_set(g, defaults));
 }
 
-std::size_t number_of(const parsed_graph& g, const char* name) {
-  std::size_t number = 0;
-  while (number < g.nodes.size() && g.nodes[number].name != name) ++number;
-  EXPECT_LT(number, g.nodes.size()) << name;
-  return number;
-}
-
-// An edge between two nodes already in g, naming them by number as the parser does.
+// An edge between two nodes already in g.
 parsed_edge edge(parsed_graph& g, const char* s, const char* t, const text_pairs& attributes = {}) {
   parsed_edge e;
-  e.source = number_of(g, s);
-  e.target = number_of(g, t);
+  e.source_name = s;
+  e.target_name = t;
   if (!attributes.empty()) e.attributes = attribute_set(g, attributes);
   return e;
 }

@@ -475,7 +475,8 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<std::s
 
 // Strict pairs are ordered, in undirected graphs too, and ports play no part.
 // source_end and target_end are the ends as written, or null for a member of
-// a subgraph end, which has no port.
+// a subgraph end, which has no port. An end as written names its node by the
+// statement's own token, which the replay reads in text order.
 void dot_parser::emit_edge(std::size_t source, const node_ref* source_end, std::size_t target,
                            const node_ref* target_end, std::size_t attributes) {
   if (result.is_strict) {
@@ -491,7 +492,9 @@ void dot_parser::emit_edge(std::size_t source, const node_ref* source_end, std::
     };
     ports.reset(new edge_ports{end_of(source, source_end), end_of(target, target_end)});
   }
-  result.edge_list.push_back(parsed_edge{source, target, attributes, std::move(ports)});
+  const std::string_view source_name = source_end != nullptr ? source_end->node_name : result.nodes[source].name;
+  const std::string_view target_name = target_end != nullptr ? target_end->node_name : result.nodes[target].name;
+  result.edge_list.push_back(parsed_edge{source_name, target_name, attributes, std::move(ports)});
 }
 
 }  // namespace read_graphviz_detail

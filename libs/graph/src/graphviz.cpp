@@ -50,7 +50,6 @@ class replay {
   void rank_attribute_names();
   template <class Keyed>
   void fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const;
-  void fetch_ahead(std::size_t k) const;
   template <class Items>
   void collect_set(const Items& set);
   void collect_node(const parsed_node& node);
@@ -116,8 +115,8 @@ std::uint64_t order_key(std::string_view name) noexcept {
   return key;
 }
 
-// Vertices go out in name order, edges in recording order; either way the
-// node records, names and values they read lie anywhere in memory. Fetching
+// Vertices go out in name order, so the node records, names and values they
+// read lie anywhere in memory. Fetching
 // them some objects ahead overlaps the cache misses instead of waiting for
 // each in turn, in stages, each reading only what an earlier stage fetched:
 // a node record, then its name and latest attribute, then that value.
@@ -136,18 +135,6 @@ void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const
   if (k + value_distance < by_name.size()) {
     const parsed_node& node = parsed_.nodes[by_name[k + value_distance].number];
     if (node.last_item != 0) prefetch(parsed_.node_items[node.last_item - 1].value.data());
-  }
-}
-
-void replay::fetch_ahead(std::size_t k) const {
-  const record_list<parsed_edge>& edges = parsed_.edge_list;
-  if (k + record_distance < edges.size()) {
-    prefetch(&parsed_.nodes[edges[k + record_distance].source]);
-    prefetch(&parsed_.nodes[edges[k + record_distance].target]);
-  }
-  if (k + text_distance < edges.size()) {
-    prefetch(parsed_.nodes[edges[k + text_distance].source].name.data());
-    prefetch(parsed_.nodes[edges[k + text_distance].target].name.data());
   }
 }
 
@@ -178,13 +165,10 @@ void replay::vertices() {
 
 void replay::edges() {
   for (std::size_t k = 0; k < parsed_.edge_list.size(); ++k) {
-    fetch_ahead(k);
     const parsed_edge& edge = parsed_.edge_list[k];
     const int number = draw_edge_number();
-    const std::string_view source = parsed_.nodes[edge.source].name;
-    const std::string_view target = parsed_.nodes[edge.target].name;
-    source_name_.assign(source.data(), source.size());
-    target_name_.assign(target.data(), target.size());
+    source_name_.assign(edge.source_name.data(), edge.source_name.size());
+    target_name_.assign(edge.target_name.data(), edge.target_name.size());
     graph_.add_edge_by_number(number, source_name_, target_name_);
     collect_set(parsed_.attribute_sets[edge.attributes]);
     for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));

@@ -40,12 +40,15 @@ struct edge_ports {
   node_ref target_end;
 };
 
-// An edge names its ends and its attribute set by number. The edges of one
-// statement, and those of statements that add nothing to their scope's
-// defaults, share one set.
+// An edge names its ends by views of their names, where possible the ones in
+// its own statement: the replay, which goes through the edges in recording
+// order, then reads the names in text order too rather than from wherever
+// each node was first named. The edges of one statement, and those of
+// statements that add nothing to their scope's defaults, share one attribute
+// set.
 struct parsed_edge {
-  std::size_t source = 0;                    // place of the source node in parsed_graph::nodes
-  std::size_t target = 0;                    // place of the target node
+  std::string_view source_name;              // the source node's name
+  std::string_view target_name;              // the target node's name
   std::size_t attributes = 0;                // its set in parsed_graph::attribute_sets
   std::unique_ptr<const edge_ports> ports;   // null when neither end has a port
 };
