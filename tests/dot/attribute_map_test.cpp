@@ -77,4 +77,25 @@ TEST(dot_attribute_map, long_reversed_attribute_list_reads_sorted) {
   EXPECT_EQ(sevens, std::vector<std::string>{"put_vertex_attribute x7 a last"});
 }
 
+// The same list on an edge, whose attributes are kept as one set: a set this
+// long is stored apart from the short ones, and must come back whole.
+TEST(dot_attribute_map, long_edge_attribute_list_reads_sorted) {
+  const int count = 40000;
+  std::string text = "graph { a -- b [";
+  for (int k = count; k > 0; --k) text += "x" + std::to_string(k) + "=" + std::to_string(k) + " ";
+  text += "x7=last]; b -- a [y=1] }";
+  ostrel_test::recording_graph g;
+  ASSERT_TRUE(ostrel::detail::graph::read_graphviz_new(text, &g));
+  ASSERT_EQ(g.calls.size(), static_cast<std::size_t>(count) + 7);  // is_directed, 2 vertices, 2 edges, y, finish
+  EXPECT_EQ(g.calls[4], "put_edge_attribute x1 e0 1");
+  EXPECT_EQ(g.calls[5], "put_edge_attribute x10 e0 10");
+  EXPECT_EQ(g.calls[3 + count], "put_edge_attribute x9999 e0 9999");
+  EXPECT_EQ(g.calls[4 + count], "add_edge_by_number e1 b a");
+  EXPECT_EQ(g.calls[5 + count], "put_edge_attribute y e1 1");
+  std::vector<std::string> sevens;
+  for (const auto& call : g.calls)
+    if (call.rfind("put_edge_attribute x7 ", 0) == 0) sevens.push_back(call);
+  EXPECT_EQ(sevens, std::vector<std::string>{"put_edge_attribute x7 e0 last"});
+}
+
 }  // namespace
