@@ -5,6 +5,7 @@
 #include "dot_tokenizer.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
@@ -159,6 +160,7 @@ dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
       tag_pattern(tag_text, syntax_options::perl),
       cdata_pattern(cdata_text, syntax_options::perl) {
   fold_every_byte();
+  classify_first_bytes();
 }
 
 // Lowering a range lowers each byte on its own, so one call over every byte
@@ -168,59 +170,19 @@ void dot_tokenizer::fold_every_byte() {
   folding_->tolower(lowered_.data(), lowered_.data() + lowered_.size());
 }
 
-// White space and the first bytes of the three kinds of comment and of a line
-// continuation, as the locale classifies white space: a superset of where a
-// skip item can start, so that a byte outside it needs no search.
-bool dot_tokenizer::may_start_skip_item(char c) const {
-  return c == '/' || c == '#' || c == '\\' || folding_->is(std::ctype_base::space, c);
-}
-
-// The patterns are the authority on their classes (white space, letters, word
-// characters, digits: the engine's traits under the global locale), so a
-// byte's class is learned by searching the pattern over a probe of one or two
-// bytes, once per byte and table:
-// - white space: the skip pattern takes exactly the byte of "cx" (x a letter).
-//   No other item matches one byte followed by a letter ("#x" is a whole hash
-//   line), so only its white-space branch can have matched. Should x itself
-//   be white space the answer is "other", and the search the scanner then
-//   falls back to sees the same text.
-// - name start: the name pattern takes all of "c"; name continuation: it
-//   takes all of "_c" ("_" always starts a name, and nothing follows the
-//   greedy run, so a name is a start byte and the longest run of
-//   continuation bytes after it).
-// - digit: the number pattern takes all of "c" (neither "-" nor "." alone is
-//   a number).
-bool dot_tokenizer::learn_byte(byte_answers& table, byte_probe probe, char c) {
-  char text[2];
-  std::size_t size = 1;
-  std::size_t taken = 1;
-  const regex* pattern = &skip_pattern;
-  switch (probe) {
-    case byte_probe::white_space:
-      text[0] = c;
-      text[1] = 'x';
-      size = 2;
-      break;
-    case byte_probe::name_start:
-      text[0] = c;
-      pattern = &name_pattern;
-      break;
-    case byte_probe::name_continuation:
-      text[0] = '_';
-      text[1] = c;
-      size = 2;
-      taken = 2;
-      pattern = &name_pattern;
-      break;
-    case byte_probe::digit:
-      text[0] = c;
-      pattern = &number_pattern;
-      break;
+// A search is only made where the pattern's first byte can match: for each
+// byte, a superset of what its first item accepts, classified as the
+// patterns' classes are (the global locale's ctype facet).
+void dot_tokenizer::classify_first_bytes() {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    std::uint8_t starts = 0;
+    if (folding_->is(std::ctype_base::space, c) || c == '/' || c == '#' || c == '\\') starts |= may_start_skip;
+    if (folding_->is(std::ctype_base::alpha, c) || c == '_' || b >= 0x80) starts |= may_start_name;
+    if (std::strchr("][{};=,:+()@-", c) != nullptr && c != 0) starts |= may_start_punctuation;
+    if (folding_->is(std::ctype_base::digit, c) || c == '-' || c == '.') starts |= may_start_number;
+    first_bytes_[static_cast<std::size_t>(b)] = starts;
   }
-  const bool member =
-      find_match(text, text + size, results_, *pattern, match_flags::none, text) && match_end() == text + taken;
-  table[static_cast<unsigned char>(c)] = member ? byte_answer::member : byte_answer::other;
-  return member;
 }
 
 bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_flag flags) {
@@ -229,10 +191,6 @@ bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_flag
 
 const char* dot_tokenizer::match_end() const { return results_.entry(-2).begin; }
 
-// Tokens are scanned in the order of their patterns, name first; each scan
-// takes exactly what its pattern's anchored search would, classifying bytes
-// as the pattern does (learn_byte). The pattern engine itself runs for the
-// comments between tokens and for the tags of HTML strings.
 token dot_tokenizer::next_raw_token() {
   if (pushed_back) {
     token t = *pushed_back;
@@ -241,10 +199,12 @@ token dot_tokenizer::next_raw_token() {
   }
   skip_space_and_comments();
   if (cursor == input_end) return token{token_kind::eof, std::string_view(), offset_of(cursor)};
-  if (const char* end = name_end()) return read_name(end);
-  if (const char* end = punctuation_end()) return read_punctuation(end);
-  if (const char* end = number_end()) return read_number(end);
-  if (const char* end = quoted_end()) return read_quoted_string(end);
+  const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
+  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern)) return read_name(match_end());
+  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern))
+    return read_punctuation(match_end());
+  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern)) return read_number(match_end());
+  if (*cursor == '"' && search_at(cursor, quoted_pattern)) return read_quoted_string(match_end());
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
 }
@@ -283,90 +243,22 @@ void dot_tokenizer::lexical_error(const char* message) const {
 // Searching the whole run at once would leave a backtracking record per item,
 // so some tens of thousands of comment lines between two tokens would exhaust
 // the matcher's stack; one item per search gives the same run in bounded
-// memory. A run of white space is one item of its own (the skip pattern's
-// first branch takes all of it), scanned without a search. The first item
-// sees the cursor as a line start, as a search of the whole run would; the
-// later ones see the byte before them, so "^" holds exactly where it would
-// inside the run.
+// memory. The first search sees the cursor as a line start, as a search of the
+// whole run would; the later ones see the byte before them, so "^" holds
+// exactly where it would inside the run.
 void dot_tokenizer::skip_space_and_comments() {
   match_flag flags = match_flags::none;
-  while (cursor != input_end) {
-    const char* const spaced = white_space_end(cursor);
-    if (spaced == cursor) {
-      if (!may_start_skip_item(*cursor) || !search_at(cursor, skip_pattern, flags)) return;
-      const char* const end = match_end();
-      if (end == cursor) return;
-      cursor = end;
-    } else {
-      cursor = spaced;
-    }
+  while (cursor != input_end && (first_bytes_[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
+         search_at(cursor, skip_pattern, flags)) {
+    const char* const end = match_end();
+    if (end == cursor) return;
+    cursor = end;
     flags = match_flags::previous_char_available;
   }
 }
 
-const char* dot_tokenizer::white_space_end(const char* from) {
-  while (from != input_end && is_member(white_space_, byte_probe::white_space, *from)) ++from;
-  return from;
-}
-
-// The end of the name at the cursor, or null.
-const char* dot_tokenizer::name_end() {
-  if (!is_member(name_start_, byte_probe::name_start, *cursor)) return nullptr;
-  const char* end = cursor + 1;
-  while (end != input_end && is_member(name_continuation_, byte_probe::name_continuation, *end)) ++end;
-  return end;
-}
-
-// One of the twelve single characters, or "->" or "--".
-const char* dot_tokenizer::punctuation_end() const {
-  switch (*cursor) {
-    case ']': case '[': case '{': case '}': case ';': case '=':
-    case ',': case ':': case '+': case '(': case ')': case '@': return cursor + 1;
-    case '-': {
-      const bool operator_follows = input_end - cursor >= 2 && (cursor[1] == '>' || cursor[1] == '-');
-      return operator_follows ? cursor + 2 : nullptr;
-    }
-    default: return nullptr;
-  }
-}
-
-const char* dot_tokenizer::digits_end(const char* from) {
-  while (from != input_end && is_member(digit_, byte_probe::digit, *from)) ++from;
-  return from;
-}
-
-// An optional minus, then a point and digits, or digits, a point and more
-// digits, or digits alone: the first of these that fits, with the minus
-// tried first, as the pattern's search tries them.
-const char* dot_tokenizer::number_end() {
-  if (*cursor == '-' && cursor + 1 != input_end) {
-    if (const char* end = unsigned_number_end(cursor + 1)) return end;
-  }
-  return unsigned_number_end(cursor);
-}
-
-const char* dot_tokenizer::unsigned_number_end(const char* from) {
-  if (*from == '.') {
-    const char* const end = digits_end(from + 1);
-    if (end != from + 1) return end;
-  }
-  const char* end = digits_end(from);
-  if (end == from) return nullptr;
-  if (end != input_end && *end == '.') end = digits_end(end + 1);
-  return end;
-}
-
-// A double quote, any bytes with each backslash taking the byte after it
-// along, and a closing double quote; null when there is none.
-const char* dot_tokenizer::quoted_end() const {
-  if (*cursor != '"') return nullptr;
-  for (const char* p = cursor + 1; p != input_end; ++p) {
-    if (*p == '"') return p + 1;
-    if (*p == '\\' && ++p == input_end) return nullptr;
-  }
-  return nullptr;
-}
-
+// The read_ functions take the end of the anchored match at the cursor: every
+// token pattern captures its whole match as group 1.
 token dot_tokenizer::read_name(const char* end) {
   const char* const start = cursor;
   cursor = end;

@@ -98,33 +98,20 @@ class dot_tokenizer {
  private:
   enum class tag_kind { opening, closing, empty_element };
 
-  // What a pattern says about one byte, learned from the pattern itself the
-  // first time the byte is asked about (see learn_byte).
-  enum class byte_answer : std::uint8_t { unknown, member, other };
-  using byte_answers = std::array<byte_answer, 256>;
-  // The probes that teach the answers, one per table.
-  enum class byte_probe { white_space, name_start, name_continuation, digit };
+  // Bits of first_bytes_: which searches a byte at the cursor can begin.
+  static constexpr std::uint8_t may_start_skip = 1;
+  static constexpr std::uint8_t may_start_name = 2;
+  static constexpr std::uint8_t may_start_punctuation = 4;
+  static constexpr std::uint8_t may_start_number = 8;
 
-  bool may_start_skip_item(char c) const;
   void fold_every_byte();
-  bool is_member(byte_answers& table, byte_probe probe, char c) {
-    const byte_answer known = table[static_cast<unsigned char>(c)];
-    return known == byte_answer::unknown ? learn_byte(table, probe, c) : known == byte_answer::member;
-  }
-  [[gnu::noinline]] bool learn_byte(byte_answers& table, byte_probe probe, char c);
+  void classify_first_bytes();
 
   bool search_at(const char* from, const regex& pattern, match_flag flags = match_flags::none);
   const char* match_end() const;
   std::size_t offset_of(const char* p) const noexcept { return static_cast<std::size_t>(p - text_begin_); }
 
   void skip_space_and_comments();
-  const char* white_space_end(const char* from);
-  const char* name_end();
-  const char* punctuation_end() const;
-  const char* number_end();
-  const char* unsigned_number_end(const char* from);
-  const char* digits_end(const char* from);
-  const char* quoted_end() const;
   token read_name(const char* end);
   token read_punctuation(const char* end);
   token read_number(const char* end);
@@ -151,12 +138,7 @@ class dot_tokenizer {
   regex tag_pattern;                  // one XML tag inside an HTML string
   regex cdata_pattern;                // one CDATA section inside an HTML string
   match_results results_;             // reused by every search, so searching allocates nothing
-  // Per byte, as the patterns classify it: taken alone as white space by the
-  // skip pattern, as the start or the continuation of a name, as a digit.
-  byte_answers white_space_{};
-  byte_answers name_start_{};
-  byte_answers name_continuation_{};
-  byte_answers digit_{};
+  std::array<std::uint8_t, 256> first_bytes_{};  // per byte, the may_start_ bits
   text_store kept_texts_;             // unescaped and joined strings
   std::string unescaped_;             // scratch for unescaping a quoted string
   std::string joined_;                // scratch for joining quoted strings
