@@ -175,6 +175,17 @@ bool dot_tokenizer::may_start_skip_item(char c) const {
   return c == '/' || c == '#' || c == '\\' || folding_->is(std::ctype_base::space, c);
 }
 
+bool dot_tokenizer::may_belong(byte_probe probe, char c) const {
+  switch (probe) {
+    case byte_probe::white_space: return folding_->is(std::ctype_base::space, c);
+    case byte_probe::name_start:
+      return folding_->is(std::ctype_base::alpha, c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    case byte_probe::name_continuation:
+    case byte_probe::digit: return true;
+  }
+  return true;
+}
+
 // The patterns are the authority on their classes (white space, letters, word
 // characters, digits: the engine's traits under the global locale), so a
 // byte's class is learned by searching the pattern over a probe of one or two
@@ -190,7 +201,14 @@ bool dot_tokenizer::may_start_skip_item(char c) const {
 //   continuation bytes after it).
 // - digit: the number pattern takes all of "c" (neither "-" nor "." alone is
 //   a number).
+// A byte outside the locale's own white space, or outside its letters, "_"
+// and the high bytes, is answered without a probe: the skip and name patterns
+// start with nothing else, so their searches would fail on it.
 bool dot_tokenizer::learn_byte(byte_answers& table, byte_probe probe, char c) {
+  if (!may_belong(probe, c)) {
+    table[static_cast<unsigned char>(c)] = byte_answer::other;
+    return false;
+  }
   char text[2];
   std::size_t size = 1;
   std::size_t taken = 1;

@@ -112,6 +112,7 @@ class dot_tokenizer {
     return known == byte_answer::unknown ? learn_byte(table, probe, c) : known == byte_answer::member;
   }
   [[gnu::noinline]] bool learn_byte(byte_answers& table, byte_probe probe, char c);
+  bool may_belong(byte_probe probe, char c) const;
 
   bool search_at(const char* from, const regex& pattern, match_flag flags = match_flags::none);
   const char* match_end() const;
