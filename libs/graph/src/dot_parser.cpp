@@ -23,6 +23,7 @@ namespace {
 
 const char* const anonymous_prefix = "___subgraph_";
 constexpr std::string_view implicit_value = "true";  // the value of an attribute written without one
+constexpr std::size_t unsettled_members_allowed = 64;  // below this, a scope's list is settled only when expanded
 
 // A new, empty last end; kept out of line so that the growth of the chain
 // stack adds nothing to the frame of edge_chain_rule, which recursion passes
@@ -421,8 +422,16 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
 }
 
 // Expansion visits each subgraph once and keeps each node once, so a member
-// listed twice changes no result; settle_members drops the repeats.
-void dot_parser::add_member(const member_ref& member) { current_record_->members.push_back(member); }
+// listed twice changes no result; settle_members drops the repeats. It also
+// runs once the unsettled members outnumber the settled ones, so that a text
+// repeating a few statements many times keeps a list of its distinct
+// members, at an amortised cost of O(log n) a statement.
+void dot_parser::add_member(const member_ref& member) {
+  subgraph_record& record = *current_record_;
+  record.members.push_back(member);
+  const std::size_t unsettled = record.members.size() - record.members_settled;
+  if (unsettled > record.members_settled && unsettled > unsettled_members_allowed) settle_members(record);
+}
 
 // A node end stands for itself with its ports; a subgraph end for every node
 // of a node statement inside it, at any depth, without ports, in name order.

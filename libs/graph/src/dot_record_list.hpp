@@ -29,7 +29,6 @@ class record_list {
   }
 
   std::size_t size() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
 
   T& operator[](std::size_t at) noexcept { return block(at >> block_bits)[at & block_mask]; }
   const T& operator[](std::size_t at) const noexcept { return block(at >> block_bits)[at & block_mask]; }
