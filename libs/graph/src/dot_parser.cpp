@@ -44,15 +44,14 @@ std::size_t member_key(const member_ref& member) {
 bool member_before(const member_ref& a, const member_ref& b) { return member_key(a) < member_key(b); }
 bool same_member(const member_ref& a, const member_ref& b) { return member_key(a) == member_key(b); }
 
-// Sorts the members listed since the last expansion into the settled ones and
-// drops repeats, so that an expansion costs what the distinct members cost,
-// however often a hostile text repeats a statement.
+// Sorts the members and drops repeats, so that an expansion costs what the
+// distinct members cost, however often a hostile text repeats a statement.
+// Sorting in place rather than merging the new members in keeps a large
+// scope from needing a second list's worth of memory.
 void settle_members(subgraph_record& record) {
   std::vector<member_ref>& members = record.members;
   if (record.members_settled == members.size()) return;
-  const auto settled_end = members.begin() + static_cast<std::ptrdiff_t>(record.members_settled);
-  std::sort(settled_end, members.end(), member_before);
-  std::inplace_merge(members.begin(), settled_end, members.end(), member_before);
+  std::sort(members.begin(), members.end(), member_before);
   members.erase(std::unique(members.begin(), members.end(), same_member), members.end());
   record.members_settled = members.size();
 }
