@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -37,21 +38,25 @@ bool has_port(const node_ref& end) { return !end.port_angle.empty() || !end.port
 
 bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
 
-std::size_t member_key(const member_ref& member) {
-  return member.subgraph == nullptr ? 2 * member.node : 2 * member.subgraph->number + 1;
+// Members are told apart by their node number or their record's address, so
+// sorting them reads no record.
+bool member_before(const member_ref& a, const member_ref& b) {
+  if (a.subgraph != b.subgraph) return std::less<const subgraph_record*>()(a.subgraph, b.subgraph);
+  return a.subgraph == nullptr && a.node < b.node;
+}
+bool same_member(const member_ref& a, const member_ref& b) {
+  return a.subgraph == b.subgraph && (a.subgraph != nullptr || a.node == b.node);
 }
 
-bool member_before(const member_ref& a, const member_ref& b) { return member_key(a) < member_key(b); }
-bool same_member(const member_ref& a, const member_ref& b) { return member_key(a) == member_key(b); }
-
-// Sorts the members and drops repeats, so that an expansion costs what the
-// distinct members cost, however often a hostile text repeats a statement.
-// Sorting in place rather than merging the new members in keeps a large
-// scope from needing a second list's worth of memory.
+// Sorts the members listed since the last settling into the settled ones and
+// drops repeats, so that an expansion costs what the distinct members cost,
+// however often a hostile text repeats a statement.
 void settle_members(subgraph_record& record) {
   std::vector<member_ref>& members = record.members;
   if (record.members_settled == members.size()) return;
-  std::sort(members.begin(), members.end(), member_before);
+  const auto settled_end = members.begin() + static_cast<std::ptrdiff_t>(record.members_settled);
+  std::sort(settled_end, members.end(), member_before);
+  std::inplace_merge(members.begin(), settled_end, members.end(), member_before);
   members.erase(std::unique(members.begin(), members.end(), same_member), members.end());
   record.members_settled = members.size();
 }
