@@ -1,7 +1,11 @@
-// The DOT tokenizer. Every token is recognised by anchored searches of the
-// library's pattern engine at the cursor, tried in a fixed order (name,
+// The DOT tokenizer. Every token is recognised as the anchored search of its
+// pattern at the cursor would recognise it, tried in a fixed order (name,
 // punctuation, number, quoted string, HTML string); the order decides between
-// patterns that overlap. Tested by tests/dot/dot_tokenizer_test.cpp.
+// patterns that overlap. Names, punctuation, numerals, quoted strings and
+// white space are scanned directly, with every byte class taken from the
+// compiled patterns themselves (learn_byte); comments, line continuations
+// and the tags of HTML strings are searched with the pattern engine. Tested
+// by tests/dot/dot_tokenizer_test.cpp.
 #include "dot_tokenizer.hpp"
 
 #include <algorithm>

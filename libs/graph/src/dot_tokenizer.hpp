@@ -1,5 +1,5 @@
 // The DOT tokenizer: turns the text handed to read_graphviz_new into tokens,
-// each recognised by anchored searches of the pattern engine at the cursor.
+// each recognised as an anchored search of its pattern at the cursor would.
 // It reads the caller's text in place and never changes it: a token's text is
 // a view of it, or, for a quoted string that unescaping or joining changed, of
 // the tokenizer's own text_store. Private to the library; tested by
@@ -16,7 +16,6 @@
 #include <string_view>
 
 #include "dot_block_store.hpp"
-
 #include "ostrel/regex.hpp"
 
 namespace ostrel {
