@@ -26,6 +26,12 @@ lines read(const std::string& text, bool directed) {
   return graph.calls;
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int k = 0; k < times; ++k) all += text;
+  return all;
+}
+
 struct read_case {
   const char* name;
   std::string text;
@@ -86,6 +92,11 @@ TEST(dot_parser, builds_the_calls_in_order) {
         "add_vertex_by_name y", "add_edge_by_number e0 a x", "add_edge_by_number e1 b x",
         "add_edge_by_number e2 c x", "add_edge_by_number e3 a y", "add_edge_by_number e4 b y",
         "add_edge_by_number e5 c y", "finish_graph"}},
+      {"members repeated many times expand once",
+       "digraph { subgraph s { " + repeated("b; a; subgraph t; ", 200) + "c } subgraph t { d } subgraph s -> x }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name d",
+        "add_vertex_by_name x", "add_edge_by_number e0 a x", "add_edge_by_number e1 b x",
+        "add_edge_by_number e2 c x", "add_edge_by_number e3 d x", "finish_graph"}},
       {"bare reference then definition", "graph { subgraph s; subgraph s { a } }", false,
        {"add_vertex_by_name a", "finish_graph"}},
       {"node defaults by scope", "graph { node [shape=box]; a; subgraph s { node [color=red]; a; b } }", false,

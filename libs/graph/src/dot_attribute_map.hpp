@@ -4,9 +4,11 @@
 // map. Attribute lists are short, so a lookup is a short binary search and a
 // whole map is one allocation, where a tree would make one per attribute;
 // names stored out of order are merged in batches, so a hostile list of many
-// names costs O(n log n). The DOT parser keeps its scopes' defaults and its
-// edges' attributes in these maps; the replay puts them in the order of the
-// names' texts. Private to the library; tested through tests/dot/.
+// names costs O(n log n). The DOT parser builds its scopes' defaults, an edge
+// statement's attributes and the graph attributes in these maps and keeps
+// the finished sets in an attribute_set_store; the replay puts them in the
+// order of the names' texts. Private to the library; tested through
+// tests/dot/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_MAP_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_MAP_HPP
 
@@ -74,13 +76,6 @@ class attribute_map {
     }
     pending_.emplace_back(name, value);
     if (pending_.size() > items_.size() / 8 + 16) settle();
-  }
-
-  // Frees the storage a finished map no longer needs: the parse result holds
-  // one map per node and per edge statement until the replay.
-  void compact() {
-    settle();
-    items_.shrink_to_fit();
   }
 
  private:

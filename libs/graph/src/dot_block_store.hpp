@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace ostrel {
@@ -21,28 +22,36 @@ namespace read_graphviz_detail {
 template <class T>
 class block_store {
  public:
+  static_assert(std::is_trivially_destructible<T>::value, "kept values are never destroyed one by one");
+
   // A copy of [begin, end), which lives as long as the store; null when empty.
   const T* keep(const T* begin, const T* end) {
     if (begin == end) return nullptr;
     T* const at = room_for(static_cast<std::size_t>(end - begin));
-    std::copy(begin, end, at);
+    std::uninitialized_copy(begin, end, at);
     return at;
   }
 
  private:
   // Big enough that the blocks of a large text are few; a run of more than a
   // quarter block gets a block of its own, so a block wastes at most a quarter.
-  static constexpr std::size_t block_bytes = 64 * 1024;
+  static constexpr std::size_t block_bytes = 16 * 1024;
   static constexpr std::size_t block_size = block_bytes / sizeof(T) > 4 ? block_bytes / sizeof(T) : 4;
 
+  struct raw_delete {
+    void operator()(void* memory) const noexcept { ::operator delete(memory); }
+  };
+
+  // Raw memory: a block is written only as far as runs fill it.
+  T* new_block(std::size_t size) {
+    blocks_.emplace_back(::operator new(size * sizeof(T)));
+    return static_cast<T*>(blocks_.back().get());
+  }
+
   T* room_for(std::size_t size) {
-    if (size > block_size / 4) {
-      blocks_.emplace_back(new T[size]);
-      return blocks_.back().get();
-    }
+    if (size > block_size / 4) return new_block(size);
     if (size > left_) {
-      blocks_.emplace_back(new T[block_size]);
-      free_ = blocks_.back().get();
+      free_ = new_block(block_size);
       left_ = block_size;
     }
     T* const at = free_;
@@ -51,7 +60,7 @@ class block_store {
     return at;
   }
 
-  std::vector<std::unique_ptr<T[]>> blocks_;  // every block, each allocated once
+  std::vector<std::unique_ptr<void, raw_delete>> blocks_;  // every block, each allocated once
   T* free_ = nullptr;                          // next unused value of the current block
   std::size_t left_ = 0;                       // unused values from free_ on
 };

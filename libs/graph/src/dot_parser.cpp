@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -23,6 +24,7 @@ namespace {
 
 const char* const anonymous_prefix = "___subgraph_";
 constexpr std::string_view implicit_value = "true";  // the value of an attribute written without one
+constexpr std::size_t unsettled_members_allowed = 64;  // below this, a scope's list is settled only when expanded
 
 // A new, empty last end; kept out of line so that the growth of the chain
 // stack adds nothing to the frame of edge_chain_rule, which recursion passes
@@ -36,14 +38,17 @@ bool has_port(const node_ref& end) { return !end.port_angle.empty() || !end.port
 
 bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
 
-std::size_t member_key(const member_ref& member) {
-  return member.subgraph == nullptr ? 2 * member.node : 2 * member.subgraph->number + 1;
+// Members are told apart by their node number or their record's address, so
+// sorting them reads no record.
+bool member_before(const member_ref& a, const member_ref& b) {
+  if (a.subgraph != b.subgraph) return std::less<const subgraph_record*>()(a.subgraph, b.subgraph);
+  return a.subgraph == nullptr && a.node < b.node;
+}
+bool same_member(const member_ref& a, const member_ref& b) {
+  return a.subgraph == b.subgraph && (a.subgraph != nullptr || a.node == b.node);
 }
 
-bool member_before(const member_ref& a, const member_ref& b) { return member_key(a) < member_key(b); }
-bool same_member(const member_ref& a, const member_ref& b) { return member_key(a) == member_key(b); }
-
-// Sorts the members listed since the last expansion into the settled ones and
+// Sorts the members listed since the last settling into the settled ones and
 // drops repeats, so that an expansion costs what the distinct members cost,
 // however often a hostile text repeats a statement.
 void settle_members(subgraph_record& record) {
@@ -421,8 +426,16 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
 }
 
 // Expansion visits each subgraph once and keeps each node once, so a member
-// listed twice changes no result; settle_members drops the repeats.
-void dot_parser::add_member(const member_ref& member) { current_record_->members.push_back(member); }
+// listed twice changes no result; settle_members drops the repeats. It also
+// runs once the unsettled members outnumber the settled ones, so that a text
+// repeating a few statements many times keeps a list of its distinct
+// members, at an amortised cost of O(log n) a statement.
+void dot_parser::add_member(const member_ref& member) {
+  subgraph_record& record = *current_record_;
+  record.members.push_back(member);
+  const std::size_t unsettled = record.members.size() - record.members_settled;
+  if (unsettled > record.members_settled && unsettled > unsettled_members_allowed) settle_members(record);
+}
 
 // A node end stands for itself with its ports; a subgraph end for every node
 // of a node statement inside it, at any depth, without ports, in name order.

@@ -70,8 +70,8 @@ struct subgraph_record {
   scope_defaults node_defaults;     // given to a node first named in this scope
   scope_defaults edge_defaults;     // given to an edge statement of this scope
   // Node and subgraph statements. A member may be listed more than once; the
-  // first members_settled are sorted and distinct, and the expansion settles
-  // the rest.
+  // first members_settled are sorted and distinct, and an expansion, or a
+  // long enough run of new ones, settles the rest.
   std::vector<member_ref> members;
   std::size_t members_settled = 0;
   std::size_t expansion = 0;        // the member expansion that last reached this record

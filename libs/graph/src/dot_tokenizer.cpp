@@ -46,7 +46,8 @@ const char* const quoted_text = R"re(\A("(?:[^"\\]|(?:[\\].))*"))re";
 const char* const tag_text = R"re(\A<(/?)(?:[^!?'"]|(?:'[^']*?')|(?:"[^"]*?"))*?(/?)>)re";
 const char* const cdata_text = R"re(\A\Q<![CDATA[\E.*?\Q]]>\E)re";
 
-const char* const keywords[] = {"strict", "graph", "digraph", "node", "edge", "subgraph"};
+// In the order of their token kinds.
+constexpr std::string_view keywords[] = {"strict", "graph", "digraph", "node", "edge", "subgraph"};
 
 bool starts_with_byte_order_mark(const char* begin, const char* end) {
   return end - begin >= 3 && begin[0] == '\xEF' && begin[1] == '\xBB' && begin[2] == '\xBF';
@@ -267,7 +268,8 @@ token dot_tokenizer::read_name(const char* end) {
 }
 
 // Folding never changes a length, so a name of another length than every
-// keyword is not folded at all.
+// keyword is not folded at all, and a keyword of another length or first
+// letter is not compared.
 token_kind dot_tokenizer::classify_name(std::string_view name) const {
   constexpr std::size_t longest_keyword = 8;
   if (name.size() < 4 || name.size() > longest_keyword) return token_kind::identifier;
@@ -275,7 +277,9 @@ token_kind dot_tokenizer::classify_name(std::string_view name) const {
   for (std::size_t k = 0; k < name.size(); ++k) folded[k] = lowered_[static_cast<unsigned char>(name[k])];
   const std::string_view lowered(folded, name.size());
   for (std::size_t k = 0; k < sizeof keywords / sizeof keywords[0]; ++k) {
-    if (lowered == keywords[k]) return static_cast<token_kind>(k);
+    const std::string_view keyword = keywords[k];
+    if (keyword.size() == lowered.size() && keyword[0] == lowered[0] && keyword == lowered)
+      return static_cast<token_kind>(k);
   }
   return token_kind::identifier;
 }

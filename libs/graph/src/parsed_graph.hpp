@@ -17,9 +17,9 @@
 
 #include "dot_attribute_map.hpp"
 #include "dot_attribute_sets.hpp"
+#include "dot_block_store.hpp"
 #include "dot_name_index.hpp"
 #include "dot_record_list.hpp"
-#include "dot_block_store.hpp"
 #include "ostrel/graph/graphviz.hpp"
 
 namespace ostrel {
@@ -27,7 +27,7 @@ namespace read_graphviz_detail {
 
 // A node named in an edge statement, with the port the text attached to it.
 struct node_ref {
-  std::string_view node_name;
+  std::string_view node_name;              // as the statement wrote it
   std::size_t node_number = 0;             // node_name's place in parsed_graph::nodes
   std::string port_angle;                  // what followed "@"; empty when none
   std::vector<std::string> port_location;  // what followed ":"; zero, one or two parts
