@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parsed_graph.hpp"
@@ -8,19 +9,32 @@
 
 namespace {
 
+using ostrel::read_graphviz_detail::attribute_map;
 using ostrel::read_graphviz_detail::build_target_graph;
 using ostrel::read_graphviz_detail::parsed_edge;
 using ostrel::read_graphviz_detail::parsed_graph;
 using ostrel_test::recording_graph;
+using text_pairs = std::vector<std::pair<const char*, const char*>>;
 
-// An edge between two nodes already in g, naming them by their keys as the
-// parser does.
-parsed_edge edge(const parsed_graph& g, const std::string& s, const std::string& t,
-                 ostrel::read_graphviz_detail::attribute_map a = {}) {
+// The pairs under their interned names; the texts are literals, which outlive g.
+attribute_map map_of(parsed_graph& g, const text_pairs& pairs) {
+  attribute_map map;
+  for (const auto& pair : pairs) map.insert_or_assign(g.attribute_name(pair.first), pair.second);
+  return map;
+}
+
+std::size_t attribute_set(parsed_graph& g, const text_pairs& pairs) { return g.attribute_sets.add(map_of(g, pairs)); }
+
+std::size_t node(parsed_graph& g, const char* name, const text_pairs& defaults = {}) {
+  return g.add_node(name, defaults.empty() ? parsed_graph::no_attributes : attribute_set(g, defaults));
+}
+
+// An edge between two nodes already in g.
+parsed_edge edge(parsed_graph& g, const char* s, const char* t, const text_pairs& attributes = {}) {
   parsed_edge e;
-  e.source_name = &g.node_attributes.find(s)->first;
-  e.target_name = &g.node_attributes.find(t)->first;
-  e.attributes = std::move(a);
+  e.source_name = s;
+  e.target_name = t;
+  if (!attributes.empty()) e.attributes = attribute_set(g, attributes);
   return e;
 }
 
@@ -38,12 +52,12 @@ TEST(build_target_graph, empty_graph_only_finishes) {
 
 TEST(build_target_graph, vertices_by_byte_order_with_their_attributes) {
   parsed_graph g;
-  g.node_attributes["b"] = {{"z", "1"}, {"b", "2"}};
-  g.node_attributes["a"];
-  g.node_attributes["B"];
-  g.node_attributes["9"];
-  g.node_attributes["10"];
-  g.node_attributes["\xc3\xa9"];  // UTF-8 sorts after ASCII
+  node(g, "b", {{"z", "1"}, {"b", "2"}});
+  node(g, "a");
+  node(g, "B");
+  node(g, "9");
+  node(g, "10");
+  node(g, "\xc3\xa9");  // UTF-8 sorts after ASCII
   const std::vector<std::string> expected = {
       "add_vertex_by_name 10", "add_vertex_by_name 9", "add_vertex_by_name B", "add_vertex_by_name a",
       "add_vertex_by_name b",  "put_vertex_attribute b b 2", "put_vertex_attribute z b 1",
@@ -51,11 +65,29 @@ TEST(build_target_graph, vertices_by_byte_order_with_their_attributes) {
   EXPECT_EQ(replay(g), expected);
 }
 
+// A node's own attributes are merged over the defaults it was given, in name
+// order, the latest value of a name winning.
+TEST(build_target_graph, own_attributes_override_defaults_in_name_order) {
+  parsed_graph g;
+  const std::size_t a = node(g, "a", {{"shape", "box"}, {"color", "red"}, {"Z", "0"}});
+  const auto put = [&g, a](const char* name, const char* value) { g.put_node_attribute(a, g.attribute_name(name), value); };
+  put("color", "blue");
+  put("label", "x");
+  put("color", "green");
+  put("B", "1");
+  node(g, "b", {{"shape", "box"}});
+  const std::vector<std::string> expected = {
+      "add_vertex_by_name a",          "put_vertex_attribute B a 1",       "put_vertex_attribute Z a 0",
+      "put_vertex_attribute color a green", "put_vertex_attribute label a x", "put_vertex_attribute shape a box",
+      "add_vertex_by_name b",          "put_vertex_attribute shape b box", "finish_graph"};
+  EXPECT_EQ(replay(g), expected);
+}
+
 TEST(build_target_graph, edges_in_recording_order_with_consecutive_numbers) {
   parsed_graph g;
-  g.node_attributes["a"];
-  g.node_attributes["b"];
-  g.node_attributes["c"];
+  node(g, "a");
+  node(g, "b");
+  node(g, "c");
   g.edge_list.push_back(edge(g, "b", "c", {{"w", "1"}, {"color", "red"}}));
   g.edge_list.push_back(edge(g, "a", "b"));
   ostrel::read_graphviz_detail::edge_ports ports;
@@ -75,7 +107,7 @@ TEST(build_target_graph, edges_in_recording_order_with_consecutive_numbers) {
 
 TEST(build_target_graph, numbers_continue_across_calls) {
   parsed_graph g;
-  g.node_attributes["a"];
+  node(g, "a");
   for (int i = 0; i < 3; ++i) g.edge_list.push_back(edge(g, "a", "a"));
   recording_graph first, second;
   build_target_graph(g, first);
@@ -85,16 +117,16 @@ TEST(build_target_graph, numbers_continue_across_calls) {
 
 TEST(build_target_graph, only_root_graph_attributes_are_passed) {
   parsed_graph g;
-  g.graph_attributes["___root___"] = {{"x", "1"}, {"a", "2"}};
-  g.graph_attributes["s"] = {{"color", "red"}};
+  g.graph_attributes["___root___"] = map_of(g, {{"x", "1"}, {"a", "2"}});
+  g.graph_attributes["s"] = map_of(g, {{"color", "red"}});
   const std::vector<std::string> expected = {"put_graph_attribute a 2", "put_graph_attribute x 1", "finish_graph"};
   EXPECT_EQ(replay(g), expected);
 }
 
 TEST(build_target_graph, a_throwing_builder_stops_the_replay_and_consumes_the_number) {
   parsed_graph g;
-  g.node_attributes["a"];
-  g.node_attributes["b"];
+  node(g, "a");
+  node(g, "b");
   g.edge_list.push_back(edge(g, "a", "b"));
   g.edge_list.push_back(edge(g, "b", "a"));
   recording_graph target;

@@ -26,6 +26,12 @@ lines read(const std::string& text, bool directed) {
   return graph.calls;
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int k = 0; k < times; ++k) all += text;
+  return all;
+}
+
 struct read_case {
   const char* name;
   std::string text;
@@ -78,6 +84,19 @@ TEST(dot_parser, builds_the_calls_in_order) {
        {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name d",
         "add_edge_by_number e0 b c", "add_edge_by_number e1 a b", "add_edge_by_number e2 a c",
         "add_edge_by_number e3 b d", "add_edge_by_number e4 c d", "finish_graph"}},
+      {"repeated members expand once",
+       "digraph { subgraph s { a; b; a } subgraph t { a subgraph s } subgraph s { b; c; a; subgraph t; subgraph t } "
+       "subgraph s -> x; subgraph t -> y }",
+       true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name x",
+        "add_vertex_by_name y", "add_edge_by_number e0 a x", "add_edge_by_number e1 b x",
+        "add_edge_by_number e2 c x", "add_edge_by_number e3 a y", "add_edge_by_number e4 b y",
+        "add_edge_by_number e5 c y", "finish_graph"}},
+      {"members repeated many times expand once",
+       "digraph { subgraph s { " + repeated("b; a; subgraph t; ", 200) + "c } subgraph t { d } subgraph s -> x }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name d",
+        "add_vertex_by_name x", "add_edge_by_number e0 a x", "add_edge_by_number e1 b x",
+        "add_edge_by_number e2 c x", "add_edge_by_number e3 d x", "finish_graph"}},
       {"bare reference then definition", "graph { subgraph s; subgraph s { a } }", false,
        {"add_vertex_by_name a", "finish_graph"}},
       {"node defaults by scope", "graph { node [shape=box]; a; subgraph s { node [color=red]; a; b } }", false,
@@ -87,6 +106,17 @@ TEST(dot_parser, builds_the_calls_in_order) {
        {"add_vertex_by_name a", "finish_graph"}},
       {"re-opened subgraph keeps its defaults", "graph { subgraph s { node [c=1] } node [d=2] subgraph s { x } }",
        false, {"add_vertex_by_name x", "put_vertex_attribute c x 1", "finish_graph"}},
+      {"a subgraph adds to the defaults it started from, apart from its scope",
+       "graph { node [a=1]; edge [w=1]; subgraph s { node [b=2]; edge [v=2]; x -- p } y -- q; subgraph s { z -- r } }",
+       false,
+       {"add_vertex_by_name p", "put_vertex_attribute a p 1", "put_vertex_attribute b p 2", "add_vertex_by_name q",
+        "put_vertex_attribute a q 1", "add_vertex_by_name r", "put_vertex_attribute a r 1",
+        "put_vertex_attribute b r 2", "add_vertex_by_name x", "put_vertex_attribute a x 1",
+        "put_vertex_attribute b x 2", "add_vertex_by_name y", "put_vertex_attribute a y 1", "add_vertex_by_name z",
+        "put_vertex_attribute a z 1", "put_vertex_attribute b z 2", "add_edge_by_number e0 x p",
+        "put_edge_attribute v e0 2", "put_edge_attribute w e0 1", "add_edge_by_number e1 y q",
+        "put_edge_attribute w e1 1", "add_edge_by_number e2 z r", "put_edge_attribute v e2 2",
+        "put_edge_attribute w e2 1", "finish_graph"}},
       {"edge defaults", "graph { edge [w=1]; a -- b [w=2]; c -- d }", false,
        {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name d",
         "add_edge_by_number e0 a b", "put_edge_attribute w e0 2", "add_edge_by_number e1 c d",
@@ -233,21 +263,21 @@ TEST(dot_parser, checks_directedness_before_the_keyword_is_taken) {
   }
 }
 
-parsed_graph parse(const std::string& text) {
+// A parse result refers to its text, so the two live together.
+struct parse {
+  explicit parse(std::string source) : text(std::move(source)) { parse_dot_text(text, parsed, false); }
+  std::string text;
   parsed_graph parsed;
-  parse_dot_text(text, parsed, false);
-  return parsed;
-}
+};
 
-std::vector<std::string> scope_names(const parsed_graph& parsed) {
+std::vector<std::string> scope_names(const parse& result) {
   std::vector<std::string> names;
-  for (const auto& scope : parsed.graph_attributes) names.push_back(scope.first);
+  for (const auto& scope : result.parsed.graph_attributes) names.push_back(scope.first);
   return names;
 }
 
 TEST(dot_parser, names_anonymous_subgraphs_in_order) {
-  const parsed_graph parsed = parse("graph { {x=1} subgraph {y=2} subgraph s {z=3} {w=4} }");
-  EXPECT_EQ(scope_names(parsed),
+  EXPECT_EQ(scope_names(parse("graph { {x=1} subgraph {y=2} subgraph s {z=3} {w=4} }")),
             (std::vector<std::string>{"___root___", "___subgraph_1", "___subgraph_2", "___subgraph_3", "s"}));
 }
 
@@ -268,7 +298,8 @@ TEST(dot_parser, groups_anonymous_subgraph_numbers_by_the_global_locale) {
 }
 
 TEST(dot_parser, records_ports_without_passing_them) {
-  const parsed_graph parsed = parse("graph { a:(1,2)@x -- b:p:n }");
+  const parse result("graph { a:(1,2)@x -- b:p:n }");
+  const parsed_graph& parsed = result.parsed;
   ASSERT_EQ(parsed.edge_list.size(), 1u);
   ASSERT_NE(parsed.edge_list[0].ports, nullptr);
   const auto& source = parsed.edge_list[0].ports->source_end;
@@ -284,7 +315,9 @@ std::string nested_braces(std::size_t depth) {
 }
 
 TEST(dot_parser, bounds_subgraph_nesting) {
-  EXPECT_EQ(parse(nested_braces(max_subgraph_nesting)).node_attributes.count("a"), 1u);
+  const parse deepest(nested_braces(max_subgraph_nesting));
+  ASSERT_EQ(deepest.parsed.nodes.size(), 1u);
+  EXPECT_EQ(deepest.parsed.nodes[0].name, "a");
   recording_graph graph;
   try {
     read_graphviz_new(nested_braces(max_subgraph_nesting + 1), &graph);

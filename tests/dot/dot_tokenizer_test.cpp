@@ -166,4 +166,37 @@ TEST(dot_tokenizer, folds_keywords_through_the_global_locale) {
   EXPECT_EQ(tokens_of(text).front(), "<edge> '" + text + "'");
 }
 
+// A ctype facet with unusual classes: "$" a letter, "%" and "." digits, "~"
+// and "x" white space.
+class odd_classes : public std::ctype<char> {
+ public:
+  odd_classes() : std::ctype<char>(table()) {}
+
+ private:
+  static const mask* table() {
+    static mask classes[table_size];
+    std::copy(classic_table(), classic_table() + table_size, classes);
+    classes[static_cast<unsigned char>('$')] = alpha | print;
+    classes[static_cast<unsigned char>('%')] = digit | print;
+    classes[static_cast<unsigned char>('.')] = digit | print;
+    classes[static_cast<unsigned char>('~')] = space;
+    classes[static_cast<unsigned char>('x')] = space;
+    return classes;
+  }
+};
+
+// Names, numerals and white space take the classes of the global locale, as
+// the patterns' classes do; the tokens below are what the patterns' own
+// searches give under such a locale.
+TEST(dot_tokenizer, classifies_bytes_by_the_global_locale) {
+  ostrel_test::global_locale_guard guard;
+  const std::string text = "a$b %5 ~c~ xd -1. .. -.5x .--";
+  EXPECT_THROW(tokens_of(text), ostrel::bad_graphviz_syntax);  // "$" is no name byte under the classic locale
+  std::locale::global(std::locale(std::locale::classic(), new odd_classes));
+  const std::vector<std::string> expected = {"<identifier> 'a$b'", "<identifier> '%5'", "<identifier> 'c'",
+                                             "<identifier> 'd'",   "<identifier> '-1.'", "<identifier> '..'",
+                                             "<identifier> '-.5'", "<identifier> '.'",   "<dash-dash> '--'", "<eof> ''"};
+  EXPECT_EQ(tokens_of(text), expected);
+}
+
 }  // namespace

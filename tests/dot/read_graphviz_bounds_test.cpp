@@ -71,6 +71,16 @@ TEST(read_graphviz_bounds, reads_long_tokens) {
   read_graphviz_new("graph { " + name + " [x=" + name + "] }", &named);
   EXPECT_EQ(named.vertices, 1u);
   EXPECT_EQ(named.last_value, name);
+
+  // Names of more than 16 MiB, one a repeat and one differing only in its
+  // last byte: the node index tells them apart by their whole text.
+  const std::string huge(17u << 20, 'h');
+  std::string other = huge;
+  other.back() = 'i';
+  counting_graph huge_named(false);
+  read_graphviz_new("graph { " + huge + " -- " + other + "; " + huge + " [x=1] }", &huge_named);
+  EXPECT_EQ(huge_named.vertices, 2u);
+  EXPECT_EQ(huge_named.edges, 1u);
 }
 
 TEST(read_graphviz_bounds, reads_a_million_edges) {

@@ -1,17 +1,21 @@
-// attribute_map: an ordered map from attribute name to value, held as one
-// sorted vector. Attribute lists are short, so a lookup is a short binary
-// search and a whole map is one allocation, where a tree would make one per
-// attribute; names stored out of order are merged in batches, so a hostile
-// list of many names costs O(n log n); the DOT parse result holds one map per node and per edge
-// statement. Names compare byte-wise, a proper prefix first (std::string's
-// ordering). Private to the library; tested through tests/dot/.
+// attribute_map: a map from attribute name to value, held as one vector
+// sorted by name. Names are the parse's interned numbers for them (see
+// parsed_graph::attribute_names), values are views of texts that outlive the
+// map. Attribute lists are short, so a lookup is a short binary search and a
+// whole map is one allocation, where a tree would make one per attribute;
+// names stored out of order are merged in batches, so a hostile list of many
+// names costs O(n log n). The DOT parser builds its scopes' defaults, an edge
+// statement's attributes and the graph attributes in these maps and keeps
+// the finished sets in an attribute_set_store; the replay puts them in the
+// order of the names' texts. Private to the library; tested through
+// tests/dot/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_MAP_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_MAP_HPP
 
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +24,8 @@ namespace read_graphviz_detail {
 
 class attribute_map {
  public:
-  using value_type = std::pair<std::string, std::string>;  // name, value
+  using name_type = std::size_t;  // an interned attribute name
+  using value_type = std::pair<name_type, std::string_view>;  // name, value
   using const_iterator = std::vector<value_type>::const_iterator;
 
   attribute_map() = default;
@@ -48,7 +53,7 @@ class attribute_map {
     pending_.clear();
   }
 
-  const_iterator find(const std::string& name) const {
+  const_iterator find(name_type name) const {
     settle();
     const auto at = std::lower_bound(items_.begin(), items_.end(), name, name_before);
     return at != items_.end() && at->first == name ? at : items_.end();
@@ -60,31 +65,17 @@ class attribute_map {
   // names costs O(n log n) in any order, not O(n^2). Short maps are nearly all
   // of them (a node's or an edge's list on top of its scope's defaults), and
   // placing in them at once leaves nothing pending to allocate for later.
-  void insert_or_assign(std::string name, std::string value) {
+  void insert_or_assign(name_type name, std::string_view value) {
     if (pending_.empty() && (items_.empty() || items_.back().first < name)) {
-      items_.emplace_back(std::move(name), std::move(value));
+      items_.emplace_back(name, value);
       return;
     }
     if (pending_.empty() && items_.size() <= short_map_size) {
-      place(std::move(name), std::move(value));
+      place(name, value);
       return;
     }
-    pending_.emplace_back(std::move(name), std::move(value));
+    pending_.emplace_back(name, value);
     if (pending_.size() > items_.size() / 8 + 16) settle();
-  }
-
-  // Frees the storage a finished map no longer needs: the parse result holds
-  // one map per node and per edge statement until the replay.
-  void compact() {
-    settle();
-    items_.shrink_to_fit();
-  }
-
-  // Stores every pair of other, later values replacing earlier ones.
-  void assign_all(attribute_map&& other) {
-    other.settle();
-    if (pending_.empty()) items_.reserve(items_.size() + other.items_.size());
-    for (value_type& item : other.items_) insert_or_assign(std::move(item.first), std::move(item.second));
   }
 
  private:
@@ -92,16 +83,16 @@ class attribute_map {
   // costs less than a pending batch's allocations and its merge.
   static constexpr std::size_t short_map_size = 16;
 
-  void place(std::string name, std::string value) {
+  void place(name_type name, std::string_view value) {
     const auto at = std::lower_bound(items_.begin(), items_.end(), name, name_before);
     if (at != items_.end() && at->first == name) {
-      at->second = std::move(value);
+      at->second = value;
     } else {
-      items_.emplace(at, std::move(name), std::move(value));
+      items_.emplace(at, name, value);
     }
   }
 
-  static bool name_before(const value_type& item, const std::string& name) { return item.first < name; }
+  static bool name_before(const value_type& item, name_type name) { return item.first < name; }
   static bool by_name(const value_type& a, const value_type& b) { return a.first < b.first; }
 
   // Merges the pending pairs into items_: of several pairs with one name the

@@ -4,8 +4,13 @@
 // max_subgraph_nesting. Tested by tests/dot/dot_parser_test.cpp.
 #include "dot_parser.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <sstream>
-#include <tuple>
+#include <utility>
 
 #include "dot_limits.hpp"
 #include "dot_messages.hpp"
@@ -18,18 +23,13 @@ namespace read_graphviz_detail {
 namespace {
 
 const char* const anonymous_prefix = "___subgraph_";
+constexpr std::string_view implicit_value = "true";  // the value of an attribute written without one
+constexpr std::size_t unsettled_members_allowed = 64;  // below this, a scope's list is settled only when expanded
 
-struct node_ref_order {
-  bool operator()(const node_ref& a, const node_ref& b) const {
-    return std::tie(a.node_name, a.port_angle, a.port_location) < std::tie(b.node_name, b.port_angle, b.port_location);
-  }
-};
-
-using node_set = std::set<node_ref, node_ref_order>;
-
-// A new, empty last end; kept out of line so that the vector's growth adds
-// nothing to the frame of edge_chain_rule, which recursion passes through.
-[[gnu::noinline]] edge_end& append_end(std::vector<edge_end>& ends) {
+// A new, empty last end; kept out of line so that the growth of the chain
+// stack adds nothing to the frame of edge_chain_rule, which recursion passes
+// through.
+[[gnu::noinline]] edge_end& append_end(std::deque<edge_end>& ends) {
   ends.emplace_back();
   return ends.back();
 }
@@ -38,33 +38,27 @@ bool has_port(const node_ref& end) { return !end.port_angle.empty() || !end.port
 
 bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
 
-// A node end stands for itself with its ports; a subgraph end for every node
-// of a node statement inside it, at any depth, without ports. Walked with an
-// explicit stack, and each subgraph expanded once, so cycles end.
-node_set collect_member_nodes(const edge_end& end, const std::map<std::string, subgraph_record>& subgraphs) {
-  node_set nodes;
-  if (!end.is_subgraph) {
-    nodes.insert(end.end_node);
-    return nodes;
-  }
-  std::vector<const member_ref*> pending;
-  std::set<std::string> visited{end.subgraph_name};
-  const auto expand = [&](const std::string& name) {
-    const auto found = subgraphs.find(name);
-    if (found == subgraphs.end()) return;
-    for (const member_ref& member : found->second.members) pending.push_back(&member);
-  };
-  expand(end.subgraph_name);
-  while (!pending.empty()) {
-    const member_ref& member = *pending.back();
-    pending.pop_back();
-    if (!member.is_subgraph) {
-      nodes.insert(node_ref{*member.member_name, member.member_name, std::string(), {}});
-    } else if (visited.insert(*member.member_name).second) {
-      expand(*member.member_name);
-    }
-  }
-  return nodes;
+// Members are told apart by their node number or their record's address, so
+// sorting them reads no record.
+bool member_before(const member_ref& a, const member_ref& b) {
+  if (a.subgraph != b.subgraph) return std::less<const subgraph_record*>()(a.subgraph, b.subgraph);
+  return a.subgraph == nullptr && a.node < b.node;
+}
+bool same_member(const member_ref& a, const member_ref& b) {
+  return a.subgraph == b.subgraph && (a.subgraph != nullptr || a.node == b.node);
+}
+
+// Sorts the members listed since the last settling into the settled ones and
+// drops repeats, so that an expansion costs what the distinct members cost,
+// however often a hostile text repeats a statement.
+void settle_members(subgraph_record& record) {
+  std::vector<member_ref>& members = record.members;
+  if (record.members_settled == members.size()) return;
+  const auto settled_end = members.begin() + static_cast<std::ptrdiff_t>(record.members_settled);
+  std::sort(settled_end, members.end(), member_before);
+  std::inplace_merge(members.begin(), settled_end, members.end(), member_before);
+  members.erase(std::unique(members.begin(), members.end(), same_member), members.end());
+  record.members_settled = members.size();
 }
 
 }  // namespace
@@ -74,11 +68,33 @@ void parse_dot_text(const std::string& text, parsed_graph& record, bool target_d
   parser.graph_rule(target_directed);
 }
 
+// A shared set is only unshared by to_change, which makes own_ current.
+std::size_t scope_defaults::shared(attribute_set_store& sets) {
+  if (shared_ == unshared) shared_ = own_->empty() ? attribute_set_store::empty_set : sets.add(*own_);
+  return shared_;
+}
+
+void scope_defaults::copy_into(attribute_map& map, const attribute_set_store& sets) const {
+  if (own_current_) {
+    map = *own_;
+  } else {
+    sets.copy_into(map, shared_);
+  }
+}
+
+attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
+  if (!own_current_) {
+    own_.reset(new attribute_map(sets.map_of(shared_)));
+    own_current_ = true;
+  }
+  shared_ = unshared;
+  return *own_;
+}
+
 dot_parser::dot_parser(const std::string& text, parsed_graph& record)
     : tokens(text.data(), text.data() + text.size()),
-      result(record),
-      current_scope(root_scope_name),
-      current_record_(&subgraphs[root_scope_name]) {
+      result(record) {
+  current_record_ = &open_scope_record(root_scope_name);
   result.graph_attributes[root_scope_name].clear();
 }
 
@@ -89,7 +105,7 @@ const token& dot_parser::peek() {
 
 token dot_parser::take() {
   if (!lookahead) return tokens.next_token();
-  token taken = std::move(*lookahead);
+  token taken = *lookahead;
   lookahead.reset();
   return taken;
 }
@@ -104,6 +120,8 @@ void dot_parser::syntax_error_at(const char* message, const token& offending) {
   throw_syntax_error(std::move(text), tokens.text_begin(), offending.offset);
 }
 
+// The tokens' own texts move into the record with it, on success only: a
+// failed parse is thrown away whole.
 void dot_parser::graph_rule(bool target_directed) {
   bool strict = false;
   if (peek().kind == token_kind::strict) {
@@ -129,6 +147,7 @@ void dot_parser::graph_rule(bool target_directed) {
   statement_list_rule();
   take();
   if (peek().kind != token_kind::eof) syntax_error(messages::wanted_end_of_file);
+  result.kept_texts = std::move(tokens.kept_texts());
 }
 
 // A comma does not separate statements, and an empty statement is an error
@@ -159,12 +178,11 @@ void dot_parser::statement_rule() {
 void dot_parser::attribute_statement() {
   const token_kind kind = take().kind;
   if (kind == token_kind::graph) {
-    attribute_list_rule(result.graph_attributes[current_scope]);
+    attribute_list_rule(result.graph_attributes[current_record_->name]);
   } else if (kind == token_kind::node) {
-    attribute_list_rule(current_record_->node_defaults);
+    attribute_list_rule(current_record_->node_defaults.to_change(result.attribute_sets));
   } else {
-    attribute_list_rule(current_record_->edge_defaults);
-    current_record_->shared_edge_defaults.reset();
+    attribute_list_rule(current_record_->edge_defaults.to_change(result.attribute_sets));
   }
 }
 
@@ -178,12 +196,13 @@ void dot_parser::statement_from_identifier() {
 // Reads a graph attribute or a node statement whole and returns false, or
 // reads the node that starts an edge chain into end and returns true.
 bool dot_parser::read_statement_node(edge_end& end) {
-  token first = take();
+  const token first = take();
+  node_index_.prefetch_slot(name_index::key_of(first.text));  // most statements start with a node
   if (peek().kind == token_kind::equal) {
     graph_attribute_statement(first.text);
     return false;
   }
-  end.end_node = node_ref_rule(std::move(first.text));
+  end.end_node = node_ref_rule(first.text);
   if (is_edge_operator(peek().kind)) return true;
   node_statement();
   return false;
@@ -196,51 +215,61 @@ void dot_parser::statement_from_subgraph() {
   if (is_edge_operator(peek().kind)) {
     edge_chain_rule(end);
   } else {
-    add_member(true, subgraphs.find(end.subgraph_name)->first);
+    add_member(member_ref{0, end.subgraph});
   }
 }
 
-void dot_parser::graph_attribute_statement(const std::string& name) {
+void dot_parser::graph_attribute_statement(std::string_view name) {
   take();
   if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_assigned_value);
-  result.graph_attributes[current_scope].insert_or_assign(name, take().text);
+  const attribute_map::name_type interned = result.attribute_name(name);
+  result.graph_attributes[current_record_->name].insert_or_assign(interned, take().text);
 }
 
-// The node is the one node_ref_rule has just read.
+// The node is the one node_ref_rule has just read. Its items go straight
+// into its chain: later ones win at the replay, as they would in a map.
 void dot_parser::node_statement() {
-  auto& node = *last_named_node_;
-  attribute_map attributes;
-  if (peek().kind == token_kind::left_bracket) attribute_list_rule(attributes);
-  node.second.assign_all(std::move(attributes));
-  node.second.compact();
-  add_member(false, node.first);
+  const std::size_t node = last_named_node_;
+  if (peek().kind == token_kind::left_bracket) {
+    attribute_list_rule([this, node](attribute_map::name_type name, std::string_view value) {
+      result.put_node_attribute(node, name, value);
+    });
+  }
+  add_member(member_ref{node, nullptr});
 }
 
-void dot_parser::attribute_list_rule(attribute_map& map) {
+template <class Store>
+void dot_parser::attribute_list_rule(const Store& store) {
   do {
     if (peek().kind != token_kind::left_bracket) syntax_error(messages::wanted_attribute_list);
     take();
     while (peek().kind != token_kind::right_bracket) {
       if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_attribute_name);
-      std::string name = take().text;
-      std::string value = "true";
+      const attribute_map::name_type name = result.attribute_name(take().text);
+      std::string_view value = implicit_value;
       if (peek().kind == token_kind::equal) {
         take();
         if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_attribute_value);
         value = take().text;
       }
-      map.insert_or_assign(std::move(name), std::move(value));
+      store(name, value);
       if (peek().kind == token_kind::comma || peek().kind == token_kind::semicolon) take();
     }
     take();
   } while (peek().kind == token_kind::left_bracket);
 }
 
-// first is moved into the chain. Each end is read in place, so no edge_end
-// lives in this frame while a subgraph end recurses.
+void dot_parser::attribute_list_rule(attribute_map& map) {
+  attribute_list_rule([&map](attribute_map::name_type name, std::string_view value) { map.insert_or_assign(name, value); });
+}
+
+// first is moved into the chain. Each end is read in place on the chain
+// stack, so no edge_end lives in this frame while a subgraph end recurses, and
+// the chains of subgraph bodies in this chain stack up after it and are gone
+// when it ends.
 void dot_parser::edge_chain_rule(edge_end& first) {
-  std::vector<edge_end> ends;
-  append_end(ends) = std::move(first);
+  const std::size_t chain_start = chain_ends_.size();
+  append_end(chain_ends_) = std::move(first);
   for (;;) {
     const token_kind kind = peek().kind;
     if (kind == token_kind::dash_greater) {
@@ -251,30 +280,25 @@ void dot_parser::edge_chain_rule(edge_end& first) {
       break;
     }
     take();
-    edge_end_rule(append_end(ends));
+    edge_end_rule(append_end(chain_ends_));
   }
-  finish_edge_statement(ends);
+  finish_edge_statement(chain_start);
 }
 
 // The edge attributes start from the defaults of the statement's own scope,
 // read after the whole chain: subgraph bodies in the chain have ended by then.
-void dot_parser::finish_edge_statement(const std::vector<edge_end>& ends) {
-  shared_attributes attributes;
+void dot_parser::finish_edge_statement(std::size_t chain_start) {
+  std::size_t attributes;
   if (peek().kind == token_kind::left_bracket) {
-    attribute_map own = current_record_->edge_defaults;
-    attribute_list_rule(own);
-    own.compact();
-    attributes = shared_attributes(std::move(own));
+    current_record_->edge_defaults.copy_into(edge_attributes_, result.attribute_sets);
+    attribute_list_rule(edge_attributes_);
+    attributes = result.attribute_sets.add(edge_attributes_);
   } else {
-    attributes = scope_edge_defaults();
+    attributes = current_record_->edge_defaults.shared(result.attribute_sets);
   }
-  for (std::size_t k = 0; k + 1 < ends.size(); ++k) emit_edges(ends[k], ends[k + 1], attributes);
-}
-
-shared_attributes dot_parser::scope_edge_defaults() {
-  std::shared_ptr<const attribute_map>& shared = current_record_->shared_edge_defaults;
-  if (!shared) shared = std::make_shared<const attribute_map>(current_record_->edge_defaults);
-  return shared_attributes(shared);
+  for (std::size_t k = chain_start; k + 1 < chain_ends_.size(); ++k)
+    emit_edges(chain_ends_[k], chain_ends_[k + 1], attributes);
+  chain_ends_.resize(chain_start);
 }
 
 void dot_parser::edge_end_rule(edge_end& end) {
@@ -292,47 +316,55 @@ void dot_parser::read_node_end(edge_end& end) { end.end_node = node_ref_rule(tak
 
 void dot_parser::read_subgraph_end(edge_end& end) {
   end.is_subgraph = true;
-  end.subgraph_name = subgraph_rule(take());
+  end.subgraph = &subgraph_rule(take());
 }
 
 // first is the subgraph keyword or the left brace, already taken.
-std::string dot_parser::subgraph_rule(const token& first) {
+subgraph_record& dot_parser::subgraph_rule(const token& first) {
   const bool keyword = first.kind == token_kind::subgraph;
   const bool anonymous = !keyword || peek().kind != token_kind::identifier;
-  std::string name = anonymous ? next_anonymous_name() : take().text;
-  subgraph_record& record = open_scope_record(name);
+  subgraph_record& record = anonymous ? open_anonymous_scope() : open_scope_record(take().text);
   if (keyword && peek().kind != token_kind::left_brace) {
     if (anonymous) syntax_error(messages::unnamed_subgraph_reference);
-    return name;
+    return record;
   }
   if (nesting_depth_ == max_subgraph_nesting) {
     if (keyword) syntax_error(messages::subgraphs_too_deep);
     syntax_error_at(messages::subgraphs_too_deep, first);
   }
   if (keyword) take();
-  std::string outer_scope = std::move(current_scope);
   subgraph_record* const outer_record = current_record_;
-  current_scope = name;
   current_record_ = &record;
   ++nesting_depth_;
   statement_list_rule();
   take();
   --nesting_depth_;
-  current_scope = std::move(outer_scope);
   current_record_ = outer_record;
-  return name;
+  return record;
 }
 
-// A new record copies the defaults of the scope it is opened in; re-opening
-// a subgraph keeps its own defaults and adds to its members.
-subgraph_record& dot_parser::open_scope_record(const std::string& name) {
-  const auto found = subgraphs.find(name);
-  if (found != subgraphs.end()) return found->second;
-  subgraph_record fresh;
-  fresh.node_defaults = current_record_->node_defaults;
-  fresh.edge_defaults = current_record_->edge_defaults;
-  return subgraphs.emplace(name, std::move(fresh)).first->second;
+// A new record starts from the defaults of the scope it is opened in, sharing
+// their sets; re-opening a subgraph keeps its own defaults and adds to its
+// members.
+// The root's record is the first, with no scope around it to start from.
+subgraph_record& dot_parser::open_scope_record(std::string_view name) {
+  const std::uint64_t key = name_index::key_of(name);
+  const std::size_t found =
+      scope_index_.find(name, key, [this](std::size_t number) -> const std::string& { return scopes_[number].name; });
+  if (found != name_index::npos) return scopes_[found];
+  scopes_.emplace_back();
+  subgraph_record& fresh = scopes_.back();
+  fresh.number = scopes_.size() - 1;
+  fresh.name = std::string(name);
+  if (current_record_ != nullptr) {
+    fresh.node_defaults = scope_defaults(current_record_->node_defaults.shared(result.attribute_sets));
+    fresh.edge_defaults = scope_defaults(current_record_->edge_defaults.shared(result.attribute_sets));
+  }
+  scope_index_.insert(fresh.name, key, fresh.number);
+  return fresh;
 }
+
+subgraph_record& dot_parser::open_anonymous_scope() { return open_scope_record(next_anonymous_name()); }
 
 // The count is written as the global locale writes integers, digit grouping
 // included.
@@ -343,9 +375,13 @@ std::string dot_parser::next_anonymous_name() {
   return stream.str();
 }
 
-node_ref dot_parser::node_ref_rule(std::string name) {
+// The node index's slot for the name is fetched while the ports are read:
+// reading them tokenizes the next token, which hides most of the cache miss.
+node_ref dot_parser::node_ref_rule(std::string_view name) {
+  const std::uint64_t key = name_index::key_of(name);
+  node_index_.prefetch_slot(key);
   node_ref ref;
-  ref.node_name = std::move(name);
+  ref.node_name = name;
   for (;;) {
     if (peek().kind == token_kind::colon) {
       take();
@@ -353,19 +389,19 @@ node_ref dot_parser::node_ref_rule(std::string name) {
       if (peek().kind == token_kind::left_paren) {
         take();
         if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_port_first);
-        ref.port_location.push_back(take().text);
+        ref.port_location.emplace_back(take().text);
         if (peek().kind != token_kind::comma) syntax_error(messages::wanted_port_comma);
         take();
         if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_port_second);
-        ref.port_location.push_back(take().text);
+        ref.port_location.emplace_back(take().text);
         if (peek().kind != token_kind::right_paren) syntax_error(messages::wanted_port_right_paren);
         take();
       } else if (peek().kind == token_kind::identifier) {
-        ref.port_location.push_back(take().text);
+        ref.port_location.emplace_back(take().text);
         if (peek().kind == token_kind::colon) {
           take();
           if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_port_location);
-          ref.port_location.push_back(take().text);
+          ref.port_location.emplace_back(take().text);
         }
       } else {
         syntax_error(messages::wanted_port_start);
@@ -380,44 +416,98 @@ node_ref dot_parser::node_ref_rule(std::string name) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  last_named_node_ = node_index_.find(ref.node_name);
-  if (last_named_node_ == nullptr) {
-    last_named_node_ = &*result.node_attributes.emplace(ref.node_name, current_record_->node_defaults).first;
-    node_index_.insert(last_named_node_);
+  last_named_node_ = node_index_.find(name, key, [this](std::size_t number) { return result.nodes[number].name; });
+  if (last_named_node_ == name_index::npos) {
+    last_named_node_ = result.add_node(name, current_record_->node_defaults.shared(result.attribute_sets));
+    node_index_.insert(name, key, last_named_node_);
   }
-  ref.node_key = &last_named_node_->first;
+  ref.node_number = last_named_node_;
   return ref;
 }
 
-// A name already listed in the scope adds nothing: expansion visits each
-// subgraph once and keeps each node once, so the result is the same, and
-// hostile texts that repeat a node statement cannot make expansion quadratic.
-// key is the name's key in the node or the scope map.
-void dot_parser::add_member(bool is_subgraph, const std::string& key) {
-  if (current_record_->listed.insert(&key).second) current_record_->members.push_back(member_ref{is_subgraph, &key});
+// Expansion visits each subgraph once and keeps each node once, so a member
+// listed twice changes no result; settle_members drops the repeats. It also
+// runs once the unsettled members outnumber the settled ones, so that a text
+// repeating a few statements many times keeps a list of its distinct
+// members, at an amortised cost of O(log n) a statement.
+void dot_parser::add_member(const member_ref& member) {
+  subgraph_record& record = *current_record_;
+  record.members.push_back(member);
+  const std::size_t unsettled = record.members.size() - record.members_settled;
+  if (unsettled > record.members_settled && unsettled > unsettled_members_allowed) settle_members(record);
 }
 
-void dot_parser::emit_edges(const edge_end& left, const edge_end& right, const shared_attributes& attributes) {
+// A node end stands for itself with its ports; a subgraph end for every node
+// of a node statement inside it, at any depth, without ports, in name order.
+void dot_parser::emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes) {
   if (!left.is_subgraph && !right.is_subgraph) {
-    emit_edge(left.end_node, right.end_node, attributes);
+    emit_edge(left.end_node.node_number, &left.end_node, right.end_node.node_number, &right.end_node, attributes);
     return;
   }
-  const node_set sources = collect_member_nodes(left, subgraphs);
-  const node_set targets = collect_member_nodes(right, subgraphs);
-  for (const node_ref& source : sources) {
-    for (const node_ref& target : targets) emit_edge(source, target, attributes);
+  const node_ref* const source_end = left.is_subgraph ? nullptr : &left.end_node;
+  const node_ref* const target_end = right.is_subgraph ? nullptr : &right.end_node;
+  if (left.is_subgraph) {
+    collect_member_nodes(*left.subgraph, sources_);
+  } else {
+    sources_.assign(1, left.end_node.node_number);
   }
+  if (right.is_subgraph) {
+    collect_member_nodes(*right.subgraph, targets_);
+  } else {
+    targets_.assign(1, right.end_node.node_number);
+  }
+  for (const std::size_t source : sources_) {
+    for (const std::size_t target : targets_) emit_edge(source, source_end, target, target_end, attributes);
+  }
+}
+
+// Walked with an explicit stack, and each subgraph expanded once, so cycles
+// end. Nodes reached through several subgraphs appear once.
+void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<std::size_t>& nodes) {
+  nodes.clear();
+  const std::size_t expansion = ++expansions_;
+  expanding_.assign(1, &start);
+  start.expansion = expansion;
+  while (!expanding_.empty()) {
+    subgraph_record& record = *expanding_.back();
+    expanding_.pop_back();
+    settle_members(record);
+    for (const member_ref& member : record.members) {
+      if (member.subgraph == nullptr) {
+        nodes.push_back(member.node);
+      } else if (member.subgraph->expansion != expansion) {
+        member.subgraph->expansion = expansion;
+        expanding_.push_back(member.subgraph);
+      }
+    }
+  }
+  const record_list<parsed_node>& named = result.nodes;
+  std::sort(nodes.begin(), nodes.end(), [&named](std::size_t a, std::size_t b) { return named[a].name < named[b].name; });
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 }
 
 // Strict pairs are ordered, in undirected graphs too, and ports play no part.
-void dot_parser::emit_edge(const node_ref& source, const node_ref& target, const shared_attributes& attributes) {
+// source_end and target_end are the ends as written, or null for a member of
+// a subgraph end, which has no port. An end as written names its node by the
+// statement's own token, which the replay reads in text order.
+void dot_parser::emit_edge(std::size_t source, const node_ref* source_end, std::size_t target,
+                           const node_ref* target_end, std::size_t attributes) {
   if (result.is_strict) {
-    if (source.node_name == target.node_name) return;
-    if (!strict_pairs.emplace(source.node_name, target.node_name).second) return;
+    if (source == target) return;
+    if (!strict_pairs.insert(source, target)) return;
   }
   std::unique_ptr<const edge_ports> ports;
-  if (has_port(source) || has_port(target)) ports.reset(new edge_ports{source, target});
-  result.edge_list.push_back(parsed_edge{source.node_key, target.node_key, attributes, std::move(ports)});
+  const bool source_port = source_end != nullptr && has_port(*source_end);
+  const bool target_port = target_end != nullptr && has_port(*target_end);
+  if (source_port || target_port) {
+    const auto end_of = [this](std::size_t node, const node_ref* end) {
+      return end != nullptr ? *end : node_ref{result.nodes[node].name, node, std::string(), {}};
+    };
+    ports.reset(new edge_ports{end_of(source, source_end), end_of(target, target_end)});
+  }
+  const std::string_view source_name = source_end != nullptr ? source_end->node_name : result.nodes[source].name;
+  const std::string_view target_name = target_end != nullptr ? target_end->node_name : result.nodes[target].name;
+  result.edge_list.push_back(parsed_edge{source_name, target_name, attributes, std::move(ports)});
 }
 
 }  // namespace read_graphviz_detail

@@ -8,17 +8,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
-#include "dot_node_index.hpp"
+#include "dot_name_index.hpp"
+#include "dot_pair_set.hpp"
 #include "dot_tokenizer.hpp"
 #include "parsed_graph.hpp"
 
@@ -27,29 +26,61 @@ namespace read_graphviz_detail {
 
 // Parses the whole text into record, which the caller has made empty, or
 // throws. target_directed is the caller's graph's answer to is_directed_graph.
+// The record refers to text, which must outlive it.
 void parse_dot_text(const std::string& text, parsed_graph& record, bool target_directed);
 
+struct subgraph_record;
+
+// A node or subgraph statement of a scope.
 struct member_ref {
-  bool is_subgraph;         // a subgraph statement rather than a node statement
-  const std::string* member_name;  // the node's or the subgraph's name: its key in the node or the scope map
+  std::size_t node;           // the node's place in parsed_graph::nodes, for a node
+  subgraph_record* subgraph;  // the subgraph, or null for a node
+};
+
+// A scope's node or edge defaults. They live as a set in the parse result's
+// attribute_sets, shared by the nodes, edges and subgraphs that got them, and
+// as a map of the scope's own only once a statement of the scope changes
+// them: a subgraph that changes nothing copies nothing.
+class scope_defaults {
+ public:
+  scope_defaults() = default;
+  explicit scope_defaults(std::size_t shared) : shared_(shared) {}
+
+  // The set that holds the defaults as they are now, added if they changed
+  // since the last one.
+  std::size_t shared(attribute_set_store& sets);
+  // Makes map a copy of the defaults, to add to.
+  void copy_into(attribute_map& map, const attribute_set_store& sets) const;
+  // The defaults, to change.
+  attribute_map& to_change(const attribute_set_store& sets);
+
+ private:
+  static constexpr std::size_t unshared = static_cast<std::size_t>(-1);
+
+  std::size_t shared_ = attribute_set_store::empty_set;  // the set holding them, or unshared after a change
+  // The scope's own map, made on the first change: most scopes never make
+  // one, and a scope record is kept for every subgraph.
+  std::unique_ptr<attribute_map> own_;
+  bool own_current_ = false;   // own_ holds the defaults as they are now
 };
 
 struct subgraph_record {
-  attribute_map node_defaults;      // given to a node first named in this scope
-  attribute_map edge_defaults;      // given to an edge statement of this scope
-  std::vector<member_ref> members;  // node and subgraph statements, each name once
-  // The members, by the address of their name's key in the parser's node or
-  // scope map, to keep each one once.
-  std::unordered_set<const std::string*> listed;
-  // edge_defaults as the edges of statements without attribute lists share
-  // it; made on first use, dropped when edge_defaults change.
-  std::shared_ptr<const attribute_map> shared_edge_defaults;
+  std::size_t number = 0;           // order of creation, the root being 0
+  std::string name;                 // as written, or made for an anonymous subgraph
+  scope_defaults node_defaults;     // given to a node first named in this scope
+  scope_defaults edge_defaults;     // given to an edge statement of this scope
+  // Node and subgraph statements. A member may be listed more than once; the
+  // first members_settled are sorted and distinct, and an expansion, or a
+  // long enough run of new ones, settles the rest.
+  std::vector<member_ref> members;
+  std::size_t members_settled = 0;
+  std::size_t expansion = 0;        // the member expansion that last reached this record
 };
 
 struct edge_end {
-  bool is_subgraph = false;   // the end is a subgraph
-  node_ref end_node;          // the node, when it is not
-  std::string subgraph_name;  // the subgraph's name, when it is
+  bool is_subgraph = false;                   // the end is a subgraph
+  node_ref end_node;                          // the node, when it is not
+  subgraph_record* subgraph = nullptr;        // the subgraph, when it is
 };
 
 class dot_parser {
@@ -70,37 +101,50 @@ class dot_parser {
   void statement_from_identifier();
   [[gnu::noinline]] bool read_statement_node(edge_end& end);
   void statement_from_subgraph();
-  [[gnu::noinline]] void graph_attribute_statement(const std::string& name);
+  [[gnu::noinline]] void graph_attribute_statement(std::string_view name);
   [[gnu::noinline]] void node_statement();
+  // Reads attribute lists, handing each item to store(name, value) in order.
+  template <class Store>
+  void attribute_list_rule(const Store& store);
   void attribute_list_rule(attribute_map& map);
   void edge_chain_rule(edge_end& first);
-  [[gnu::noinline]] void finish_edge_statement(const std::vector<edge_end>& ends);
+  [[gnu::noinline]] void finish_edge_statement(std::size_t chain_start);
   void edge_end_rule(edge_end& end);
   [[gnu::noinline]] void read_node_end(edge_end& end);
   void read_subgraph_end(edge_end& end);
-  std::string subgraph_rule(const token& first);
-  [[gnu::noinline]] subgraph_record& open_scope_record(const std::string& name);
+  subgraph_record& subgraph_rule(const token& first);
+  [[gnu::noinline]] subgraph_record& open_scope_record(std::string_view name);
+  [[gnu::noinline]] subgraph_record& open_anonymous_scope();
   [[gnu::noinline]] std::string next_anonymous_name();
-  [[gnu::noinline]] node_ref node_ref_rule(std::string name);  // name: the identifier already taken
-  void add_member(bool is_subgraph, const std::string& key);
-  shared_attributes scope_edge_defaults();
+  [[gnu::noinline]] node_ref node_ref_rule(std::string_view name);  // name: the identifier already taken
+  void add_member(const member_ref& member);
 
-  void emit_edges(const edge_end& left, const edge_end& right, const shared_attributes& attributes);
-  void emit_edge(const node_ref& source, const node_ref& target, const shared_attributes& attributes);
+  void emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes);
+  void collect_member_nodes(subgraph_record& start, std::vector<std::size_t>& nodes);
+  void emit_edge(std::size_t source, const node_ref* source_end, std::size_t target, const node_ref* target_end,
+                 std::size_t attributes);
 
   dot_tokenizer tokens;                        // source of tokens
   std::optional<token> lookahead;              // peeked, not yet taken
   parsed_graph& result;                        // the record being filled
-  std::map<std::string, subgraph_record> subgraphs;  // every scope seen, the root included
-  std::string current_scope;                   // scope whose statements are being read
-  subgraph_record* current_record_;            // subgraphs' entry for current_scope
+  // Every scope seen, the root first; a record stays where it is, and
+  // scope_index_ finds it by a view of its name.
+  std::deque<subgraph_record> scopes_;
+  name_index scope_index_;
+  subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
-  std::set<std::pair<std::string, std::string>> strict_pairs;  // pairs given an edge (strict graphs)
+  pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
-  // result's node_attributes by name: a node's first mention is told from a
-  // later one by hashing, not by a walk down the ordered map.
-  node_index node_index_;
-  node_index::entry* last_named_node_ = nullptr;  // entry of the node node_ref_rule read last
+  // result's nodes by name; it goes with the parser, before the replay needs
+  // room of its own.
+  name_index node_index_;
+  std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
+  std::size_t expansions_ = 0;                 // member expansions made so far
+  std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes
+  std::deque<edge_end> chain_ends_;            // the ends of the edge chains being read, outermost first
+  attribute_map edge_attributes_;              // scratch of finish_edge_statement
+  std::vector<std::size_t> sources_;           // scratch of emit_edges
+  std::vector<std::size_t> targets_;           // scratch of emit_edges
 };
 
 }  // namespace read_graphviz_detail

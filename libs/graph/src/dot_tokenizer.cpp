@@ -46,7 +46,8 @@ const char* const quoted_text = R"re(\A("(?:[^"\\]|(?:[\\].))*"))re";
 const char* const tag_text = R"re(\A<(/?)(?:[^!?'"]|(?:'[^']*?')|(?:"[^"]*?"))*?(/?)>)re";
 const char* const cdata_text = R"re(\A\Q<![CDATA[\E.*?\Q]]>\E)re";
 
-const char* const keywords[] = {"strict", "graph", "digraph", "node", "edge", "subgraph"};
+// In the order of their token kinds.
+constexpr std::string_view keywords[] = {"strict", "graph", "digraph", "node", "edge", "subgraph"};
 
 bool starts_with_byte_order_mark(const char* begin, const char* end) {
   return end - begin >= 3 && begin[0] == '\xEF' && begin[1] == '\xBB' && begin[2] == '\xBF';
@@ -73,7 +74,8 @@ token_kind punctuation_kind(const char* text) {
 // A backslash and the byte after it are one item, as in the quoted pattern:
 // before a double quote the backslash goes, before a line break (LF, or CR LF)
 // both go, and any other pair, a doubled backslash included, stays as written.
-void unescape_quoted(std::string& body) {
+void unescape_quoted(std::string_view quoted, std::string& body) {
+  body.assign(quoted.data(), quoted.size());
   std::size_t out = 0;
   std::size_t i = 0;
   const std::size_t n = body.size();
@@ -158,7 +160,15 @@ dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
       quoted_pattern(quoted_text, syntax_options::perl),
       tag_pattern(tag_text, syntax_options::perl),
       cdata_pattern(cdata_text, syntax_options::perl) {
+  fold_every_byte();
   classify_first_bytes();
+}
+
+// Lowering a range lowers each byte on its own, so one call over every byte
+// value gives what lowering any name would give, byte by byte.
+void dot_tokenizer::fold_every_byte() {
+  for (std::size_t b = 0; b < lowered_.size(); ++b) lowered_[b] = static_cast<char>(b);
+  folding_->tolower(lowered_.data(), lowered_.data() + lowered_.size());
 }
 
 // A search is only made where the pattern's first byte can match: for each
@@ -184,17 +194,18 @@ const char* dot_tokenizer::match_end() const { return results_.entry(-2).begin; 
 
 token dot_tokenizer::next_raw_token() {
   if (pushed_back) {
-    token t = std::move(*pushed_back);
+    token t = *pushed_back;
     pushed_back.reset();
     return t;
   }
   skip_space_and_comments();
-  if (cursor == input_end) return token{token_kind::eof, std::string(), offset_of(cursor)};
+  if (cursor == input_end) return token{token_kind::eof, std::string_view(), offset_of(cursor)};
   const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
-  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern)) return read_name();
-  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern)) return read_punctuation();
-  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern)) return read_number();
-  if (*cursor == '"' && search_at(cursor, quoted_pattern)) return read_quoted_string();
+  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern)) return read_name(match_end());
+  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern))
+    return read_punctuation(match_end());
+  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern)) return read_number(match_end());
+  if (*cursor == '"' && search_at(cursor, quoted_pattern)) return read_quoted_string(match_end());
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
 }
@@ -203,14 +214,19 @@ token dot_tokenizer::next_token() {
   token t = next_raw_token();
   if (t.kind != token_kind::quoted_string) return t;
   t.kind = token_kind::identifier;
+  bool joining = false;
   for (;;) {
     if (!pushed_back) pushed_back = next_raw_token();
-    if (pushed_back->kind != token_kind::plus) return t;
+    if (pushed_back->kind != token_kind::plus) break;
     pushed_back.reset();
     const token next = next_raw_token();
     if (next.kind != token_kind::quoted_string) lexical_error(messages::quoted_string_after_plus);
-    t.text += next.text;
+    if (!joining) joined_.assign(t.text.data(), t.text.size());
+    joining = true;
+    joined_.append(next.text.data(), next.text.size());
   }
+  if (joining) t.text = kept_texts_.keep(joined_);
+  return t;
 }
 
 void dot_tokenizer::lexical_error(const char* message) const {
@@ -242,47 +258,56 @@ void dot_tokenizer::skip_space_and_comments() {
   }
 }
 
-token dot_tokenizer::read_name() {
+// The read_ functions take the end of the anchored match at the cursor: every
+// token pattern captures its whole match as group 1.
+token dot_tokenizer::read_name(const char* end) {
   const char* const start = cursor;
-  cursor = match_end();
-  std::string name = results_.entry(1).str();
-  const token_kind kind = classify_name(name);
-  return token{kind, std::move(name), offset_of(start)};
+  cursor = end;
+  const std::string_view name(start, static_cast<std::size_t>(end - start));
+  return token{classify_name(name), name, offset_of(start)};
 }
 
 // Folding never changes a length, so a name of another length than every
-// keyword is not folded at all.
-token_kind dot_tokenizer::classify_name(const std::string& name) const {
-  if (name.size() < 4 || name.size() > 8) return token_kind::identifier;
-  std::string folded = name;
-  folding_->tolower(&folded[0], &folded[0] + folded.size());
+// keyword is not folded at all, and a keyword of another length or first
+// letter is not compared.
+token_kind dot_tokenizer::classify_name(std::string_view name) const {
+  constexpr std::size_t longest_keyword = 8;
+  if (name.size() < 4 || name.size() > longest_keyword) return token_kind::identifier;
+  char folded[longest_keyword];
+  for (std::size_t k = 0; k < name.size(); ++k) folded[k] = lowered_[static_cast<unsigned char>(name[k])];
+  const std::string_view lowered(folded, name.size());
   for (std::size_t k = 0; k < sizeof keywords / sizeof keywords[0]; ++k) {
-    if (folded == keywords[k]) return static_cast<token_kind>(k);
+    const std::string_view keyword = keywords[k];
+    if (keyword.size() == lowered.size() && keyword[0] == lowered[0] && keyword == lowered)
+      return static_cast<token_kind>(k);
   }
   return token_kind::identifier;
 }
 
-token dot_tokenizer::read_punctuation() {
+token dot_tokenizer::read_punctuation(const char* end) {
   const char* const start = cursor;
-  cursor = match_end();
-  std::string text = results_.entry(1).str();
-  const token_kind kind = punctuation_kind(text.c_str());
-  return token{kind, std::move(text), offset_of(start)};
+  cursor = end;
+  return token{punctuation_kind(start), std::string_view(start, static_cast<std::size_t>(end - start)),
+               offset_of(start)};
 }
 
-token dot_tokenizer::read_number() {
+token dot_tokenizer::read_number(const char* end) {
   const char* const start = cursor;
-  cursor = match_end();
-  return token{token_kind::identifier, results_.entry(1).str(), offset_of(start)};
+  cursor = end;
+  return token{token_kind::identifier, std::string_view(start, static_cast<std::size_t>(end - start)),
+               offset_of(start)};
 }
 
-token dot_tokenizer::read_quoted_string() {
+// The body is a view of the input unless unescaping changes it.
+token dot_tokenizer::read_quoted_string(const char* end) {
   const char* const start = cursor;
-  cursor = match_end();
-  const submatch& quoted = results_.entry(1);
-  std::string body(quoted.begin + 1, quoted.end - 1);
-  if (body.find('\\') != std::string::npos) unescape_quoted(body);
-  return token{token_kind::quoted_string, std::move(body), offset_of(start)};
+  cursor = end;
+  std::string_view body(start + 1, static_cast<std::size_t>(end - start) - 2);
+  if (body.find('\\') != std::string_view::npos) {
+    unescape_quoted(body, unescaped_);
+    if (unescaped_ != body) body = kept_texts_.keep(unescaped_);
+  }
+  return token{token_kind::quoted_string, body, offset_of(start)};
 }
 
 // The cursor is on "<". When the tag pattern's match here holds another
@@ -341,7 +366,8 @@ token dot_tokenizer::read_html_from_tag(const char* start, bool tag_matched) {
     if (!opened && depth <= 0) break;
     if (cursor == input_end) lexical_error(messages::unclosed_html_string);
   }
-  return token{token_kind::identifier, std::string(start, cursor), offset_of(start)};
+  return token{token_kind::identifier, std::string_view(start, static_cast<std::size_t>(cursor - start)),
+               offset_of(start)};
 }
 
 // The cursor is on the delimiting "<". The content is read item by item as in
@@ -369,7 +395,8 @@ token dot_tokenizer::read_delimited_html_string(const char* start) {
     }
   }
   ++cursor;
-  return token{token_kind::identifier, std::string(start, cursor), offset_of(start)};
+  return token{token_kind::identifier, std::string_view(start, static_cast<std::size_t>(cursor - start)),
+               offset_of(start)};
 }
 
 }  // namespace read_graphviz_detail

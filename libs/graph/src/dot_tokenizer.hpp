@@ -1,7 +1,9 @@
 // The DOT tokenizer: turns the text handed to read_graphviz_new into tokens,
 // each recognised by anchored searches of the pattern engine at the cursor.
-// It reads the caller's text in place and never changes it. Private to the
-// library; tested by tests/dot/dot_tokenizer_test.cpp.
+// It reads the caller's text in place and never changes it: a token's text is
+// a view of it, or, for a quoted string that unescaping or joining changed, of
+// the tokenizer's own text_store. Private to the library; tested by
+// tests/dot/dot_tokenizer_test.cpp.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP
 
@@ -11,6 +13,9 @@
 #include <locale>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "dot_block_store.hpp"
 
 #include "ostrel/regex.hpp"
 
@@ -49,7 +54,7 @@ const char* token_kind_name(token_kind kind) noexcept;
 
 struct token {
   token_kind kind = token_kind::eof;  // what the token is
-  std::string text;                   // its text, quotes and escapes removed for strings
+  std::string_view text;              // its text, quotes and escapes removed for strings
   std::size_t offset = 0;             // where its first byte is in the text
 };
 
@@ -70,7 +75,8 @@ text_position position_of(const char* text_begin, std::size_t offset) noexcept;
 
 class dot_tokenizer {
  public:
-  // Compiles the patterns; the text [begin, end) must outlive the tokenizer.
+  // Compiles the patterns; the text [begin, end) must outlive the tokenizer
+  // and every token it hands out.
   dot_tokenizer(const char* begin, const char* end);
 
   // The next token with quoted strings joined across "+" and handed out as
@@ -85,6 +91,9 @@ class dot_tokenizer {
   [[noreturn]] void lexical_error(const char* message) const;
 
   const char* text_begin() const noexcept { return text_begin_; }
+  // The texts of tokens that are not views of the input. Whoever keeps the
+  // tokens' texts beyond the tokenizer's life moves the store out with them.
+  text_store& kept_texts() noexcept { return kept_texts_; }
 
  private:
   enum class tag_kind { opening, closing, empty_element };
@@ -95,6 +104,7 @@ class dot_tokenizer {
   static constexpr std::uint8_t may_start_punctuation = 4;
   static constexpr std::uint8_t may_start_number = 8;
 
+  void fold_every_byte();
   void classify_first_bytes();
 
   bool search_at(const char* from, const regex& pattern, match_flag flags = match_flags::none);
@@ -102,11 +112,11 @@ class dot_tokenizer {
   std::size_t offset_of(const char* p) const noexcept { return static_cast<std::size_t>(p - text_begin_); }
 
   void skip_space_and_comments();
-  token read_name();
-  token read_punctuation();
-  token read_number();
-  token read_quoted_string();
-  token_kind classify_name(const std::string& name) const;
+  token read_name(const char* end);
+  token read_punctuation(const char* end);
+  token read_number(const char* end);
+  token read_quoted_string(const char* end);
+  token_kind classify_name(std::string_view name) const;
   token read_html_string();
   token read_html_from_tag(const char* start, bool tag_matched);
   token read_delimited_html_string(const char* start);
@@ -119,6 +129,7 @@ class dot_tokenizer {
   std::optional<token> pushed_back;   // read ahead by next_token; at most one
   std::locale locale_;                // the global locale at construction, kept alive for folding_
   const std::ctype<char>* folding_;   // its classification, for keyword folding
+  std::array<char, 256> lowered_{};   // each byte as folding_ lowers it
   regex skip_pattern;                 // one item of white space, comment or line continuation
   regex name_pattern;                 // letter, underscore or high byte, then word characters or high bytes
   regex punctuation_pattern;          // the twelve single characters and the two edge operators
@@ -128,6 +139,9 @@ class dot_tokenizer {
   regex cdata_pattern;                // one CDATA section inside an HTML string
   match_results results_;             // reused by every search, so searching allocates nothing
   std::array<std::uint8_t, 256> first_bytes_{};  // per byte, the may_start_ bits
+  text_store kept_texts_;             // unescaped and joined strings
+  std::string unescaped_;             // scratch for unescaping a quoted string
+  std::string joined_;                // scratch for joining quoted strings
 };
 
 }  // namespace read_graphviz_detail

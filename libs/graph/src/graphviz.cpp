@@ -1,10 +1,16 @@
 // The DOT road's entry point and output side: read_graphviz_new, the
 // process-wide edge counter and the replay of a parse result into the
 // caller's graph. Tested by tests/dot/build_target_graph_test.cpp and
-// tests/dot/read_graphviz_test.cpp.
+// tests/dot/dot_parser_test.cpp.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "dot_name_index.hpp"
 #include "dot_parser.hpp"
 #include "parsed_graph.hpp"
 
@@ -12,7 +18,170 @@ namespace ostrel {
 namespace read_graphviz_detail {
 
 namespace {
+
 std::atomic<std::uint32_t> next_edge_number{0};
+
+// One attribute on its way to the caller: the rank of its name's text among
+// all names, and for a node, which of several values of one name came last.
+struct ranked_value {
+  std::size_t rank;   // place of the name's text in byte order
+  std::size_t order;  // later values of a node's name have higher ones
+  attribute_map::name_type name;
+  std::string_view value;
+
+  bool operator<(const ranked_value& other) const noexcept {
+    return rank != other.rank ? rank < other.rank : order < other.order;
+  }
+};
+
+// Replays one parse. Every text argument is built in a buffer that is reused
+// from call to call, and every attribute name's text once for the whole replay.
+class replay {
+ public:
+  replay(const parsed_graph& parsed, detail::graph::mutate_graph& graph) : parsed_(parsed), graph_(graph) {
+    rank_attribute_names();
+  }
+
+  void vertices();
+  void edges();
+  void root_graph_attributes();
+
+ private:
+  void rank_attribute_names();
+  template <class Keyed>
+  void fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const;
+  template <class Items>
+  void collect_set(const Items& set);
+  void collect_node(const parsed_node& node);
+  const std::string& value_text(std::string_view value) {
+    value_.assign(value.data(), value.size());
+    return value_;
+  }
+
+  const parsed_graph& parsed_;
+  detail::graph::mutate_graph& graph_;
+  std::vector<std::string> names_;     // attribute names' texts, by number
+  std::vector<std::size_t> ranks_;     // by number, the rank of the name's text
+  std::vector<ranked_value> pending_;  // the attributes of the object being replayed
+  std::string node_name_;              // the vertex being replayed
+  std::string source_name_;            // the edge being replayed
+  std::string target_name_;
+  std::string value_;                  // the value being passed
+};
+
+void replay::rank_attribute_names() {
+  const std::vector<std::string_view>& texts = parsed_.attribute_names;
+  names_.assign(texts.begin(), texts.end());
+  std::vector<std::size_t> by_text(texts.size());
+  std::iota(by_text.begin(), by_text.end(), std::size_t{0});
+  std::sort(by_text.begin(), by_text.end(), [&texts](std::size_t a, std::size_t b) { return texts[a] < texts[b]; });
+  ranks_.resize(texts.size());
+  for (std::size_t rank = 0; rank < by_text.size(); ++rank) ranks_[by_text[rank]] = rank;
+}
+
+// A set holds each name once, so its own order within a rank does not matter.
+template <class Items>
+void replay::collect_set(const Items& set) {
+  pending_.clear();
+  for (const auto& item : set) pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
+  std::sort(pending_.begin(), pending_.end());
+}
+
+// The node's defaults, then its own items, latest last within each name; of
+// each name only the last is kept.
+void replay::collect_node(const parsed_node& node) {
+  pending_.clear();
+  for (const auto& item : parsed_.attribute_sets[node.defaults])
+    pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
+  std::size_t order = static_cast<std::size_t>(-1);
+  for (std::size_t at = node.last_item; at != 0; at = parsed_.node_items[at - 1].previous) {
+    const node_attribute_item& item = parsed_.node_items[at - 1];
+    pending_.push_back(ranked_value{ranks_[item.name], order--, item.name, item.value});
+  }
+  std::sort(pending_.begin(), pending_.end());
+  const auto last_of_name = [](const ranked_value& a, const ranked_value& b) { return a.rank == b.rank; };
+  // Keep the last of each run of one rank: unique keeps the first, so walk backwards.
+  pending_.erase(pending_.begin(), std::unique(pending_.rbegin(), pending_.rend(), last_of_name).base());
+}
+
+// The first eight bytes of a name, zero-padded, as a number: two names whose
+// keys differ are ordered as their keys are.
+std::uint64_t order_key(std::string_view name) noexcept {
+  std::uint64_t key = 0;
+  for (std::size_t k = 0; k < 8; ++k) {
+    key <<= 8;
+    if (k < name.size()) key |= static_cast<unsigned char>(name[k]);
+  }
+  return key;
+}
+
+// Vertices go out in name order, so the node records, names and values they
+// read lie anywhere in memory. Fetching
+// them some objects ahead overlaps the cache misses instead of waiting for
+// each in turn, in stages, each reading only what an earlier stage fetched:
+// a node record, then its name and latest attribute, then that value.
+constexpr std::size_t record_distance = 16;
+constexpr std::size_t text_distance = 8;
+constexpr std::size_t value_distance = 4;
+
+template <class Keyed>
+void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const {
+  if (k + record_distance < by_name.size()) prefetch(&parsed_.nodes[by_name[k + record_distance].number]);
+  if (k + text_distance < by_name.size()) {
+    const parsed_node& node = parsed_.nodes[by_name[k + text_distance].number];
+    prefetch(node.name.data());
+    if (node.last_item != 0) prefetch(&parsed_.node_items[node.last_item - 1]);
+  }
+  if (k + value_distance < by_name.size()) {
+    const parsed_node& node = parsed_.nodes[by_name[k + value_distance].number];
+    if (node.last_item != 0) prefetch(parsed_.node_items[node.last_item - 1].value.data());
+  }
+}
+
+// Sorting compares the keys, and the names themselves only where the keys tie,
+// so that most comparisons touch neither the node records nor the text.
+void replay::vertices() {
+  const record_list<parsed_node>& nodes = parsed_.nodes;
+  struct keyed_node {
+    std::uint64_t key;   // order_key of the name
+    std::size_t number;  // place in nodes
+  };
+  std::vector<keyed_node> by_name;
+  by_name.reserve(nodes.size());
+  for (std::size_t number = 0; number < nodes.size(); ++number)
+    by_name.push_back(keyed_node{order_key(nodes[number].name), number});
+  std::sort(by_name.begin(), by_name.end(), [&nodes](const keyed_node& a, const keyed_node& b) {
+    return a.key != b.key ? a.key < b.key : nodes[a.number].name < nodes[b.number].name;
+  });
+  for (std::size_t k = 0; k < by_name.size(); ++k) {
+    fetch_ahead(by_name, k);
+    const parsed_node& node = nodes[by_name[k].number];
+    node_name_.assign(node.name.data(), node.name.size());
+    graph_.add_vertex_by_name(node_name_);
+    collect_node(node);
+    for (const ranked_value& item : pending_) graph_.put_vertex_attribute(names_[item.name], node_name_, value_text(item.value));
+  }
+}
+
+void replay::edges() {
+  for (std::size_t k = 0; k < parsed_.edge_list.size(); ++k) {
+    const parsed_edge& edge = parsed_.edge_list[k];
+    const int number = draw_edge_number();
+    source_name_.assign(edge.source_name.data(), edge.source_name.size());
+    target_name_.assign(edge.target_name.data(), edge.target_name.size());
+    graph_.add_edge_by_number(number, source_name_, target_name_);
+    collect_set(parsed_.attribute_sets[edge.attributes]);
+    for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
+  }
+}
+
+void replay::root_graph_attributes() {
+  const auto root = parsed_.graph_attributes.find(root_scope_name);
+  if (root == parsed_.graph_attributes.end()) return;
+  collect_set(root->second);
+  for (const ranked_value& item : pending_) graph_.put_graph_attribute(names_[item.name], value_text(item.value));
+}
+
 }  // namespace
 
 int draw_edge_number() noexcept {
@@ -23,19 +192,10 @@ int draw_edge_number() noexcept {
 }
 
 void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph& graph) {
-  for (const auto& node : parsed.node_attributes) {
-    graph.add_vertex_by_name(node.first);
-    for (const auto& attribute : node.second) graph.put_vertex_attribute(attribute.first, node.first, attribute.second);
-  }
-  for (const parsed_edge& edge : parsed.edge_list) {
-    const int number = draw_edge_number();
-    graph.add_edge_by_number(number, *edge.source_name, *edge.target_name);
-    for (const auto& attribute : edge.attributes) graph.put_edge_attribute(attribute.first, number, attribute.second);
-  }
-  const auto root = parsed.graph_attributes.find(root_scope_name);
-  if (root != parsed.graph_attributes.end()) {
-    for (const auto& attribute : root->second) graph.put_graph_attribute(attribute.first, attribute.second);
-  }
+  replay run(parsed, graph);
+  run.vertices();
+  run.edges();
+  run.root_graph_attributes();
   graph.finish_graph();
 }
 

@@ -1,4 +1,8 @@
 // The DOT reader's parse result, and its replay into the caller's graph.
+// Texts in it are views: of the caller's text, which outlives the parse and
+// the replay, or of the result's own text_store. Attribute names are
+// interned; a node holds its scope's defaults as one shared set and its own
+// attributes apart, and the two are merged in name order only by the replay.
 // Private to the library. Tested by tests/dot/build_target_graph_test.cpp.
 #ifndef OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
 #define OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
@@ -7,45 +11,26 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dot_attribute_map.hpp"
+#include "dot_attribute_sets.hpp"
+#include "dot_block_store.hpp"
+#include "dot_name_index.hpp"
+#include "dot_record_list.hpp"
 #include "ostrel/graph/graphviz.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
 
-
 // A node named in an edge statement, with the port the text attached to it.
 struct node_ref {
-  std::string node_name;
-  const std::string* node_key = nullptr;   // node_name's key in parsed_graph::node_attributes
+  std::string_view node_name;              // as the statement wrote it
+  std::size_t node_number = 0;             // node_name's place in parsed_graph::nodes
   std::string port_angle;                  // what followed "@"; empty when none
   std::vector<std::string> port_location;  // what followed ":"; zero, one or two parts
-};
-
-// An edge's attributes. The edges of one statement, and of statements that
-// add nothing to their scope's defaults, carry equal attributes, so they share
-// one immutable map rather than each holding a copy.
-class shared_attributes {
- public:
-  shared_attributes() = default;
-  shared_attributes(attribute_map map) : map_(std::make_shared<const attribute_map>(std::move(map))) {}
-  explicit shared_attributes(std::shared_ptr<const attribute_map> map) : map_(std::move(map)) {}
-
-  const attribute_map& map() const noexcept { return map_ ? *map_ : empty_map(); }
-  attribute_map::const_iterator begin() const noexcept { return map().begin(); }
-  attribute_map::const_iterator end() const noexcept { return map().end(); }
-  std::size_t size() const noexcept { return map().size(); }
-
- private:
-  static const attribute_map& empty_map() noexcept {
-    static const attribute_map empty;
-    return empty;
-  }
-
-  std::shared_ptr<const attribute_map> map_;  // null for no attributes
 };
 
 // The ends of an edge as the text wrote them, ports included. The caller's
@@ -55,24 +40,62 @@ struct edge_ports {
   node_ref target_end;
 };
 
-// An edge names its ends by their keys in parsed_graph::node_attributes, which
-// stay where they are while the map lives, rather than holding copies.
+// An edge names its ends by views of their names, where possible the ones in
+// its own statement: the replay, which goes through the edges in recording
+// order, then reads the names in text order too rather than from wherever
+// each node was first named. The edges of one statement, and those of
+// statements that add nothing to their scope's defaults, share one attribute
+// set.
 struct parsed_edge {
-  const std::string* source_name = nullptr;  // key of the source node
-  const std::string* target_name = nullptr;  // key of the target node
-  shared_attributes attributes;
+  std::string_view source_name;              // the source node's name
+  std::string_view target_name;              // the target node's name
+  std::size_t attributes = 0;                // its set in parsed_graph::attribute_sets
   std::unique_ptr<const edge_ports> ports;   // null when neither end has a port
+};
+
+// One attribute a node statement gave a node. A node's items form a chain
+// from its latest back to its first, so that storing one allocates nothing.
+struct node_attribute_item {
+  attribute_map::name_type name;  // interned attribute name
+  std::string_view value;
+  std::size_t previous;           // 1 + place of the node's item before this one; 0 for its first
+};
+
+struct parsed_node {
+  std::string_view name;
+  std::size_t defaults = 0;    // the set in parsed_graph::attribute_sets of the defaults it got when first named
+  std::size_t last_item = 0;   // 1 + place in parsed_graph::node_items of its latest own attribute; 0 for none
 };
 
 // Scope name of the root graph in graph_attributes.
 inline constexpr const char* root_scope_name = "___root___";
 
+// The records that grow with the text are record_lists: growing one never
+// copies what it holds, so the peak memory of a parse is what it keeps, not
+// twice that.
 struct parsed_graph {
-  bool is_digraph = false;                               // the header said digraph
-  bool is_strict = false;                                // the header began with strict
-  std::map<std::string, attribute_map> node_attributes;  // every node named, with its attributes
-  std::vector<parsed_edge> edge_list;                    // in recording order
+  static constexpr std::size_t no_attributes = attribute_set_store::empty_set;
+
+  bool is_digraph = false;                  // the header said digraph
+  bool is_strict = false;                   // the header began with strict
+  text_store kept_texts;                    // texts the caller's text does not hold as they are
+  std::vector<std::string_view> attribute_names;  // interned attribute names, by number
+  record_list<parsed_node> nodes;           // every node named, in the order first named
+  record_list<node_attribute_item> node_items;    // the nodes' own attributes, in the order given
+  attribute_set_store attribute_sets;       // scope defaults as nodes got them, edge statements' attributes
+  record_list<parsed_edge> edge_list;       // in recording order
   std::map<std::string, attribute_map> graph_attributes;  // per scope name
+
+  // The number of an attribute name, interned on first use.
+  attribute_map::name_type attribute_name(std::string_view name);
+  // Adds a node not named before, with the set defaults of attribute_sets.
+  // Finding a node by name is the parser's business.
+  std::size_t add_node(std::string_view name, std::size_t defaults);
+  // Stores value under name for node, replacing what it had.
+  void put_node_attribute(std::size_t node, attribute_map::name_type name, std::string_view value);
+
+ private:
+  name_index attribute_index_;  // attribute_names by text
 };
 
 // Draws the next edge number of the process. The counter is unsigned 32-bit,

@@ -1,0 +1,34 @@
+// The parse result's own bookkeeping: interning attribute names, adding nodes
+// and the nodes' chains of attributes. The parser fills a parsed_graph
+// through these; the replay (graphviz.cpp) reads it. Tested through
+// tests/dot/build_target_graph_test.cpp and tests/dot/dot_parser_test.cpp.
+#include <utility>
+
+#include "parsed_graph.hpp"
+
+namespace ostrel {
+namespace read_graphviz_detail {
+
+attribute_map::name_type parsed_graph::attribute_name(std::string_view name) {
+  const std::uint64_t key = name_index::key_of(name);
+  const std::size_t found = attribute_index_.find(name, key, [this](std::size_t number) { return attribute_names[number]; });
+  if (found != name_index::npos) return found;
+  attribute_names.push_back(name);
+  attribute_index_.insert(name, key, attribute_names.size() - 1);
+  return attribute_names.size() - 1;
+}
+
+std::size_t parsed_graph::add_node(std::string_view name, std::size_t defaults) {
+  nodes.push_back(parsed_node{name, defaults, 0});
+  return nodes.size() - 1;
+}
+
+// The item goes in front of the node's chain; the replay lets the latest item
+// of a name win over earlier ones and over the defaults.
+void parsed_graph::put_node_attribute(std::size_t node, attribute_map::name_type name, std::string_view value) {
+  node_items.push_back(node_attribute_item{name, value, nodes[node].last_item});
+  nodes[node].last_item = node_items.size();
+}
+
+}  // namespace read_graphviz_detail
+}  // namespace ostrel
