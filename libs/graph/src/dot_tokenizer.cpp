@@ -186,11 +186,12 @@ void dot_tokenizer::classify_first_bytes() {
   }
 }
 
-bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_flag flags) {
-  return find_match(from, input_end, results_, pattern, flags, from);
+bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_results& record, match_flag flags) {
+  last_results_ = &record;
+  return find_match(from, input_end, record, pattern, flags, from);
 }
 
-const char* dot_tokenizer::match_end() const { return results_.entry(-2).begin; }
+const char* dot_tokenizer::match_end() const { return last_results_->entry(-2).begin; }
 
 token dot_tokenizer::next_raw_token() {
   if (pushed_back) {
@@ -201,11 +202,14 @@ token dot_tokenizer::next_raw_token() {
   skip_space_and_comments();
   if (cursor == input_end) return token{token_kind::eof, std::string_view(), offset_of(cursor)};
   const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
-  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern)) return read_name(match_end());
-  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern))
+  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern, name_results_))
+    return read_name(match_end());
+  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern, punctuation_results_))
     return read_punctuation(match_end());
-  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern)) return read_number(match_end());
-  if (*cursor == '"' && search_at(cursor, quoted_pattern)) return read_quoted_string(match_end());
+  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern, number_results_))
+    return read_number(match_end());
+  if (*cursor == '"' && search_at(cursor, quoted_pattern, quoted_results_))
+    return read_quoted_string(match_end());
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
 }
@@ -250,7 +254,7 @@ void dot_tokenizer::lexical_error(const char* message) const {
 void dot_tokenizer::skip_space_and_comments() {
   match_flag flags = match_flags::none;
   while (cursor != input_end && (first_bytes_[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
-         search_at(cursor, skip_pattern, flags)) {
+         search_at(cursor, skip_pattern, skip_results_, flags)) {
     const char* const end = match_end();
     if (end == cursor) return;
     cursor = end;
@@ -315,14 +319,16 @@ token dot_tokenizer::read_quoted_string(const char* end) {
 // otherwise it opens the first tag of the string.
 token dot_tokenizer::read_html_string() {
   const char* const start = cursor;
-  const bool tag_matched = search_at(cursor, tag_pattern);
+  const bool tag_matched = search_at(cursor, tag_pattern, tag_results_);
   if (tag_matched && matched_tag_holds_bracket(cursor)) return read_delimited_html_string(start);
   return read_html_from_tag(start, tag_matched);
 }
 
 dot_tokenizer::tag_kind dot_tokenizer::matched_tag_kind() const {
-  if (results_.entry(1).matched && results_.entry(1).begin != results_.entry(1).end) return tag_kind::closing;
-  if (results_.entry(2).matched && results_.entry(2).begin != results_.entry(2).end) return tag_kind::empty_element;
+  const submatch& slash_before = tag_results_.entry(1);
+  const submatch& slash_after = tag_results_.entry(2);
+  if (slash_before.matched && slash_before.begin != slash_before.end) return tag_kind::closing;
+  if (slash_after.matched && slash_after.begin != slash_after.end) return tag_kind::empty_element;
   return tag_kind::opening;
 }
 
@@ -350,14 +356,14 @@ token dot_tokenizer::read_html_from_tag(const char* start, bool tag_matched) {
     bool opened = false;
     if (*cursor != '<') {
       ++cursor;
-    } else if (tag_searched ? tag_matched : search_at(cursor, tag_pattern)) {
+    } else if (tag_searched ? tag_matched : search_at(cursor, tag_pattern, tag_results_)) {
       cursor = match_end();
       switch (matched_tag_kind()) {
         case tag_kind::closing: --depth; break;
         case tag_kind::empty_element: break;
         case tag_kind::opening: ++depth; opened = true; break;
       }
-    } else if (search_at(cursor, cdata_pattern)) {
+    } else if (search_at(cursor, cdata_pattern, cdata_results_)) {
       cursor = match_end();
     } else {
       lexical_error(messages::invalid_html_contents);
@@ -381,14 +387,14 @@ token dot_tokenizer::read_delimited_html_string(const char* start) {
     if (*cursor == '>' && depth <= 0) break;
     if (*cursor != '<') {
       ++cursor;
-    } else if (search_at(cursor, tag_pattern)) {
+    } else if (search_at(cursor, tag_pattern, tag_results_)) {
       cursor = match_end();
       switch (matched_tag_kind()) {
         case tag_kind::closing: --depth; break;
         case tag_kind::empty_element: break;
         case tag_kind::opening: ++depth; break;
       }
-    } else if (search_at(cursor, cdata_pattern)) {
+    } else if (search_at(cursor, cdata_pattern, cdata_results_)) {
       cursor = match_end();
     } else {
       lexical_error(messages::invalid_html_contents);

@@ -107,7 +107,8 @@ class dot_tokenizer {
   void fold_every_byte();
   void classify_first_bytes();
 
-  bool search_at(const char* from, const regex& pattern, match_flag flags = match_flags::none);
+  bool search_at(const char* from, const regex& pattern, match_results& record,
+                 match_flag flags = match_flags::none);
   const char* match_end() const;
   std::size_t offset_of(const char* p) const noexcept { return static_cast<std::size_t>(p - text_begin_); }
 
@@ -137,7 +138,17 @@ class dot_tokenizer {
   regex quoted_pattern;               // one double-quoted string
   regex tag_pattern;                  // one XML tag inside an HTML string
   regex cdata_pattern;                // one CDATA section inside an HTML string
-  match_results results_;             // reused by every search, so searching allocates nothing
+  // One record per pattern, each reused by every search of its pattern, so
+  // that searching allocates nothing and a record never has to let go of one
+  // pattern's shared reference to take another's.
+  match_results skip_results_;
+  match_results name_results_;
+  match_results punctuation_results_;
+  match_results number_results_;
+  match_results quoted_results_;
+  match_results tag_results_;
+  match_results cdata_results_;
+  const match_results* last_results_ = &skip_results_;  // the record of the latest search
   std::array<std::uint8_t, 256> first_bytes_{};  // per byte, the may_start_ bits
   text_store kept_texts_;             // unescaped and joined strings
   std::string unescaped_;             // scratch for unescaping a quoted string
