@@ -74,7 +74,9 @@ class any {
 // The held value, or null when the holder is empty or holds another type.
 template <class T>
 T* any_cast(any* operand) noexcept {
-  if (!operand || operand->type() != typeid(T)) return nullptr;
+  // The content test comes first so that the compiler sees the empty holder
+  // never reaches the cast; without it g++ -O3 warns of a read through null.
+  if (!operand || !operand->content_ || operand->type() != typeid(T)) return nullptr;
   return &static_cast<any::holder<T>*>(operand->content_)->held;
 }
 
