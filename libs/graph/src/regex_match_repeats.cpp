@@ -220,8 +220,10 @@ bool backtracking_matcher::passes_single(const repeat_state* s, const char* at) 
   }
 }
 
-// The end of the run from `from` of at most want characters that the body accepts.
-const char* backtracking_matcher::run_single(const repeat_state* s, const char* from, std::uint64_t want) const {
+// The end of the run from `from` of at most want characters that the body
+// accepts. Inlined into match_single_repeat, its one caller: for the short
+// runs of a token the call would cost as much as the run itself.
+[[gnu::always_inline]] inline const char* backtracking_matcher::run_single(const repeat_state* s, const char* from, std::uint64_t want) const {
   const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - from);
   const char* limit = from + static_cast<std::ptrdiff_t>(want < left ? want : left);
   const char* p = from;

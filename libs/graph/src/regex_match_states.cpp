@@ -143,7 +143,7 @@ bool backtracking_matcher::at_base_without_previous() const noexcept {
   return position_ == base_ && !has(match_flags::previous_char_available);
 }
 
-bool backtracking_matcher::match_literal(const literal_state* s) {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_literal(const literal_state* s) {
   const char* chars = literal_chars(s);
   const std::size_t length = s->length;
   // Without case folding a run that fits is one comparison; a failed one
@@ -271,7 +271,7 @@ bool backtracking_matcher::match_class_set(const class_set_state* s) {
   return true;
 }
 
-bool backtracking_matcher::match_byte_set(const byte_set_state* s) {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_byte_set(const byte_set_state* s) {
   if (position_ == range_last_) return false;
   if (s->map[static_cast<unsigned char>(traits_->translate(*position_, ignore_case_))] == 0) return false;
   ++position_;
@@ -307,7 +307,7 @@ bool backtracking_matcher::match_case_switch(const case_switch_state* s) {
   return true;
 }
 
-bool backtracking_matcher::match_group_open(const group_state* s) {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_group_open(const group_state* s) {
   ignore_case_ = s->icase;
   match_results& w = *working_results_;
   switch (s->index) {
@@ -380,12 +380,17 @@ void backtracking_matcher::undo_captures_of_body(std::size_t mark) {
   kept_groups_.resize(mark);
 }
 
-bool backtracking_matcher::match_program_end() {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_program_end() {
   if (!recursion_frames_.empty()) return return_at_program_end();
   match_results& w = *working_results_;
-  if (has(match_flags::reject_empty_match) && position_ == w.group(0).begin) return false;
-  if (has(match_flags::must_reach_end) && position_ != range_last_) return false;
-  if (has(match_flags::reject_empty_at_start) && position_ == search_start_) return false;
+  // The refusals are rare: one test of the flags passes a search that asks for none.
+  constexpr match_flag refusals =
+      match_flags::reject_empty_match | match_flags::must_reach_end | match_flags::reject_empty_at_start;
+  if (has(refusals)) {
+    if (has(match_flags::reject_empty_match) && position_ == w.group(0).begin) return false;
+    if (has(match_flags::must_reach_end) && position_ != range_last_) return false;
+    if (has(match_flags::reject_empty_at_start) && position_ == search_start_) return false;
+  }
   w.group(0).end = position_;
   w.group(0).matched = true;
   w.suffix().begin = position_;
