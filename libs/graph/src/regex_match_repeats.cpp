@@ -1,8 +1,10 @@
 // Repeats in the matcher: the generic repeat with its iteration counters and
 // its fused iterations, and the four single-character repeats, which consume
 // their whole run in one step and give characters back (greedy) or take more
-// (lazy) inside one stack record instead of one record per character. Tested
-// by tests/regex/match/.
+// (lazy) inside one stack record instead of one record per character. The
+// single-character repeat's first step, match_single_repeat, sits beside the
+// run loop in regex_match_states.cpp, which inlines it; its unwinding is here.
+// Tested by tests/regex/match/.
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
 
@@ -37,7 +39,8 @@ bool backtracking_matcher::search_counter(repeat_counter& counter, std::int32_t 
   return false;
 }
 
-repeat_counter& backtracking_matcher::find_counter(const repeat_state* s, bool& carried_over) {
+[[gnu::always_inline]] inline repeat_counter& backtracking_matcher::find_counter(const repeat_state* s,
+                                                                                bool& carried_over) {
   const std::int32_t id = s->repeat_id;
   if (counter_head_->id == id && stack_.top_kind() == record_kind::repeat_counter &&
       stack_.top<repeat_counter_record>().counter.id == id) {
@@ -218,63 +221,6 @@ bool backtracking_matcher::passes_single(const repeat_state* s, const char* at) 
       return as<byte_set_state>(body)->map[static_cast<unsigned char>(traits_->translate(*at, ignore_case_))] != 0;
     default: return class_set_test(*pattern_, as<class_set_state>(body), at, range_last_, ignore_case_) != at;
   }
-}
-
-// The end of the run from `from` of at most want characters that the body
-// accepts. Inlined into match_single_repeat, its one caller: for the short
-// runs of a token the call would cost as much as the run itself.
-[[gnu::always_inline]] inline const char* backtracking_matcher::run_single(const repeat_state* s, const char* from, std::uint64_t want) const {
-  const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - from);
-  const char* limit = from + static_cast<std::ptrdiff_t>(want < left ? want : left);
-  const char* p = from;
-  const state* body = s->next.pointer;
-  switch (s->kind) {
-    case state_kind::repeat_byte_set: {
-      if (ignore_case_) break;
-      const std::uint8_t* map = as<byte_set_state>(body)->map;
-      while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
-      return p;
-    }
-    case state_kind::repeat_literal_char: {
-      if (ignore_case_) break;
-      const char c = literal_chars(as<literal_state>(body))[0];
-      while (p != limit && *p == c) ++p;
-      return p;
-    }
-    case state_kind::repeat_any_char:
-      if (is_fast_dot(s)) return limit;
-      break;
-    default: break;
-  }
-  while (p != limit && passes_single(s, p)) ++p;
-  return p;
-}
-
-record_kind backtracking_matcher::lazy_record_kind(const repeat_state* s) const noexcept {
-  switch (s->kind) {
-    case state_kind::repeat_any_char:
-      return is_fast_dot(s) ? record_kind::lazy_dot_repeat_fast : record_kind::lazy_dot_repeat_slow;
-    case state_kind::repeat_literal_char: return record_kind::lazy_char_repeat;
-    case state_kind::repeat_byte_set: return record_kind::lazy_byte_set_repeat;
-    default: return record_kind::lazy_class_set_repeat;
-  }
-}
-
-bool backtracking_matcher::match_single_repeat(const repeat_state* s) {
-  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
-  const char* end = run_single(s, position_, greedy ? s->max : s->min);
-  const std::uint64_t count = static_cast<std::uint64_t>(end - position_);
-  position_ = end;
-  if (count < s->min) return false;
-  current_state_ = s->target.pointer;
-  if (greedy) {
-    if (s->leading && count < s->max) restart_ = end;
-    if (count != s->min)
-      push<single_repeat_record>(record_kind::greedy_single_repeat, count, s, end);
-    return true;
-  }
-  if (count < s->max) push<single_repeat_record>(lazy_record_kind(s), count, s, end);
-  return can_continue(s, position_);
 }
 
 bool backtracking_matcher::unwind_greedy_single() {

@@ -1,8 +1,9 @@
 // The matcher's state table: the run loop with its dispatch, and the matching
 // rule of every ordinary state kind (characters, sets, anchors, word tests,
-// back-references, branches, groups and the end of the program). Repeats are
-// in regex_match_repeats.cpp, the control constructs in
-// regex_match_control.cpp. Tested by tests/regex/match/.
+// back-references, branches, groups and the end of the program), with the
+// first step of the single-character repeats. The rest of the repeats is in
+// regex_match_repeats.cpp, the control constructs in regex_match_control.cpp.
+// Tested by tests/regex/match/.
 #include <cstring>
 
 #include "ostrel/regex/detail/limits.hpp"
@@ -29,6 +30,65 @@ class depth_guard {
 };
 
 }  // namespace
+
+// The end of the run from `from` of at most want characters that the body accepts.
+[[gnu::always_inline]] inline const char* backtracking_matcher::run_single(const repeat_state* s,
+                                                                         const char* from,
+                                                                         std::uint64_t want) const {
+  const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - from);
+  const char* limit = from + static_cast<std::ptrdiff_t>(want < left ? want : left);
+  const char* p = from;
+  const state* body = s->next.pointer;
+  switch (s->kind) {
+    case state_kind::repeat_byte_set: {
+      if (ignore_case_) break;
+      const std::uint8_t* map = as<byte_set_state>(body)->map;
+      while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
+      return p;
+    }
+    case state_kind::repeat_literal_char: {
+      if (ignore_case_) break;
+      const char c = literal_chars(as<literal_state>(body))[0];
+      while (p != limit && *p == c) ++p;
+      return p;
+    }
+    case state_kind::repeat_any_char:
+      if (is_fast_dot(s)) return limit;
+      break;
+    default: break;
+  }
+  while (p != limit && passes_single(s, p)) ++p;
+  return p;
+}
+
+record_kind backtracking_matcher::lazy_record_kind(const repeat_state* s) const noexcept {
+  switch (s->kind) {
+    case state_kind::repeat_any_char:
+      return is_fast_dot(s) ? record_kind::lazy_dot_repeat_fast : record_kind::lazy_dot_repeat_slow;
+    case state_kind::repeat_literal_char: return record_kind::lazy_char_repeat;
+    case state_kind::repeat_byte_set: return record_kind::lazy_byte_set_repeat;
+    default: return record_kind::lazy_class_set_repeat;
+  }
+}
+
+// Inlined into the run loop: for the short runs of a token the calls would
+// cost as much as the run itself.
+[[gnu::always_inline]] inline bool backtracking_matcher::match_single_repeat(const repeat_state* s) {
+  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
+  const char* end = run_single(s, position_, greedy ? s->max : s->min);
+  const std::uint64_t count = static_cast<std::uint64_t>(end - position_);
+  position_ = end;
+  if (count < s->min) return false;
+  current_state_ = s->target.pointer;
+  if (greedy) {
+    if (s->leading && count < s->max) restart_ = end;
+    if (count != s->min)
+      push<single_repeat_record>(record_kind::greedy_single_repeat, count, s, end);
+    return true;
+  }
+  if (count < s->max) push<single_repeat_record>(lazy_record_kind(s), count, s, end);
+  return can_continue(s, position_);
+}
 
 // Inlined into run_states: a call per state costs as much as the simple states themselves.
 [[gnu::always_inline]] inline bool backtracking_matcher::run_state(const state* s) {
@@ -281,7 +341,7 @@ bool backtracking_matcher::match_class_set(const class_set_state* s) {
 
 // A chain of alternatives whose first characters rule them out is passed in
 // this one loop, each branch counted as a visited state as the run loop would.
-bool backtracking_matcher::match_branch(const branch_state* s) {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_branch(const branch_state* s) {
   for (;;) {
     const std::uint8_t bits = path_bits(s, position_, range_last_);
     if ((bits & first_map_bits::next_path) != 0) {
