@@ -139,12 +139,20 @@ void backtracking_matcher::run_fused_iterations(const repeat_state* s, const fus
     // A stretch of characters where the repeat can only iterate and each path
     // passes without a test: one table lookup per iteration.
     if (as_is != 0) {
-      while (end != range_last_ && count < s->max) {
-        const std::uint8_t steady = body.steady_states[static_cast<unsigned char>(*end)];
+      const std::uint64_t room = count < s->max ? s->max - count : 0;
+      const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - end);
+      const char* const stop = end + static_cast<std::ptrdiff_t>(room < left ? room : left);
+      const char* q = end;
+      while (q != stop) {
+        const std::uint8_t steady = body.steady_states[static_cast<unsigned char>(*q)];
         if (steady == 0) break;
         states += steady;
-        ++count;
-        p = end++;
+        ++q;
+      }
+      if (q != end) {
+        count += static_cast<std::uint64_t>(q - end);
+        p = q - 1;
+        end = q;
       }
     }
     const std::uint8_t bits = path_bits(s, end, range_last_);
