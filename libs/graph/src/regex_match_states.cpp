@@ -103,7 +103,7 @@ record_kind backtracking_matcher::lazy_record_kind(const repeat_state* s) const 
       // Non-capturing groups are the most common states of all: they only set the case mode.
       const auto* g = as<group_state>(s);
       if (g->index != group_index::non_capturing)
-        return s->kind == state_kind::group_open ? match_group_open(g) : match_group_close(g);
+        return s->kind == state_kind::group_open ? match_group_open(g) : close_group(g);
       ignore_case_ = g->icase;
       current_state_ = s->next.pointer;
       return true;
@@ -396,7 +396,9 @@ bool backtracking_matcher::match_case_switch(const case_switch_state* s) {
   return true;
 }
 
-bool backtracking_matcher::match_group_close(const group_state* s) {
+// The run loop's own copy is inlined into it; the control constructs, which
+// close groups while passing over states, call the out-of-line one below.
+[[gnu::always_inline]] inline bool backtracking_matcher::close_group(const group_state* s) {
   ignore_case_ = s->icase;
   if (s->index > 0) {
     if (capture_groups_ && static_cast<std::size_t>(s->index) < working_results_->size()) {
@@ -414,6 +416,8 @@ bool backtracking_matcher::match_group_close(const group_state* s) {
   current_state_ = s->next.pointer;
   return true;
 }
+
+bool backtracking_matcher::match_group_close(const group_state* s) { return close_group(s); }
 
 void backtracking_matcher::restore_group(const saved_group_record& r) {
   match_results& w = *working_results_;
