@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ostrel/regex/detail/match/search_plan.hpp"
 #include "ostrel/regex/detail/program/program_storage.hpp"
 #include "ostrel/regex/detail/program/state.hpp"
 #include "ostrel/regex/detail/traits/class_mask.hpp"
@@ -58,6 +59,7 @@ struct basic_regex_implementation {
   bool has_recursions = false;             // the program contains recurse_call states
   bool has_cut_verbs = false;              // the program contains cut_verb or then_verb states
   bool has_leading_repeat = false;         // flag_leading_repeat marked a repeat
+  search_plan plan;                        // how searches start, set when the program is finished
 };
 
 // The one pattern type the engine is instantiated with.

@@ -62,7 +62,8 @@ class match_results {
   // Inline: every search calls it, and a record that keeps its size is
   // refilled in place.
   void reset_entries(std::size_t count, const char* first, const char* last) {
-    if (entries_.size() != count + 2) entries_.resize(count + 2);
+    const std::size_t n = count + 2;
+    if (entries_.size() != n) resize_entries(n);
     for (submatch& e : entries_) e = submatch{last, last, false};
     entries_[1].begin = first;
     last_closed_group_ = 0;
@@ -97,6 +98,15 @@ class match_results {
   enum class verdict { candidate_wins, this_stays, undecided };
 
   void copy_from(const match_results& other);
+  // Shrinking drops the tail; growing appends one entry at a time, which
+  // within the capacity stays a few inline stores where resize would call out.
+  void resize_entries(std::size_t n) {
+    if (entries_.size() > n) {
+      entries_.resize(n);
+      return;
+    }
+    for (std::size_t i = entries_.size(); i < n; ++i) entries_.push_back(submatch{nullptr, nullptr, false});
+  }
   // Whether candidate's group i beats this record's, loses to it, or leaves the
   // decision to the next group.
   verdict compare_group(const match_results& candidate, std::size_t i) const;

@@ -1,6 +1,7 @@
 // find_match: one search with a compiled pattern through a
-// backtracking_matcher that lives for this call only, unless the start map
-// decides the search at once. Declared in
+// backtracking_matcher that lives for this call only, unless the first
+// character decides the search at once: one that cannot begin a match, or one
+// with which the pattern can only match empty. Declared in
 // include/ostrel/regex/find_match.hpp; tested by tests/regex/match/.
 #include "ostrel/regex/find_match.hpp"
 
@@ -8,19 +9,6 @@
 #include "ostrel/regex/detail/match/search_setup.hpp"
 
 namespace ostrel {
-
-namespace {
-
-// Apart from the caller, so that a search decided at once does not pay for
-// the matcher's frame.
-[[gnu::noinline]] bool run_matcher(const char* first, const char* last, match_results& results,
-                                   const std::shared_ptr<const re_detail::regex_pattern>& pattern, match_flag flags,
-                                   const char* base) {
-  re_detail::backtracking_matcher matcher(first, last, results, pattern, flags, base);
-  return matcher.find();
-}
-
-}  // namespace
 
 bool find_match(const char* first, const char* last, match_results& results, const regex& re, match_flag flags,
                 const char* base) {
@@ -30,7 +18,11 @@ bool find_match(const char* first, const char* last, match_results& results, con
     results.begin_search(re_detail::recorded_groups(*pattern, flags), first, last, pattern);
     return false;
   }
-  return run_matcher(first, last, results, pattern, flags, base);
+  if (re_detail::matches_empty_at_first(pattern, first, last, flags, base)) {
+    re_detail::record_empty_match_at_first(results, re_detail::recorded_groups(*pattern, flags), first, last, pattern);
+    return true;
+  }
+  return re_detail::backtracking_matcher::search(first, last, results, pattern, flags, base);
 }
 
 }  // namespace ostrel

@@ -24,6 +24,11 @@ constexpr const char* posix_history_text =
 
 bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
 
+// Out of line, so that the constructor's common path saves no registers for it.
+[[noreturn, gnu::noinline, gnu::cold]] void raise_invalid_pattern() {
+  throw_wrapped(std::invalid_argument(invalid_pattern_text));
+}
+
 }  // namespace
 
 std::int64_t complexity_bound(std::uint64_t subject_length, std::uint64_t pattern_length) noexcept {
@@ -58,22 +63,27 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
       range_first_(first),
       range_last_(last),
       base_(base),
-      pattern_(pattern),
-      flags_(flags) {
-  if (!pattern_ || pattern_->status != 0) throw_wrapped(std::invalid_argument(invalid_pattern_text));
+      pattern_(pattern) {
+  if (!pattern_ || pattern_->status != 0) raise_invalid_pattern();
+  const search_plan& plan = pattern_->plan;
   traits_ = pattern_->traits.get();
-  ignore_case_ = (pattern_->flags & syntax_options::ignore_case) != 0;
-  posix_ = uses_posix_rules(*pattern_, flags_);
-  if (!has(match_flags::perl_rules) && !has(match_flags::posix_rules))
-    flags_ |= posix_ ? match_flags::posix_rules : match_flags::perl_rules;
+  flags_ = plan.search_flags(flags);
+  word_class_mask_ = pattern_->word_class_mask;
+  dot_newline_mask_ = has(match_flags::dot_skips_line_breaks) ? 2 : 3;
+  ignore_case_ = plan.ignore_case;
+  posix_ = has(match_flags::posix_rules);
+  capture_groups_ = !has(match_flags::skip_captures);
   if (posix_) {
     posix_candidate_.emplace();
     working_results_ = &*posix_candidate_;
   }
-  capture_groups_ = !has(match_flags::skip_captures);
-  word_class_mask_ = pattern_->word_class_mask;
-  dot_newline_mask_ = has(match_flags::dot_skips_line_breaks) ? 2 : 3;
-  if (pattern_->has_cut_verbs) flags_ &= ~match_flags::any_match_will_do;
+}
+
+[[gnu::flatten]] bool backtracking_matcher::search(const char* first, const char* last, match_results& results,
+                                                   const std::shared_ptr<const regex_pattern>& pattern,
+                                                   match_flag flags, const char* base) {
+  backtracking_matcher matcher(first, last, results, pattern, flags, base);
+  return matcher.find();
 }
 
 // Called once state_count_ has passed state_limit_: true when it has passed
@@ -142,14 +152,14 @@ bool backtracking_matcher::continue_search() {
 
 bool backtracking_matcher::run_strategy() {
   if (posix_ && has(match_flags::capture_history)) throw_wrapped(std::logic_error(posix_history_text));
-  if (has(match_flags::anchor_at_start)) return match_here_if_possible();
-  switch (pattern_->start_kind) {
-    case start_kinds::word_starts: return find_at_word_starts();
-    case start_kinds::line_starts: return find_at_line_starts();
-    case start_kinds::text_start: return find_at_text_start();
-    case start_kinds::search_continue: return match_here_if_possible();
-    default: return find_at_any_position();
+  switch (pattern_->plan.strategy_for(flags_)) {
+    case start_strategy::word_starts: return find_at_word_starts();
+    case start_strategy::line_starts: return find_at_line_starts();
+    case start_strategy::text_start: return find_at_text_start();
+    case start_strategy::here_only: return match_here_if_possible();
+    case start_strategy::any_position: break;
   }
+  return find_at_any_position();
 }
 
 bool backtracking_matcher::may_start(char c) const noexcept { return may_start_with(*pattern_, c); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ostrel/regex/detail/match/search_setup.hpp"
 #include "ostrel/regex/detail/pattern_error.hpp"
 #include "ostrel/regex/detail/program/program_builder.hpp"
 
@@ -73,6 +74,7 @@ void program_builder::finish_program(const char* text_first, const char* text_la
                       first_map_bits::next_path | first_map_bits::target_path);
   set_start_kind();
   flag_leading_repeat();
+  plan_searches(pattern_);
 }
 
 void program_builder::link_program() {

@@ -2,7 +2,8 @@
 // search whose first character the start map rules out. Every search here is
 // made twice, once through find_match and once through a matcher built by
 // hand, and the two records must agree in every field, whichever way
-// find_match took.
+// find_match took. Both ways start from the search plan the pattern got when
+// it was compiled, so the plan itself is pinned by its own table.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "ostrel/regex.hpp"
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/match/search_plan.hpp"
 #include "regex/support/dot_token_patterns.hpp"
 
 namespace {
@@ -18,6 +20,10 @@ namespace {
 using ostrel::match_flag;
 namespace match_flags = ostrel::match_flags;
 namespace so = ostrel::syntax_options;
+
+// The skip pattern as one starred search, the form the token-search benchmark
+// runs.
+const char* const skip_star = R"re(\A(?:(?:\s+)|(?://.*?$)|(?:/\*.*?\*/)|(?:^#.*?$)|(?:[\\][\n]))*)re";
 
 struct pattern_case {
   const char* text;
@@ -33,13 +39,21 @@ std::vector<pattern_case> patterns() {
   const pattern_case more[] = {
       {"\\Aa", 0},      {"\\A(a)(b)?(c)?", 0}, {"\\A(a*)", 0}, {"\\Ga", 0},  {"^a", 0},
       {"(a)|b", 0},     {"\\A(a|ab)", so::disable_perl_extensions},   {"a", so::basic},
-      {"\\Aa", so::literal}, {"\\A(?i)A", 0},
+      {"\\Aa", so::literal}, {"\\A(?i)A", 0}, {"\\<a", 0}, {"\\A(a)(*PRUNE)b|a", 0},
+      // Starred alternations at the text start, which match empty where no
+      // way into them begins: the classic form of the skip pattern, a lazy
+      // one, captures inside, anchors inside, and an exit that does not end
+      // the pattern.
+      {skip_star, so::perl},     {"\\A(?:a|b)*", 0},         {"\\A(?:\\s+|//.*?$|^#)*?", 0},
+      {"\\A(?:x(a)|b|c(d))*", 0}, {"\\A(?:a|$)*", 0},        {"\\A(?:a|b)*c", 0},
+      {"\\A(?:a|b){0,2}", 0},   {"\\A(?:[ab]+|\\n)*", 0},  {"\\A(?:(\\s+)|b)*", 0},
   };
   all.insert(all.end(), std::begin(more), std::end(more));
   return all;
 }
 
-const char* const subjects[] = {"", "x", "a", "ab", "abc", "[label", "n1 ->", "  n", "\"s\"", "<b>", "\na"};
+const char* const subjects[] = {"", "x", "a", "ab", "abc", "[label", "n1 ->", "  n", "\"s\"", "<b>", "\na",
+                                "#x", "//c\nn", "c", "xa"};
 
 const match_flag flag_sets[] = {
     match_flags::none,
@@ -55,6 +69,7 @@ const match_flag flag_sets[] = {
     match_flags::anchor_at_start | match_flags::capture_history,
     match_flags::posix_rules | match_flags::capture_history,
     match_flags::continue_search,
+    match_flags::any_match_will_do | match_flags::posix_rules,
 };
 
 // One search into results, with every observable field of the record
@@ -135,6 +150,118 @@ TEST(search_setup, decides_every_search_as_the_matcher_does) {
       }
     }
   }
+}
+
+struct plan_case {
+  const char* text;
+  ostrel::syntax_option options;
+  match_flag default_rules;
+  bool drops_any_match;
+  ostrel::re_detail::start_strategy strategy;
+  bool ignore_case;
+};
+
+TEST(search_setup, plans_each_pattern_from_its_syntax_start_and_verbs) {
+  using ostrel::re_detail::start_strategy;
+  constexpr match_flag perl = match_flags::perl_rules;
+  constexpr match_flag posix = match_flags::posix_rules;
+  const plan_case cases[] = {
+      {"ab", 0, perl, false, start_strategy::any_position, false},
+      {"\\Aab", 0, perl, false, start_strategy::text_start, false},
+      {"\\Gab", 0, perl, false, start_strategy::here_only, false},
+      {"(?:^ab)", 0, perl, false, start_strategy::line_starts, false},
+      {"\\<ab", 0, perl, false, start_strategy::word_starts, false},
+      {"ab(*PRUNE)c", 0, perl, true, start_strategy::any_position, false},
+      {"a(*THEN)b|c", 0, perl, true, start_strategy::any_position, false},
+      {"ab", so::ignore_case, perl, false, start_strategy::any_position, true},
+      // (?i) inside the pattern changes the case mode of its states, not the
+      // mode an attempt starts in.
+      {"(?i)ab", 0, perl, false, start_strategy::any_position, false},
+      {"ab", so::disable_perl_extensions, posix, false, start_strategy::any_position, false},
+      {"ab", so::basic, posix, false, start_strategy::any_position, false},
+      {"^ab", so::basic, posix, false, start_strategy::line_starts, false},
+      {"ab", so::basic | so::dot_matches_newline, perl, false, start_strategy::any_position, false},
+      {"a.b", so::literal, perl, false, start_strategy::any_position, false},
+      {"a.b", so::literal | so::ignore_case, perl, false, start_strategy::any_position, true},
+  };
+  for (const plan_case& c : cases) {
+    SCOPED_TRACE(std::string("/") + c.text + "/ options " + std::to_string(c.options));
+    const ostrel::regex re(std::string(c.text), c.options);
+    const ostrel::re_detail::search_plan& plan = re.pattern()->plan;
+    EXPECT_EQ(plan.default_rules, c.default_rules);
+    EXPECT_EQ(plan.dropped_flags, c.drops_any_match ? match_flags::any_match_will_do : match_flags::none);
+    EXPECT_EQ(plan.strategy, c.strategy);
+    EXPECT_EQ(plan.ignore_case, c.ignore_case);
+  }
+}
+
+struct empty_match_case {
+  const char* text;
+  const char* decided;    // first characters with which a search can only match empty
+  const char* undecided;  // first characters left to the matcher
+};
+
+TEST(search_setup, plans_the_first_characters_that_can_only_match_empty) {
+  const empty_match_case cases[] = {
+      {skip_star, "nx1;\"<", " \t\n/#\\"},
+      {"\\A(?:a|b)*", "cx ", "ab"},
+      {"\\A(?:a|b)*?", "cx ", "ab"},
+      // A way that opens a capture before its test is left to the matcher,
+      // since failing there leaves the capture's mark.
+      {"\\A(?:x(a)|b|c(d))*", "ay", "xbc"},
+      {"\\A(?:(a)|b)*", "", "abc"},
+      {"\\A(?:(\\s+)|b)*", "", "b c"},
+      {"\\A(?:a|$)*", "b", "a\n\r\f"},
+      {"\\A(?:^a|\\Ab)*", "c", "ab"},
+      {"\\A(?:[ab]+|\\n)*", "c", "ab\n"},
+      // Not an empty match: the exit goes on, the repeat must iterate, the
+      // repeat is not at the text start, or case folding is on.
+      {"\\A(?:a|b)*c", "", "abcx"},
+      {"\\A(?:a|b)+", "", "abcx"},
+      {"(?:a|b)*", "", "abcx"},
+      {"\\A(?i:a|b)*", "", "abcx"},
+  };
+  for (const empty_match_case& c : cases) {
+    SCOPED_TRACE(std::string("/") + c.text + "/");
+    const ostrel::regex re{std::string(c.text)};
+    const auto& chars = re.pattern()->plan.empty_match_chars;
+    for (const char* p = c.decided; *p != '\0'; ++p) EXPECT_EQ(chars[static_cast<unsigned char>(*p)], 1) << *p;
+    for (const char* p = c.undecided; *p != '\0'; ++p) EXPECT_EQ(chars[static_cast<unsigned char>(*p)], 0) << *p;
+  }
+}
+
+struct flags_case {
+  match_flag given;
+  match_flag for_perl_plan;   // with a plan of first-match rules and no cut verbs
+  match_flag for_posix_plan;  // with a plan of leftmost-longest rules and cut verbs
+};
+
+TEST(search_setup, adds_the_default_rules_only_when_the_flags_name_neither) {
+  using ostrel::re_detail::search_plan;
+  search_plan perl_plan;
+  perl_plan.default_rules = match_flags::perl_rules;
+  search_plan posix_plan;
+  posix_plan.default_rules = match_flags::posix_rules;
+  posix_plan.dropped_flags = match_flags::any_match_will_do;
+  const match_flag both = match_flags::perl_rules | match_flags::posix_rules;
+  const match_flag anchored = match_flags::anchor_at_start;
+  const match_flag any_match = match_flags::any_match_will_do;
+  const flags_case cases[] = {
+      {match_flags::none, match_flags::perl_rules, match_flags::posix_rules},
+      {match_flags::perl_rules, match_flags::perl_rules, match_flags::perl_rules},
+      {match_flags::posix_rules, match_flags::posix_rules, match_flags::posix_rules},
+      {both, both, both},
+      {anchored, anchored | match_flags::perl_rules, anchored | match_flags::posix_rules},
+      {any_match, any_match | match_flags::perl_rules, match_flags::posix_rules},
+      {any_match | match_flags::perl_rules, any_match | match_flags::perl_rules, match_flags::perl_rules},
+  };
+  for (const flags_case& c : cases) {
+    SCOPED_TRACE("flags " + std::to_string(c.given));
+    EXPECT_EQ(perl_plan.search_flags(c.given), c.for_perl_plan);
+    EXPECT_EQ(posix_plan.search_flags(c.given), c.for_posix_plan);
+  }
+  EXPECT_EQ(perl_plan.strategy_for(anchored), ostrel::re_detail::start_strategy::here_only);
+  EXPECT_EQ(perl_plan.strategy_for(match_flags::none), ostrel::re_detail::start_strategy::any_position);
 }
 
 // The rows below pin what a search turned away on its first character

@@ -54,17 +54,26 @@ class backtracking_matcher {
   // The whole search; called once.
   bool find();
 
+  // A search through a matcher that lives for this call only: find_match's
+  // way in. The constructor, find and the strategies are compiled into it,
+  // since their calls cost as much as a short search's whole set-up.
+  static bool search(const char* first, const char* last, match_results& results,
+                     const std::shared_ptr<const regex_pattern>& pattern, match_flag flags, const char* base);
+
  private:
-  // Search strategies (regex_match_matcher.cpp).
+  // Search strategies (regex_match_matcher.cpp). search() compiles the
+  // set-up, the strategies and the tear-down into itself; match_here, which
+  // every strategy calls, and the rare continued search stay apart so that
+  // it does not grow a copy of them for each caller.
   bool find_at_any_position();
   bool find_at_line_starts();
   bool find_at_word_starts();
   bool find_at_text_start();
   bool start_search();
-  bool continue_search();
+  [[gnu::noinline]] bool continue_search();
   bool run_strategy();
   bool may_start(char c) const noexcept;
-  bool match_here();
+  [[gnu::noinline]] bool match_here();
   bool match_here_if_possible();
   void record_partial_match();
   bool run_states();
@@ -156,50 +165,57 @@ class backtracking_matcher {
   bool unwind_recursion_return(bool have_match);
   const recursion_frame* innermost_frame() const noexcept;
 
+  // What the constructor sets from its arguments and the pattern's search plan.
   match_results& caller_results_;                  // the record the caller receives
-  std::optional<match_results> posix_candidate_;   // scratch record under POSIX rules
   match_results* working_results_;                 // the record the states write
   const char* range_first_;                        // the range being searched
   const char* range_last_;
+  const char* base_;                               // earliest position backward looks may read
+  const std::shared_ptr<const regex_pattern>& pattern_;  // the pattern; the caller's handle keeps it alive
+  const pattern_traits* traits_;                   // its traits
+  match_flag flags_;                               // after the set-up's adjustments
+  class_mask word_class_mask_;                     // which characters are word characters
+  std::uint8_t dot_newline_mask_;                  // 2 when dot_skips_line_breaks is given, else 3
+  bool ignore_case_;                               // the case mode in force
+  bool posix_;                                     // posix_rules after the set-up
+  bool capture_groups_;                            // no skip_captures
+
+  // The state of a search, all of it zero (or empty) at the start, kept
+  // together so that the constructor clears it with a few wide stores.
   const char* position_ = nullptr;                 // the current position
   const char* restart_ = nullptr;                  // where the next attempt may resume
   const char* attempt_start_ = nullptr;            // where the current attempt began
   const char* search_start_ = nullptr;             // where the current search began
-  const char* base_;                               // earliest position backward looks may read
-  const std::shared_ptr<const regex_pattern>& pattern_;  // the pattern; the caller's handle keeps it alive
-  const pattern_traits* traits_ = nullptr;         // its traits
   const state* current_state_ = nullptr;           // null: the end of a path was reached
-  match_flag flags_;                               // after the set-up's adjustments
   std::int64_t state_count_ = 0;                   // states visited in this search
+  std::int32_t nesting_depth_ = 0;                 // active run loops
+  std::int32_t open_assertions_ = 0;               // look-arounds whose body is running
+  bool state_limit_known_ = false;                 // state_limit_ is this search's own bound
+  bool partial_seen_ = false;                      // a path ran into the range end
+  bool match_found_ = false;                       // the current attempt found a match
+  bool in_atomic_ = false;                         // matching inside an atomic group
+  bool attempted_ = false;                         // match_here ran at least once
+  bool accept_pending_ = false;                    // (*ACCEPT) is leaving an atomic group
+  bool unwind_result_ = false;                     // result carried through unwinding
+  bool unwound_to_assertion_ = false;              // the last unwinding stopped at an assertion
+  bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternation's alternative
+  // The state of the control constructs: recursion frames, and the restore
+  // records of captures made inside an atomic group or a look-around body,
+  // popped when the body ended in a match; they go back on the stack once the
+  // construct has succeeded, so that failing later still undoes those
+  // captures. Both stay empty, and cost only their clearing, in a search
+  // without such constructs.
+  std::vector<recursion_frame> recursion_frames_;  // active recursions, innermost last
+  std::vector<saved_group_record> kept_groups_;
+  std::optional<match_results> posix_candidate_;   // scratch record under POSIX rules
+
   // The complexity bound. It starts as the smallest bound any search has and
   // is computed only once a search visits that many states, so that short
   // searches never pay for it.
   std::int64_t state_limit_ = state_limit_floor + 1;
-  bool state_limit_known_ = false;                 // state_limit_ is this search's own bound
-  bool ignore_case_ = false;                       // the case mode in force
-  bool partial_seen_ = false;                      // a path ran into the range end
-  bool match_found_ = false;                       // the current attempt found a match
-  bool in_atomic_ = false;                         // matching inside an atomic group
-  bool posix_ = false;                             // posix_rules after the set-up
-  bool capture_groups_ = true;                     // no skip_captures
-  bool attempted_ = false;                         // match_here ran at least once
-  bool accept_pending_ = false;                    // (*ACCEPT) is leaving an atomic group
   repeat_counter root_counter_{nullptr, -1, 0, nullptr};  // sentinel: id -1, count 0
   repeat_counter* counter_head_ = &root_counter_;  // the innermost repeat counter
-  class_mask word_class_mask_ = 0;                 // which characters are word characters
-  std::uint8_t dot_newline_mask_ = 3;              // 2 when dot_skips_line_breaks is given
-  std::vector<recursion_frame> recursion_frames_;  // active recursions, innermost last
   backtrack_stack stack_;                          // the records
-  bool unwind_result_ = false;                     // result carried through unwinding
-  bool unwound_to_assertion_ = false;              // the last unwinding stopped at an assertion
-  bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternation's alternative
-  std::int32_t nesting_depth_ = 0;                 // active run loops
-  std::int32_t open_assertions_ = 0;               // look-arounds whose body is running
-  // The restore records of captures made inside an atomic group or a
-  // look-around body, popped when the body ended in a match; they go back
-  // on the stack once the construct has succeeded, so that failing later
-  // still undoes those captures.
-  std::vector<saved_group_record> kept_groups_;
 };
 
 }  // namespace re_detail

@@ -1,36 +1,32 @@
-// The part of a search's set-up that needs no matcher: the rules the search
-// runs under, how many groups its record holds, and whether the start map
-// turns the search away on its first character. find_match asks the last
-// question before it builds a matcher, so that the most common failure of an
-// anchored search, a first character that cannot begin a match, costs no
-// more than the reset of the record. The matcher's own set-up uses the same
-// functions. Tested by tests/regex/match/search_setup_test.cpp.
+// The part of a search's set-up that needs no matcher: the search plan a
+// pattern gets when its program is finished (the rules a search runs under,
+// its start strategy, the flags it drops), how many groups a search's record
+// holds, and whether the first character decides the search: the start map
+// turns it away, or the plan says the pattern can only match empty there.
+// find_match asks before it builds a matcher, so that the most common
+// outcomes of an anchored search cost no more than the writes to the record.
+// The matcher's own set-up uses the same functions. Tested by
+// tests/regex/match/search_setup_test.cpp.
 #ifndef OSTREL_REGEX_DETAIL_MATCH_SEARCH_SETUP_HPP
 #define OSTREL_REGEX_DETAIL_MATCH_SEARCH_SETUP_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
+#include "ostrel/regex/detail/match/search_plan.hpp"
 #include "ostrel/regex/detail/program/state.hpp"
 #include "ostrel/regex/match_flag.hpp"
+#include "ostrel/regex/match_results.hpp"
 
 namespace ostrel {
 namespace re_detail {
 
-// Leftmost-longest (POSIX) rules: given by the caller, or chosen by the
-// pattern's syntax when the caller names neither rule set: POSIX for the
-// POSIX syntaxes and for Perl syntax without extensions, except for the basic
-// syntax with dot_matches_newline and for plain text.
-inline bool uses_posix_rules(const regex_pattern& pattern, match_flag flags) noexcept {
-  if (has_flag(flags, match_flags::posix_rules)) return true;
-  if (has_flag(flags, match_flags::perl_rules)) return false;
-  const syntax_option options = pattern.flags;
-  const syntax_option family = options & syntax_options::family_mask;
-  if ((options & (syntax_options::family_mask | syntax_options::disable_perl_extensions)) == 0) return false;
-  if (family == syntax_options::basic && (options & syntax_options::dot_matches_newline) != 0) return false;
-  return family != syntax_options::literal;
-}
+// Fills the pattern's search plan (regex_search_plan.cpp); called once its
+// program is finished, when the syntax options, the start kind, the verbs and
+// the start maps are known.
+void plan_searches(regex_pattern& pattern) noexcept;
 
 // The groups a search records: every capture group, or only the whole match
 // under skip_captures.
@@ -45,9 +41,8 @@ inline bool may_start_with(const regex_pattern& pattern, char c) noexcept {
 }
 
 // Searches that may begin only at the start of the range.
-inline bool begins_only_at_first(const regex_pattern& pattern, match_flag flags) noexcept {
-  return has_flag(flags, match_flags::anchor_at_start) || pattern.start_kind == start_kinds::text_start ||
-         pattern.start_kind == start_kinds::search_continue;
+inline bool begins_only_at_first(start_strategy strategy) noexcept {
+  return strategy == start_strategy::here_only || strategy == start_strategy::text_start;
 }
 
 // True when a new search under first-match rules may begin only at first and
@@ -61,8 +56,41 @@ inline bool fails_on_first_char(const std::shared_ptr<const regex_pattern>& patt
                                 const char* last, match_flag flags) noexcept {
   if (first == last || !pattern || may_start_with(*pattern, *first)) return false;
   const regex_pattern& p = *pattern;
-  return p.status == 0 && !has_flag(flags, match_flags::continue_search) && begins_only_at_first(p, flags) &&
-         !uses_posix_rules(p, flags);
+  const match_flag f = p.plan.search_flags(flags);
+  return p.status == 0 && !has_flag(f, match_flags::continue_search | match_flags::posix_rules) &&
+         begins_only_at_first(p.plan.strategy_for(f));
+}
+
+// True when a new search is bound to match empty at first: the plan says so
+// for the character there, the search starts at the text start (first is
+// the base, so \A holds) and its flags change nothing of what the matcher
+// would do: pass \A, fail every way into the repeat's body, leave the
+// repeat and end the match where it began, with no capture taken and a few
+// states visited, far below any bound. The flags let through are the rule
+// set named (Perl), one attempt, and no captures recorded.
+inline bool matches_empty_at_first(const std::shared_ptr<const regex_pattern>& pattern, const char* first,
+                                   const char* last, match_flag flags, const char* base) noexcept {
+  if (first == last || first != base || !pattern) return false;
+  const regex_pattern& p = *pattern;
+  if (p.plan.empty_match_chars[static_cast<unsigned char>(*first)] == 0) return false;
+  constexpr match_flag harmless = match_flags::perl_rules | match_flags::anchor_at_start | match_flags::skip_captures;
+  return p.status == 0 && (p.plan.search_flags(flags) & ~harmless) == 0;
+}
+
+// The record such a search leaves, as the matcher's attempt at first and the
+// end of the program there would write it: the record reset for the search,
+// the whole match empty and matched at first, the prefix empty, the suffix the
+// rest of the range.
+inline void record_empty_match_at_first(match_results& results, std::size_t groups, const char* first,
+                                        const char* last,
+                                        const std::shared_ptr<const regex_pattern>& pattern) noexcept {
+  results.begin_search(groups, first, last, pattern);
+  results.prefix().end = first;
+  results.group(0) = submatch{first, first, true};
+  results.suffix().begin = first;
+  results.suffix().matched = first != last;
+  results.null_entry() = submatch{first, first, false};
+  results.mark_set();
 }
 
 }  // namespace re_detail

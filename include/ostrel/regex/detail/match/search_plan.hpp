@@ -1,0 +1,53 @@
+// search_plan: what every search with one pattern starts from, worked out
+// once when the pattern's program is finished (plan_searches in
+// search_setup.hpp) and kept in the pattern object, so that a search's
+// set-up copies a few values instead of deriving them from the syntax
+// options and the start kind each time, and a search that can only match
+// empty where it begins is told so by one table lookup. Tested by
+// tests/regex/match/search_setup_test.cpp.
+#ifndef OSTREL_REGEX_DETAIL_MATCH_SEARCH_PLAN_HPP
+#define OSTREL_REGEX_DETAIL_MATCH_SEARCH_PLAN_HPP
+
+#include <cstdint>
+
+#include "ostrel/regex/match_flag.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+// Where a search tries its attempts.
+enum class start_strategy : std::uint8_t {
+  any_position,  // every position whose character may start a match
+  word_starts,   // the first character of each word
+  line_starts,   // the start of the range and just after each line break
+  text_start,    // the start of the range, unless first_is_not_text_start
+  here_only,     // one attempt where the search begins (anchor_at_start, \G)
+};
+
+struct search_plan {
+  match_flag default_rules = match_flags::perl_rules;  // the rule set of a search that names neither
+  match_flag dropped_flags = 0;  // flags no search keeps: any_match_will_do when the pattern has cut verbs
+  start_strategy strategy = start_strategy::any_position;  // from the pattern's start kind
+  bool ignore_case = false;      // the case mode an attempt starts in
+  // Characters with which a search at the text start can only match empty:
+  // 1 where the pattern is \A and a repeat allowed no iteration, whose
+  // iterations cannot begin with the character, with the end of the program
+  // after the repeat's exit. All 0 for any other pattern.
+  std::uint8_t empty_match_chars[256] = {};
+
+  // The flags a search runs with: the given ones, the default rule set when
+  // they name neither, less the dropped ones.
+  match_flag search_flags(match_flag given) const noexcept {
+    const bool names_rules = (given & (match_flags::perl_rules | match_flags::posix_rules)) != 0;
+    return (given | (names_rules ? match_flags::none : default_rules)) & ~dropped_flags;
+  }
+  // The strategy of a search with these flags.
+  start_strategy strategy_for(match_flag flags) const noexcept {
+    return has_flag(flags, match_flags::anchor_at_start) ? start_strategy::here_only : strategy;
+  }
+};
+
+}  // namespace re_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_REGEX_DETAIL_MATCH_SEARCH_PLAN_HPP
