@@ -51,6 +51,14 @@ bool backtracking_matcher::search_counter(repeat_counter& counter, std::int32_t 
   repeat_counter_record& r =
       push<repeat_counter_record>(record_kind::repeat_counter, repeat_counter{previous, id, 0, position_});
   counter_head_ = &r.counter;
+  // The newest counter being this repeat's own (a record of its body lies
+  // above it) is the common case, and the search would stop there at once.
+  if (previous->id == id) {
+    r.counter.count = previous->count;
+    r.counter.start = previous->start;
+    carried_over = true;
+    return r.counter;
+  }
   // Below the first counter there is only the sentinel, which carries nothing.
   carried_over = previous != &root_counter_ && search_counter(r.counter, id, innermost_frame());
   return r.counter;
