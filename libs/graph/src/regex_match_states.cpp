@@ -209,7 +209,8 @@ bool backtracking_matcher::at_base_without_previous() const noexcept {
   // Without case folding a run that fits is one comparison; a failed one
   // leaves position before the range end either way.
   if (!ignore_case_ && static_cast<std::size_t>(range_last_ - position_) >= length) {
-    if (std::memcmp(position_, chars, length) != 0) return false;
+    // Most literals of token patterns are one character, not worth a call of memcmp.
+    if (length == 1 ? *position_ != chars[0] : std::memcmp(position_, chars, length) != 0) return false;
     position_ += length;
     current_state_ = s->next.pointer;
     return true;
