@@ -2,8 +2,9 @@
 // its fused iterations, and the four single-character repeats, which consume
 // their whole run in one step and give characters back (greedy) or take more
 // (lazy) inside one stack record instead of one record per character. The
-// single-character repeat's first step, match_single_repeat, sits beside the
-// run loop in regex_match_states.cpp, which inlines it; its unwinding is here.
+// first step of both kinds (match_repeat with its counter, and
+// match_single_repeat) sits beside the run loop in regex_match_states.cpp,
+// which inlines it; the iterations and the unwinding are here.
 // Tested by tests/regex/match/.
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
@@ -39,31 +40,6 @@ bool backtracking_matcher::search_counter(repeat_counter& counter, std::int32_t 
   return false;
 }
 
-[[gnu::always_inline]] inline repeat_counter& backtracking_matcher::find_counter(const repeat_state* s,
-                                                                                bool& carried_over) {
-  const std::int32_t id = s->repeat_id;
-  if (counter_head_->id == id && stack_.top_kind() == record_kind::repeat_counter &&
-      stack_.top<repeat_counter_record>().counter.id == id) {
-    carried_over = true;
-    return *counter_head_;
-  }
-  repeat_counter* previous = counter_head_;
-  repeat_counter_record& r =
-      push<repeat_counter_record>(record_kind::repeat_counter, repeat_counter{previous, id, 0, position_});
-  counter_head_ = &r.counter;
-  // The newest counter being this repeat's own (a record of its body lies
-  // above it) is the common case, and the search would stop there at once.
-  if (previous->id == id) {
-    r.counter.count = previous->count;
-    r.counter.start = previous->start;
-    carried_over = true;
-    return r.counter;
-  }
-  // Below the first counter there is only the sentinel, which carries nothing.
-  carried_over = previous != &root_counter_ && search_counter(r.counter, id, innermost_frame());
-  return r.counter;
-}
-
 void backtracking_matcher::push_marker_counter(std::int32_t group, const recursion_frame* current) {
   const std::int32_t id = -group - 2;
   repeat_counter_record& r =
@@ -71,44 +47,6 @@ void backtracking_matcher::push_marker_counter(std::int32_t group, const recursi
   counter_head_ = &r.counter;
   search_counter(r.counter, id, current);
   r.counter.start = position_;
-}
-
-bool backtracking_matcher::match_repeat(const repeat_state* s) {
-  const std::uint8_t bits = path_bits(s, position_, range_last_);
-  const bool take = (bits & first_map_bits::next_path) != 0;
-  const bool alt = (bits & first_map_bits::target_path) != 0;
-  bool carried_over = false;
-  repeat_counter& counter = find_counter(s, carried_over);
-  // An iteration that consumed nothing would repeat for ever: end the loop.
-  if (carried_over) {
-    if (counter.count != 0 && position_ == counter.start)
-      counter.count = s->max;
-    else
-      counter.start = position_;
-  }
-  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
-  if (counter.count >= s->min) {
-    if (greedy) {
-      if (counter.count < s->max && take) {
-        if (!alt) return enter_body(s, counter);
-        push_alternative(s->target.pointer, position_, false);
-        ++counter.count;
-        current_state_ = s->next.pointer;
-        return true;
-      }
-      if (!alt) return false;
-      current_state_ = s->target.pointer;
-      return true;
-    }
-    if (alt) {
-      if (take && counter.count < s->max)
-        push<alternative_record>(record_kind::lazy_repeat_step, false, s->next.pointer, position_);
-      current_state_ = s->target.pointer;
-      return true;
-    }
-  }
-  if (!take || counter.count >= s->max) return false;
-  return enter_body(s, counter);
 }
 
 // An iteration that pushes no record; with a fused body, the iterations

@@ -1,7 +1,7 @@
 // The matcher's state table: the run loop with its dispatch, and the matching
 // rule of every ordinary state kind (characters, sets, anchors, word tests,
 // back-references, branches, groups and the end of the program), with the
-// first step of the single-character repeats. The rest of the repeats is in
+// first step of the repeats. The rest of the repeats is in
 // regex_match_repeats.cpp, the control constructs in regex_match_control.cpp.
 // Tested by tests/regex/match/.
 #include <cstring>
@@ -30,6 +30,70 @@ class depth_guard {
 };
 
 }  // namespace
+
+[[gnu::always_inline]] inline repeat_counter& backtracking_matcher::find_counter(const repeat_state* s,
+                                                                                bool& carried_over) {
+  const std::int32_t id = s->repeat_id;
+  if (counter_head_->id == id && stack_.top_kind() == record_kind::repeat_counter &&
+      stack_.top<repeat_counter_record>().counter.id == id) {
+    carried_over = true;
+    return *counter_head_;
+  }
+  repeat_counter* previous = counter_head_;
+  repeat_counter_record& r =
+      push<repeat_counter_record>(record_kind::repeat_counter, repeat_counter{previous, id, 0, position_});
+  counter_head_ = &r.counter;
+  // The newest counter being this repeat's own (a record of its body lies
+  // above it) is the common case, and the search would stop there at once.
+  if (previous->id == id) {
+    r.counter.count = previous->count;
+    r.counter.start = previous->start;
+    carried_over = true;
+    return r.counter;
+  }
+  // Below the first counter there is only the sentinel, which carries nothing.
+  carried_over = previous != &root_counter_ && search_counter(r.counter, id, innermost_frame());
+  return r.counter;
+}
+
+// Inlined into the run loop, like the single-character repeat below.
+[[gnu::always_inline]] inline bool backtracking_matcher::match_repeat(const repeat_state* s) {
+  const std::uint8_t bits = path_bits(s, position_, range_last_);
+  const bool take = (bits & first_map_bits::next_path) != 0;
+  const bool alt = (bits & first_map_bits::target_path) != 0;
+  bool carried_over = false;
+  repeat_counter& counter = find_counter(s, carried_over);
+  // An iteration that consumed nothing would repeat for ever: end the loop.
+  if (carried_over) {
+    if (counter.count != 0 && position_ == counter.start)
+      counter.count = s->max;
+    else
+      counter.start = position_;
+  }
+  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
+  if (counter.count >= s->min) {
+    if (greedy) {
+      if (counter.count < s->max && take) {
+        if (!alt) return enter_body(s, counter);
+        push_alternative(s->target.pointer, position_, false);
+        ++counter.count;
+        current_state_ = s->next.pointer;
+        return true;
+      }
+      if (!alt) return false;
+      current_state_ = s->target.pointer;
+      return true;
+    }
+    if (alt) {
+      if (take && counter.count < s->max)
+        push<alternative_record>(record_kind::lazy_repeat_step, false, s->next.pointer, position_);
+      current_state_ = s->target.pointer;
+      return true;
+    }
+  }
+  if (!take || counter.count >= s->max) return false;
+  return enter_body(s, counter);
+}
 
 // The end of the run from `from` of at most want characters that the body accepts.
 [[gnu::always_inline]] inline const char* backtracking_matcher::run_single(const repeat_state* s,
