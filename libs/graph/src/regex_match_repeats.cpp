@@ -1,8 +1,11 @@
 // Repeats in the matcher: the generic repeat with its iteration counters and
 // its fused iterations, and the four single-character repeats, which consume
 // their whole run in one step and give characters back (greedy) or take more
-// (lazy) inside one stack record instead of one record per character. Tested
-// by tests/regex/match/.
+// (lazy) inside one stack record instead of one record per character. The
+// first step of both kinds (match_repeat with its counter, and
+// match_single_repeat) sits beside the run loop in regex_match_states.cpp,
+// which inlines it; the iterations and the unwinding are here.
+// Tested by tests/regex/match/.
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
 
@@ -37,22 +40,6 @@ bool backtracking_matcher::search_counter(repeat_counter& counter, std::int32_t 
   return false;
 }
 
-repeat_counter& backtracking_matcher::find_counter(const repeat_state* s, bool& carried_over) {
-  const std::int32_t id = s->repeat_id;
-  if (counter_head_->id == id && stack_.top_kind() == record_kind::repeat_counter &&
-      stack_.top<repeat_counter_record>().counter.id == id) {
-    carried_over = true;
-    return *counter_head_;
-  }
-  repeat_counter* previous = counter_head_;
-  repeat_counter_record& r =
-      push<repeat_counter_record>(record_kind::repeat_counter, repeat_counter{previous, id, 0, position_});
-  counter_head_ = &r.counter;
-  // Below the first counter there is only the sentinel, which carries nothing.
-  carried_over = previous != &root_counter_ && search_counter(r.counter, id, innermost_frame());
-  return r.counter;
-}
-
 void backtracking_matcher::push_marker_counter(std::int32_t group, const recursion_frame* current) {
   const std::int32_t id = -group - 2;
   repeat_counter_record& r =
@@ -60,44 +47,6 @@ void backtracking_matcher::push_marker_counter(std::int32_t group, const recursi
   counter_head_ = &r.counter;
   search_counter(r.counter, id, current);
   r.counter.start = position_;
-}
-
-bool backtracking_matcher::match_repeat(const repeat_state* s) {
-  const std::uint8_t bits = path_bits(s, position_, range_last_);
-  const bool take = (bits & first_map_bits::next_path) != 0;
-  const bool alt = (bits & first_map_bits::target_path) != 0;
-  bool carried_over = false;
-  repeat_counter& counter = find_counter(s, carried_over);
-  // An iteration that consumed nothing would repeat for ever: end the loop.
-  if (carried_over) {
-    if (counter.count != 0 && position_ == counter.start)
-      counter.count = s->max;
-    else
-      counter.start = position_;
-  }
-  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
-  if (counter.count >= s->min) {
-    if (greedy) {
-      if (counter.count < s->max && take) {
-        if (!alt) return enter_body(s, counter);
-        push_alternative(s->target.pointer, position_, false);
-        ++counter.count;
-        current_state_ = s->next.pointer;
-        return true;
-      }
-      if (!alt) return false;
-      current_state_ = s->target.pointer;
-      return true;
-    }
-    if (alt) {
-      if (take && counter.count < s->max)
-        push<alternative_record>(record_kind::lazy_repeat_step, false, s->next.pointer, position_);
-      current_state_ = s->target.pointer;
-      return true;
-    }
-  }
-  if (!take || counter.count >= s->max) return false;
-  return enter_body(s, counter);
 }
 
 // An iteration that pushes no record; with a fused body, the iterations
@@ -136,12 +85,20 @@ void backtracking_matcher::run_fused_iterations(const repeat_state* s, const fus
     // A stretch of characters where the repeat can only iterate and each path
     // passes without a test: one table lookup per iteration.
     if (as_is != 0) {
-      while (end != range_last_ && count < s->max) {
-        const std::uint8_t steady = body.steady_states[static_cast<unsigned char>(*end)];
+      const std::uint64_t room = count < s->max ? s->max - count : 0;
+      const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - end);
+      const char* const stop = end + static_cast<std::ptrdiff_t>(room < left ? room : left);
+      const char* q = end;
+      while (q != stop) {
+        const std::uint8_t steady = body.steady_states[static_cast<unsigned char>(*q)];
         if (steady == 0) break;
         states += steady;
-        ++count;
-        p = end++;
+        ++q;
+      }
+      if (q != end) {
+        count += static_cast<std::uint64_t>(q - end);
+        p = q - 1;
+        end = q;
       }
     }
     const std::uint8_t bits = path_bits(s, end, range_last_);
@@ -218,61 +175,6 @@ bool backtracking_matcher::passes_single(const repeat_state* s, const char* at) 
       return as<byte_set_state>(body)->map[static_cast<unsigned char>(traits_->translate(*at, ignore_case_))] != 0;
     default: return class_set_test(*pattern_, as<class_set_state>(body), at, range_last_, ignore_case_) != at;
   }
-}
-
-// The end of the run from `from` of at most want characters that the body accepts.
-const char* backtracking_matcher::run_single(const repeat_state* s, const char* from, std::uint64_t want) const {
-  const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - from);
-  const char* limit = from + static_cast<std::ptrdiff_t>(want < left ? want : left);
-  const char* p = from;
-  const state* body = s->next.pointer;
-  switch (s->kind) {
-    case state_kind::repeat_byte_set: {
-      if (ignore_case_) break;
-      const std::uint8_t* map = as<byte_set_state>(body)->map;
-      while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
-      return p;
-    }
-    case state_kind::repeat_literal_char: {
-      if (ignore_case_) break;
-      const char c = literal_chars(as<literal_state>(body))[0];
-      while (p != limit && *p == c) ++p;
-      return p;
-    }
-    case state_kind::repeat_any_char:
-      if (is_fast_dot(s)) return limit;
-      break;
-    default: break;
-  }
-  while (p != limit && passes_single(s, p)) ++p;
-  return p;
-}
-
-record_kind backtracking_matcher::lazy_record_kind(const repeat_state* s) const noexcept {
-  switch (s->kind) {
-    case state_kind::repeat_any_char:
-      return is_fast_dot(s) ? record_kind::lazy_dot_repeat_fast : record_kind::lazy_dot_repeat_slow;
-    case state_kind::repeat_literal_char: return record_kind::lazy_char_repeat;
-    case state_kind::repeat_byte_set: return record_kind::lazy_byte_set_repeat;
-    default: return record_kind::lazy_class_set_repeat;
-  }
-}
-
-bool backtracking_matcher::match_single_repeat(const repeat_state* s) {
-  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
-  const char* end = run_single(s, position_, greedy ? s->max : s->min);
-  const std::uint64_t count = static_cast<std::uint64_t>(end - position_);
-  position_ = end;
-  if (count < s->min) return false;
-  current_state_ = s->target.pointer;
-  if (greedy) {
-    if (s->leading && count < s->max) restart_ = end;
-    if (count != s->min)
-      push<single_repeat_record>(record_kind::greedy_single_repeat, count, s, end);
-    return true;
-  }
-  if (count < s->max) push<single_repeat_record>(lazy_record_kind(s), count, s, end);
-  return can_continue(s, position_);
 }
 
 bool backtracking_matcher::unwind_greedy_single() {

@@ -1,8 +1,9 @@
 // The matcher's state table: the run loop with its dispatch, and the matching
 // rule of every ordinary state kind (characters, sets, anchors, word tests,
-// back-references, branches, groups and the end of the program). Repeats are
-// in regex_match_repeats.cpp, the control constructs in
-// regex_match_control.cpp. Tested by tests/regex/match/.
+// back-references, branches, groups and the end of the program), with the
+// first step of the repeats. The rest of the repeats is in
+// regex_match_repeats.cpp, the control constructs in regex_match_control.cpp.
+// Tested by tests/regex/match/.
 #include <cstring>
 
 #include "ostrel/regex/detail/limits.hpp"
@@ -30,6 +31,129 @@ class depth_guard {
 
 }  // namespace
 
+[[gnu::always_inline]] inline repeat_counter& backtracking_matcher::find_counter(const repeat_state* s,
+                                                                                bool& carried_over) {
+  const std::int32_t id = s->repeat_id;
+  if (counter_head_->id == id && stack_.top_kind() == record_kind::repeat_counter &&
+      stack_.top<repeat_counter_record>().counter.id == id) {
+    carried_over = true;
+    return *counter_head_;
+  }
+  repeat_counter* previous = counter_head_;
+  repeat_counter_record& r =
+      push<repeat_counter_record>(record_kind::repeat_counter, repeat_counter{previous, id, 0, position_});
+  counter_head_ = &r.counter;
+  // The newest counter being this repeat's own (a record of its body lies
+  // above it) is the common case, and the search would stop there at once.
+  if (previous->id == id) {
+    r.counter.count = previous->count;
+    r.counter.start = previous->start;
+    carried_over = true;
+    return r.counter;
+  }
+  // Below the first counter there is only the sentinel, which carries nothing.
+  carried_over = previous != &root_counter_ && search_counter(r.counter, id, innermost_frame());
+  return r.counter;
+}
+
+// Inlined into the run loop, like the single-character repeat below.
+[[gnu::always_inline]] inline bool backtracking_matcher::match_repeat(const repeat_state* s) {
+  const std::uint8_t bits = path_bits(s, position_, range_last_);
+  const bool take = (bits & first_map_bits::next_path) != 0;
+  const bool alt = (bits & first_map_bits::target_path) != 0;
+  bool carried_over = false;
+  repeat_counter& counter = find_counter(s, carried_over);
+  // An iteration that consumed nothing would repeat for ever: end the loop.
+  if (carried_over) {
+    if (counter.count != 0 && position_ == counter.start)
+      counter.count = s->max;
+    else
+      counter.start = position_;
+  }
+  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
+  if (counter.count >= s->min) {
+    if (greedy) {
+      if (counter.count < s->max && take) {
+        if (!alt) return enter_body(s, counter);
+        push_alternative(s->target.pointer, position_, false);
+        ++counter.count;
+        current_state_ = s->next.pointer;
+        return true;
+      }
+      if (!alt) return false;
+      current_state_ = s->target.pointer;
+      return true;
+    }
+    if (alt) {
+      if (take && counter.count < s->max)
+        push<alternative_record>(record_kind::lazy_repeat_step, false, s->next.pointer, position_);
+      current_state_ = s->target.pointer;
+      return true;
+    }
+  }
+  if (!take || counter.count >= s->max) return false;
+  return enter_body(s, counter);
+}
+
+// The end of the run from `from` of at most want characters that the body accepts.
+[[gnu::always_inline]] inline const char* backtracking_matcher::run_single(const repeat_state* s,
+                                                                         const char* from,
+                                                                         std::uint64_t want) const {
+  const std::uint64_t left = static_cast<std::uint64_t>(range_last_ - from);
+  const char* limit = from + static_cast<std::ptrdiff_t>(want < left ? want : left);
+  const char* p = from;
+  const state* body = s->next.pointer;
+  switch (s->kind) {
+    case state_kind::repeat_byte_set: {
+      if (ignore_case_) break;
+      const std::uint8_t* map = as<byte_set_state>(body)->map;
+      while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
+      return p;
+    }
+    case state_kind::repeat_literal_char: {
+      if (ignore_case_) break;
+      const char c = literal_chars(as<literal_state>(body))[0];
+      while (p != limit && *p == c) ++p;
+      return p;
+    }
+    case state_kind::repeat_any_char:
+      if (is_fast_dot(s)) return limit;
+      break;
+    default: break;
+  }
+  while (p != limit && passes_single(s, p)) ++p;
+  return p;
+}
+
+record_kind backtracking_matcher::lazy_record_kind(const repeat_state* s) const noexcept {
+  switch (s->kind) {
+    case state_kind::repeat_any_char:
+      return is_fast_dot(s) ? record_kind::lazy_dot_repeat_fast : record_kind::lazy_dot_repeat_slow;
+    case state_kind::repeat_literal_char: return record_kind::lazy_char_repeat;
+    case state_kind::repeat_byte_set: return record_kind::lazy_byte_set_repeat;
+    default: return record_kind::lazy_class_set_repeat;
+  }
+}
+
+// Inlined into the run loop: for the short runs of a token the calls would
+// cost as much as the run itself.
+[[gnu::always_inline]] inline bool backtracking_matcher::match_single_repeat(const repeat_state* s) {
+  const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
+  const char* end = run_single(s, position_, greedy ? s->max : s->min);
+  const std::uint64_t count = static_cast<std::uint64_t>(end - position_);
+  position_ = end;
+  if (count < s->min) return false;
+  current_state_ = s->target.pointer;
+  if (greedy) {
+    if (s->leading && count < s->max) restart_ = end;
+    if (count != s->min)
+      push<single_repeat_record>(record_kind::greedy_single_repeat, count, s, end);
+    return true;
+  }
+  if (count < s->max) push<single_repeat_record>(lazy_record_kind(s), count, s, end);
+  return can_continue(s, position_);
+}
+
 // Inlined into run_states: a call per state costs as much as the simple states themselves.
 [[gnu::always_inline]] inline bool backtracking_matcher::run_state(const state* s) {
   // Kinds whose test is a plain yes or no go on with next when it is yes.
@@ -43,7 +167,7 @@ class depth_guard {
       // Non-capturing groups are the most common states of all: they only set the case mode.
       const auto* g = as<group_state>(s);
       if (g->index != group_index::non_capturing)
-        return s->kind == state_kind::group_open ? match_group_open(g) : match_group_close(g);
+        return s->kind == state_kind::group_open ? match_group_open(g) : close_group(g);
       ignore_case_ = g->icase;
       current_state_ = s->next.pointer;
       return true;
@@ -143,13 +267,14 @@ bool backtracking_matcher::at_base_without_previous() const noexcept {
   return position_ == base_ && !has(match_flags::previous_char_available);
 }
 
-bool backtracking_matcher::match_literal(const literal_state* s) {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_literal(const literal_state* s) {
   const char* chars = literal_chars(s);
   const std::size_t length = s->length;
   // Without case folding a run that fits is one comparison; a failed one
   // leaves position before the range end either way.
   if (!ignore_case_ && static_cast<std::size_t>(range_last_ - position_) >= length) {
-    if (std::memcmp(position_, chars, length) != 0) return false;
+    // Most literals of token patterns are one character, not worth a call of memcmp.
+    if (length == 1 ? *position_ != chars[0] : std::memcmp(position_, chars, length) != 0) return false;
     position_ += length;
     current_state_ = s->next.pointer;
     return true;
@@ -271,7 +396,7 @@ bool backtracking_matcher::match_class_set(const class_set_state* s) {
   return true;
 }
 
-bool backtracking_matcher::match_byte_set(const byte_set_state* s) {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_byte_set(const byte_set_state* s) {
   if (position_ == range_last_) return false;
   if (s->map[static_cast<unsigned char>(traits_->translate(*position_, ignore_case_))] == 0) return false;
   ++position_;
@@ -281,7 +406,7 @@ bool backtracking_matcher::match_byte_set(const byte_set_state* s) {
 
 // A chain of alternatives whose first characters rule them out is passed in
 // this one loop, each branch counted as a visited state as the run loop would.
-bool backtracking_matcher::match_branch(const branch_state* s) {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_branch(const branch_state* s) {
   for (;;) {
     const std::uint8_t bits = path_bits(s, position_, range_last_);
     if ((bits & first_map_bits::next_path) != 0) {
@@ -307,7 +432,7 @@ bool backtracking_matcher::match_case_switch(const case_switch_state* s) {
   return true;
 }
 
-bool backtracking_matcher::match_group_open(const group_state* s) {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_group_open(const group_state* s) {
   ignore_case_ = s->icase;
   match_results& w = *working_results_;
   switch (s->index) {
@@ -336,7 +461,9 @@ bool backtracking_matcher::match_group_open(const group_state* s) {
   return true;
 }
 
-bool backtracking_matcher::match_group_close(const group_state* s) {
+// The run loop's own copy is inlined into it; the control constructs, which
+// close groups while passing over states, call the out-of-line one below.
+[[gnu::always_inline]] inline bool backtracking_matcher::close_group(const group_state* s) {
   ignore_case_ = s->icase;
   if (s->index > 0) {
     if (capture_groups_ && static_cast<std::size_t>(s->index) < working_results_->size()) {
@@ -354,6 +481,8 @@ bool backtracking_matcher::match_group_close(const group_state* s) {
   current_state_ = s->next.pointer;
   return true;
 }
+
+bool backtracking_matcher::match_group_close(const group_state* s) { return close_group(s); }
 
 void backtracking_matcher::restore_group(const saved_group_record& r) {
   match_results& w = *working_results_;
@@ -380,12 +509,17 @@ void backtracking_matcher::undo_captures_of_body(std::size_t mark) {
   kept_groups_.resize(mark);
 }
 
-bool backtracking_matcher::match_program_end() {
+[[gnu::always_inline]] inline bool backtracking_matcher::match_program_end() {
   if (!recursion_frames_.empty()) return return_at_program_end();
   match_results& w = *working_results_;
-  if (has(match_flags::reject_empty_match) && position_ == w.group(0).begin) return false;
-  if (has(match_flags::must_reach_end) && position_ != range_last_) return false;
-  if (has(match_flags::reject_empty_at_start) && position_ == search_start_) return false;
+  // The refusals are rare: one test of the flags passes a search that asks for none.
+  constexpr match_flag refusals =
+      match_flags::reject_empty_match | match_flags::must_reach_end | match_flags::reject_empty_at_start;
+  if (has(refusals)) {
+    if (has(match_flags::reject_empty_match) && position_ == w.group(0).begin) return false;
+    if (has(match_flags::must_reach_end) && position_ != range_last_) return false;
+    if (has(match_flags::reject_empty_at_start) && position_ == search_start_) return false;
+  }
   w.group(0).end = position_;
   w.group(0).matched = true;
   w.suffix().begin = position_;

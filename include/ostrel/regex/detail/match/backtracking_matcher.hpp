@@ -112,6 +112,7 @@ class backtracking_matcher {
   bool match_branch(const branch_state* s);
   bool match_group_open(const group_state* s);
   bool match_group_close(const group_state* s);
+  bool close_group(const group_state* s);  // match_group_close, inlined into the run loop
   bool match_case_switch(const case_switch_state* s);
   bool is_word_char(char c) const noexcept;
   bool passes_dot(char c, std::uint8_t newline_mode) const noexcept;
