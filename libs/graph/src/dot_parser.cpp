@@ -95,7 +95,7 @@ dot_parser::dot_parser(const std::string& text, parsed_graph& record)
     : tokens(text.data(), text.data() + text.size()),
       result(record) {
   current_record_ = &open_scope_record(root_scope_name);
-  result.graph_attributes[root_scope_name].clear();
+  current_graph_attributes().clear();
 }
 
 const token& dot_parser::peek() {
@@ -178,7 +178,7 @@ void dot_parser::statement_rule() {
 void dot_parser::attribute_statement() {
   const token_kind kind = take().kind;
   if (kind == token_kind::graph) {
-    attribute_list_rule(result.graph_attributes[current_record_->name]);
+    attribute_list_rule(current_graph_attributes());
   } else if (kind == token_kind::node) {
     attribute_list_rule(current_record_->node_defaults.to_change(result.attribute_sets));
   } else {
@@ -223,7 +223,16 @@ void dot_parser::graph_attribute_statement(std::string_view name) {
   take();
   if (peek().kind != token_kind::identifier) syntax_error(messages::wanted_assigned_value);
   const attribute_map::name_type interned = result.attribute_name(name);
-  result.graph_attributes[current_record_->name].insert_or_assign(interned, take().text);
+  current_graph_attributes().insert_or_assign(interned, take().text);
+}
+
+// Subgraph names share long prefixes ("cluster_..."), so a lookup in the map
+// by name costs many byte comparisons; the scope keeps its entry, which a
+// map never moves.
+attribute_map& dot_parser::current_graph_attributes() {
+  subgraph_record& scope = *current_record_;
+  if (scope.graph_attributes == nullptr) scope.graph_attributes = &result.graph_attributes[scope.name];
+  return *scope.graph_attributes;
 }
 
 // The node is the one node_ref_rule has just read. Its items go straight

@@ -75,6 +75,9 @@ struct subgraph_record {
   std::vector<member_ref> members;
   std::size_t members_settled = 0;
   std::size_t expansion = 0;        // the member expansion that last reached this record
+  // Its entry in parsed_graph::graph_attributes, made by its first graph
+  // attribute statement; null until then.
+  attribute_map* graph_attributes = nullptr;
 };
 
 struct edge_end {
@@ -102,6 +105,7 @@ class dot_parser {
   [[gnu::noinline]] bool read_statement_node(edge_end& end);
   void statement_from_subgraph();
   [[gnu::noinline]] void graph_attribute_statement(std::string_view name);
+  attribute_map& current_graph_attributes();
   [[gnu::noinline]] void node_statement();
   // Reads attribute lists, handing each item to store(name, value) in order.
   template <class Store>
