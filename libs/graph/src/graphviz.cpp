@@ -58,6 +58,8 @@ class replay {
     return value_;
   }
 
+  static constexpr std::size_t no_set = static_cast<std::size_t>(-1);  // pending_ holds no set
+
   const parsed_graph& parsed_;
   detail::graph::mutate_graph& graph_;
   std::vector<std::string> names_;     // attribute names' texts, by number
@@ -163,14 +165,21 @@ void replay::vertices() {
   }
 }
 
+// The edges of one statement, and runs of statements that add nothing to
+// their scope's defaults, share a set, so a set already in pending_ is not
+// collected and sorted again.
 void replay::edges() {
+  std::size_t collected = no_set;
   for (std::size_t k = 0; k < parsed_.edge_list.size(); ++k) {
     const parsed_edge& edge = parsed_.edge_list[k];
     const int number = draw_edge_number();
     source_name_.assign(edge.source_name.data(), edge.source_name.size());
     target_name_.assign(edge.target_name.data(), edge.target_name.size());
     graph_.add_edge_by_number(number, source_name_, target_name_);
-    collect_set(parsed_.attribute_sets[edge.attributes]);
+    if (edge.attributes != collected) {
+      collect_set(parsed_.attribute_sets[edge.attributes]);
+      collected = edge.attributes;
+    }
     for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
   }
 }
