@@ -5,9 +5,12 @@
 #include "dot_parser.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -376,12 +379,22 @@ subgraph_record& dot_parser::open_scope_record(std::string_view name) {
 subgraph_record& dot_parser::open_anonymous_scope() { return open_scope_record(next_anonymous_name()); }
 
 // The count is written as the global locale writes integers, digit grouping
-// included.
-std::string dot_parser::next_anonymous_name() {
+// included. The classic locale writes plain digits, and an edge end in
+// braces opens an anonymous subgraph, so that common case skips the stream
+// and its locale set-up.
+std::string_view dot_parser::next_anonymous_name() {
   ++anonymous_count;
-  std::ostringstream stream;
-  stream << anonymous_prefix << anonymous_count;
-  return stream.str();
+  if (std::locale() == std::locale::classic()) {
+    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
+    char* const end = std::to_chars(digits, digits + sizeof digits, anonymous_count).ptr;
+    anonymous_name_.assign(anonymous_prefix);
+    anonymous_name_.append(digits, static_cast<std::size_t>(end - digits));
+  } else {
+    std::ostringstream stream;
+    stream << anonymous_prefix << anonymous_count;
+    anonymous_name_ = stream.str();
+  }
+  return anonymous_name_;
 }
 
 // The node index's slot for the name is fetched while the ports are read:

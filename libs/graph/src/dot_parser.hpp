@@ -119,7 +119,7 @@ class dot_parser {
   subgraph_record& subgraph_rule(const token& first);
   [[gnu::noinline]] subgraph_record& open_scope_record(std::string_view name);
   [[gnu::noinline]] subgraph_record& open_anonymous_scope();
-  [[gnu::noinline]] std::string next_anonymous_name();
+  [[gnu::noinline]] std::string_view next_anonymous_name();
   [[gnu::noinline]] node_ref node_ref_rule(std::string_view name);  // name: the identifier already taken
   void add_member(const member_ref& member);
 
@@ -137,6 +137,7 @@ class dot_parser {
   name_index scope_index_;
   subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
+  std::string anonymous_name_;                 // the latest of them
   pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
   // result's nodes by name; it goes with the parser, before the replay needs
