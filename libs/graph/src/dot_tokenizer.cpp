@@ -46,6 +46,15 @@ const char* const quoted_text = R"re(\A("(?:[^"\\]|(?:[\\].))*"))re";
 const char* const tag_text = R"re(\A<(/?)(?:[^!?'"]|(?:'[^']*?')|(?:"[^"]*?"))*?(/?)>)re";
 const char* const cdata_text = R"re(\A\Q<![CDATA[\E.*?\Q]]>\E)re";
 
+// Each token pattern is searched with this after it: one search reads the
+// token, as group 1, and the white space after it, which the next skip then
+// steps over without a search of its own (see skip_space_and_comments). The
+// space always matches, if only empty, so the token is the one the pattern
+// alone finds.
+const char* const trailing_space_text = R"re(\s*)re";
+
+regex token_pattern(const char* text) { return regex(std::string(text) + trailing_space_text, syntax_options::perl); }
+
 // In the order of their token kinds.
 constexpr std::string_view keywords[] = {"strict", "graph", "digraph", "node", "edge", "subgraph"};
 
@@ -151,13 +160,14 @@ void throw_syntax_error(std::string message, const char* text_begin, std::size_t
 dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
     : text_begin_(begin),
       cursor(starts_with_byte_order_mark(begin, end) ? begin + 3 : begin),
+      space_end_(cursor),
       input_end(end),
       folding_(&std::use_facet<std::ctype<char>>(locale_)),
       skip_pattern(skip_item_text, syntax_options::perl),
-      name_pattern(name_text, syntax_options::perl),
-      punctuation_pattern(punctuation_text, syntax_options::perl),
-      number_pattern(number_text, syntax_options::perl),
-      quoted_pattern(quoted_text, syntax_options::perl),
+      name_pattern(token_pattern(name_text)),
+      punctuation_pattern(token_pattern(punctuation_text)),
+      number_pattern(token_pattern(number_text)),
+      quoted_pattern(token_pattern(quoted_text)),
       tag_pattern(tag_text, syntax_options::perl),
       cdata_pattern(cdata_text, syntax_options::perl) {
   fold_every_byte();
@@ -193,6 +203,11 @@ bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_resu
 
 const char* dot_tokenizer::match_end() const { return last_results_->entry(-2).begin; }
 
+const char* dot_tokenizer::token_end() {
+  space_end_ = match_end();
+  return last_results_->entry(1).end;
+}
+
 token dot_tokenizer::next_raw_token() {
   if (pushed_back) {
     token t = *pushed_back;
@@ -203,13 +218,13 @@ token dot_tokenizer::next_raw_token() {
   if (cursor == input_end) return token{token_kind::eof, std::string_view(), offset_of(cursor)};
   const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
   if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern, name_results_))
-    return read_name(match_end());
+    return read_name(token_end());
   if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern, punctuation_results_))
-    return read_punctuation(match_end());
+    return read_punctuation(token_end());
   if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern, number_results_))
-    return read_number(match_end());
+    return read_number(token_end());
   if (*cursor == '"' && search_at(cursor, quoted_pattern, quoted_results_))
-    return read_quoted_string(match_end());
+    return read_quoted_string(token_end());
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
 }
@@ -250,9 +265,15 @@ void dot_tokenizer::lexical_error(const char* message) const {
 // the matcher's stack; one item per search gives the same run in bounded
 // memory. The first search sees the cursor as a line start, as a search of the
 // whole run would; the later ones see the byte before them, so "^" holds
-// exactly where it would inside the run.
+// exactly where it would inside the run. The space the last token's search
+// read after it is such a first item; the cursor stays at the token's end
+// until here, where an error after the token is reported.
 void dot_tokenizer::skip_space_and_comments() {
   match_flag flags = match_flags::none;
+  if (space_end_ > cursor) {
+    cursor = space_end_;
+    flags = match_flags::previous_char_available;
+  }
   while (cursor != input_end && (first_bytes_[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
          search_at(cursor, skip_pattern, skip_results_, flags)) {
     const char* const end = match_end();
@@ -262,8 +283,8 @@ void dot_tokenizer::skip_space_and_comments() {
   }
 }
 
-// The read_ functions take the end of the anchored match at the cursor: every
-// token pattern captures its whole match as group 1.
+// The read_ functions take the end of the token matched at the cursor: every
+// token pattern captures it as group 1.
 token dot_tokenizer::read_name(const char* end) {
   const char* const start = cursor;
   cursor = end;

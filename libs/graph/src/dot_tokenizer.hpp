@@ -110,6 +110,8 @@ class dot_tokenizer {
   bool search_at(const char* from, const regex& pattern, match_results& record,
                  match_flag flags = match_flags::none);
   const char* match_end() const;
+  // The end of the token the last search matched; notes the space after it.
+  const char* token_end();
   std::size_t offset_of(const char* p) const noexcept { return static_cast<std::size_t>(p - text_begin_); }
 
   void skip_space_and_comments();
@@ -126,6 +128,9 @@ class dot_tokenizer {
 
   const char* text_begin_;            // the whole text, for offsets (a leading byte order mark included)
   const char* cursor;                 // next unread byte
+  // The end of the white space after the latest token, if beyond the cursor;
+  // an older one lies at or before the cursor, which only moves forward.
+  const char* space_end_;
   const char* input_end;              // end of the text
   std::optional<token> pushed_back;   // read ahead by next_token; at most one
   std::locale locale_;                // the global locale at construction, kept alive for folding_
