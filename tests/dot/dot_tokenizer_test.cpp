@@ -170,8 +170,8 @@ TEST(dot_tokenizer, folds_keywords_through_the_global_locale) {
   EXPECT_EQ(tokens_of(text).front(), "<edge> '" + text + "'");
 }
 
-// A ctype facet with unusual classes: "$" a letter, "%" and "." digits, "~"
-// and "x" white space.
+// A ctype facet with unusual classes: "$" and "=" letters, "%" and "." digits,
+// "~" and "x" white space.
 class odd_classes : public std::ctype<char> {
  public:
   odd_classes() : std::ctype<char>(table()) {}
@@ -181,6 +181,7 @@ class odd_classes : public std::ctype<char> {
     static mask classes[table_size];
     std::copy(classic_table(), classic_table() + table_size, classes);
     classes[static_cast<unsigned char>('$')] = alpha | print;
+    classes[static_cast<unsigned char>('=')] = alpha | print;
     classes[static_cast<unsigned char>('%')] = digit | print;
     classes[static_cast<unsigned char>('.')] = digit | print;
     classes[static_cast<unsigned char>('~')] = space;
@@ -194,12 +195,13 @@ class odd_classes : public std::ctype<char> {
 // searches give under such a locale.
 TEST(dot_tokenizer, classifies_bytes_by_the_global_locale) {
   ostrel_test::global_locale_guard guard;
-  const std::string text = "a$b %5 ~c~ xd -1. .. -.5x .--";
+  const std::string text = "a$b %5 ~c~ xd -1. .. -.5x .-- e =f";
   EXPECT_THROW(tokens_of(text), ostrel::bad_graphviz_syntax);  // "$" is no name byte under the classic locale
   std::locale::global(std::locale(std::locale::classic(), new odd_classes));
   const std::vector<std::string> expected = {"<identifier> 'a$b'", "<identifier> '%5'", "<identifier> 'c'",
                                              "<identifier> 'd'",   "<identifier> '-1.'", "<identifier> '..'",
-                                             "<identifier> '-.5'", "<identifier> '.'",   "<dash-dash> '--'", "<eof> ''"};
+                                             "<identifier> '-.5'", "<identifier> '.'",   "<dash-dash> '--'", "<identifier> 'e'",
+                                             "<identifier> '=f'",  "<eof> ''"};
   EXPECT_EQ(tokens_of(text), expected);
 }
 
