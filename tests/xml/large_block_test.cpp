@@ -18,6 +18,7 @@ namespace detail = ostrel::property_tree::detail;
 char byte_at(std::size_t i) { return static_cast<char>('a' + i % 23); }
 
 TEST(large_block, text_keeps_its_bytes_while_it_grows_past_the_threshold) {
+  if (!detail::has_large_blocks) GTEST_SKIP() << "every block comes from the heap here";
   const std::size_t size = 3 * detail::large_block_threshold + 12345;
   detail::text_bytes text;
   for (std::size_t i = 0; i < size; ++i) text.push_back(byte_at(i));
@@ -27,6 +28,7 @@ TEST(large_block, text_keeps_its_bytes_while_it_grows_past_the_threshold) {
 }
 
 TEST(large_block, large_blocks_start_on_a_large_page) {
+  if (!detail::has_large_blocks) GTEST_SKIP() << "every block comes from the heap here";
   for (const std::size_t bytes : {detail::large_block_threshold, detail::large_block_threshold + 1}) {
     void* block = detail::allocate_block(bytes);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % detail::large_page_size, 0u) << bytes;
@@ -36,6 +38,7 @@ TEST(large_block, large_blocks_start_on_a_large_page) {
 }
 
 TEST(large_block, vector_grows_into_large_blocks_and_shrinks_back) {
+  if (!detail::has_large_blocks) GTEST_SKIP() << "every block comes from the heap here";
   std::vector<std::uint64_t, detail::large_block_allocator<std::uint64_t>> values;
   const std::size_t count = 2 * detail::large_block_threshold / sizeof(std::uint64_t);
   for (std::size_t i = 0; i < count; ++i) values.push_back(i * 7);

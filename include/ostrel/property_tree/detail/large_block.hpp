@@ -4,7 +4,9 @@
 // each (25 000 of them for a 100 MB text), and lookups spread over a large
 // table miss the translation cache on nearly every one; both make a large
 // input read slower per byte than a small one. Smaller arrays come from the
-// ordinary heap, as they are reused from one read to the next.
+// ordinary heap, as they are reused from one read to the next; so do all of
+// them where large pages cannot be asked for (anywhere but Linux). A large
+// block that cannot be aligned falls back to an ordinary one.
 // Tested by tests/xml/large_block_test.cpp.
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_LARGE_BLOCK_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_LARGE_BLOCK_HPP
@@ -22,21 +24,35 @@ namespace property_tree {
 namespace detail {
 
 constexpr std::size_t large_page_size = std::size_t(2) << 20;
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+constexpr bool has_large_blocks = true;
 // Below two large pages, rounding up to whole pages would cost more memory
 // than the faults it saves.
 constexpr std::size_t large_block_threshold = 2 * large_page_size;
+#else
+// Without a way to ask for large pages, every block comes from the heap.
+constexpr bool has_large_blocks = false;
+constexpr std::size_t large_block_threshold = ~std::size_t(0);
+#endif
 
 inline bool is_large_block(std::size_t bytes) noexcept { return bytes >= large_block_threshold; }
 
-inline void* allocate_block(std::size_t bytes) {
-  if (!is_large_block(bytes)) return ::operator new(bytes);
-  const std::size_t rounded = (bytes + large_page_size - 1) / large_page_size * large_page_size;
-  void* block = std::aligned_alloc(large_page_size, rounded);
-  if (!block) throw std::bad_alloc();
+inline void* allocate_large_block(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  madvise(block, rounded, MADV_HUGEPAGE);  // only a hint: without it the block works as well
+  const std::size_t rounded = (bytes + large_page_size - 1) / large_page_size * large_page_size;
+  if (void* block = std::aligned_alloc(large_page_size, rounded)) {
+    madvise(block, rounded, MADV_HUGEPAGE);  // only a hint: without it the block works as well
+    return block;
+  }
 #endif
-  return block;
+  // Where no aligned block is to be had, an ordinary one serves, on small pages.
+  if (void* block = std::malloc(bytes)) return block;
+  throw std::bad_alloc();
+}
+
+inline void* allocate_block(std::size_t bytes) {
+  return is_large_block(bytes) ? allocate_large_block(bytes) : ::operator new(bytes);
 }
 
 // `bytes` is the size the block was allocated with.
