@@ -34,6 +34,13 @@ class id_table {
     return nullptr;
   }
 
+  // Where a lookup of `id` starts reading, for a prefetch (only while the
+  // table is not empty).
+  const void* lookup_start(std::string_view id) const noexcept { return &slots_[home_of(hash_of(id))]; }
+
+  // The bytes of the slots, which the lookups spread over.
+  std::size_t footprint() const noexcept { return slots_.size() * sizeof(slot); }
+
   // Makes room for `count` entries in all, so that filling the table up to
   // that many moves no entry and touches no new memory.
   void reserve(std::size_t count) {
