@@ -55,6 +55,47 @@ TEST(graphml_robustness, reads_a_million_nodes_and_edges) {
   EXPECT_EQ(g.edge_end_sum, n * (n - 1) + 1);
 }
 
+// Past a few tens of thousands of vertices the reader looks at the start tags
+// of elements ahead of the one it reads; that look must never change which
+// vertices an edge joins, whatever the tags hold: ids with references, single
+// quotes, white space around "=", the ends in either order or missing, and an
+// edge to a node that was never declared. The document ends right after the
+// last tag, so a look that ran past a tag would leave the text.
+TEST(graphml_robustness, start_tags_of_every_form_in_a_large_graph) {
+  constexpr std::size_t n = 40000;
+  std::string doc = "<graphml><graph edgedefault='directed'>";
+  for (std::size_t i = 0; i < n; ++i)
+    doc += i % 3 == 0 ? "<node id = \"n" + std::to_string(i) + "\"/>" : "<node id='n" + std::to_string(i) + "'/>";
+  std::size_t expected_sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t s = i, t = (7 * i + 1) % n;
+    const std::string target = "n" + std::to_string(t);
+    switch (i % 4) {
+      case 0:
+        doc += "<edge source='n" + std::to_string(s) + "' target='" + target + "'/>";
+        break;
+      case 1:
+        doc += "<edge target=\"" + target + "\"\tsource =\n'n" + std::to_string(s) + "'></edge>";
+        break;
+      case 2:  // "&#110;" is "n"
+        doc += "<edge source='&#110;" + std::to_string(s) + "' target='" + target + "' directed='true'/>";
+        break;
+      default:
+        doc += "<edge source='n" + std::to_string(s) + "' target='" + target + "'><data key='k'>x</data></edge>";
+        break;
+    }
+    expected_sum += s + t;
+  }
+  doc += "<edge source='new' target='n0'/></graph></graphml>";
+  std::istringstream in(std::move(doc));
+  counting_graph g;
+  ostrel::read_graphml(in, g, 0);
+  EXPECT_EQ(g.vertices, n + 1);
+  EXPECT_EQ(g.edges, n + 1);
+  EXPECT_EQ(g.edge_end_sum, expected_sum + n);
+  EXPECT_EQ(g.properties, n / 4);
+}
+
 std::string nested_graphs(std::size_t depth) {
   std::string doc = "<graphml>";
   for (std::size_t i = 0; i < depth; ++i)

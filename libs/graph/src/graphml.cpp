@@ -10,6 +10,8 @@
 // whole text would cost several times its size. The calls into the caller's
 // graph and every error are those the tree would give.
 // Tested by tests/graphml/read_graphml_test.cpp.
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "graphml_document.hpp"
 #include "graphml_id_table.hpp"
 #include "graphml_outline.hpp"
+#include "graphml_peek.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
@@ -93,6 +96,7 @@ class graphml_interpreter {
     graphml_outline outline(text.data());
     xml::detail::check_text(text, outline, std::string());
     text_ = text.data();
+    text_size_ = text.size();
     interpret(outline, desired_idx);
   }
 
@@ -107,7 +111,9 @@ class graphml_interpreter {
     for (const key_default& d : graph_defaults_) builder_.put_graph_property(*d.name, *d.text, *d.type);
     std::vector<std::size_t> graphs;
     collect_graphs(outline, desired_idx, graphs);
-    vertices_.reserve(count_nodes(outline, graphs));
+    const std::size_t nodes = count_nodes(outline, graphs);
+    vertices_.reserve(nodes);
+    descriptors_.reserve(nodes);
     for (const std::size_t graph : graphs) read_vertices(outline, graph);
     for (const std::size_t graph : graphs) read_edges(outline, graph);
   }
@@ -204,9 +210,11 @@ class graphml_interpreter {
   }
 
   void read_vertices(const graphml_outline& outline, std::size_t graph) {
+    prefetcher ahead(*this, outline, graph, outline_kind::node);
     for_each_child(outline, graph, outline_kind::node, [&](std::size_t entry) {
+      ahead.step();
       const dom_node& node = element(outline, entry);
-      const any& vertex = ensure_vertex(required_attribute(node, "id"));
+      const any& vertex = descriptors_[ensure_vertex(required_attribute(node, "id"))];
       for (const dom_node* data = first_element(node, "data"); data; data = next_element(*data, "data")) {
         const key_declaration& key = declaration_of(required_attribute(*data, "key"));
         element_text(*data, value_);
@@ -218,7 +226,9 @@ class graphml_interpreter {
   void read_edges(const graphml_outline& outline, std::size_t graph) {
     const bool default_directed =
         required_attribute(element(outline, graph, true), "edgedefault") == "directed";
+    prefetcher ahead(*this, outline, graph, outline_kind::edge);
     for_each_child(outline, graph, outline_kind::edge, [&](std::size_t entry) {
+      ahead.step();
       const dom_node& edge = element(outline, entry);
       const std::string_view source = required_attribute(edge, "source");
       const std::string_view target = required_attribute(edge, "target");
@@ -237,21 +247,117 @@ class graphml_interpreter {
     });
   }
 
-  // The descriptor of the vertex with this GraphML id, created (with the node
-  // defaults) the first time the id is seen. The reference stays valid until
-  // the next vertex is created.
-  const any& ensure_vertex(std::string_view id) {
-    if (const any* known = vertices_.find(id)) return *known;
-    const any& vertex = vertices_.insert(id, builder_.create_vertex());
+  // The children of one kind of a graph some way ahead of the one being
+  // read. A table small enough to stay in the cache gains nothing from a
+  // look ahead, so then it yields no entry.
+  class lookahead {
+   public:
+    static constexpr std::size_t none = ~std::size_t(0);
+
+    lookahead(const graphml_outline& outline, std::size_t graph, outline_kind kind, bool wanted, int distance)
+        : outline_(outline),
+          kind_(kind),
+          entry_(graphml_outline::first_inside(graph)),
+          end_(wanted ? outline.end_of_graph(graph) : entry_) {
+      for (int i = 0; i < distance; ++i) next();
+    }
+
+    // The next entry of the kind ahead, or `none` once there is none.
+    std::size_t next() noexcept {
+      while (entry_ < end_ && outline_.kind(entry_) != kind_) entry_ = outline_.next(entry_);
+      if (entry_ >= end_) return none;
+      const std::size_t found = entry_;
+      entry_ = outline_.next(entry_);
+      return found;
+    }
+
+   private:
+    const graphml_outline& outline_;
+    const outline_kind kind_;
+    std::size_t entry_;
+    const std::size_t end_;
+  };
+
+  // Past a few tens of thousands of vertices neither the text nor the
+  // vertex table stays in the cache, and nearly every element would wait for
+  // memory twice: for its text, and for the table slots of its ids. So while
+  // an element is read, the reader starts those fetches for elements ahead:
+  // the text some kilobytes ahead, and the slots of the ids of the element
+  // `distance` entries ahead, whose start tag the text fetch brought in.
+  class prefetcher {
+   public:
+    static constexpr int distance = 12;
+    static constexpr std::size_t text_ahead = 4096;
+
+    prefetcher(const graphml_interpreter& reader, const graphml_outline& outline, std::size_t graph,
+               outline_kind kind)
+        : reader_(reader),
+          outline_(outline),
+          ahead_(outline, graph, kind, reader.vertices_.footprint() > cached_table_bytes, distance) {}
+
+    // Called as the reader comes to each element of the kind.
+    void step() noexcept {
+      const std::size_t entry = ahead_.next();
+      if (entry == lookahead::none) return;
+      prefetch_text(outline_.offset(entry));
+      std::string_view ids[2];
+      for (std::size_t i = 0, n = plain_ids(entry, ids); i < n; ++i)
+        prefetch(reader_.vertices_.lookup_start(ids[i]));
+    }
+
+   private:
+    // A vertex table past this size no longer stays in the cache between
+    // the lookups of a graph's elements.
+    static constexpr std::size_t cached_table_bytes = std::size_t(1) << 20;
+    static constexpr std::size_t line = 64;
+
+    static void prefetch(const void* address) noexcept { __builtin_prefetch(address); }
+
+    // Prefetches the text from `from` to `text_ahead` bytes past it, save
+    // what an earlier step did; the elements between are not read, nor
+    // fetched, when they are of another kind.
+    void prefetch_text(std::size_t from) noexcept {
+      const std::size_t end = std::min(from + text_ahead, reader_.text_size_);
+      for (text_prefetched_ = std::max(text_prefetched_, from); text_prefetched_ < end; text_prefetched_ += line)
+        prefetch(reader_.text_ + text_prefetched_);
+    }
+
+    // Sets `ids` to the id of a node entry or the ends of an edge entry
+    // that its start tag writes without references, and returns how many.
+    // GCC drops the prefetches made inside the visit, so they are made after it.
+    std::size_t plain_ids(std::size_t entry, std::string_view (&ids)[2]) const noexcept {
+      const bool is_edge = outline_.kind(entry) == outline_kind::edge;
+      std::size_t count = 0;
+      graphml_detail::peek_plain_attributes(
+          reader_.text_ + outline_.offset(entry), [&](std::string_view name, std::string_view value) {
+            if ((is_edge ? name == "source" || name == "target" : name == "id") && count < 2)
+              ids[count++] = value;
+          });
+      return count;
+    }
+
+    const graphml_interpreter& reader_;
+    const graphml_outline& outline_;
+    lookahead ahead_;
+    std::size_t text_prefetched_ = 0;  // offset up to which the text was prefetched
+  };
+
+  // The number of the vertex with this GraphML id, created (with the node
+  // defaults) the first time the id is seen.
+  std::size_t ensure_vertex(std::string_view id) {
+    if (const std::size_t* known = vertices_.find(id)) return *known;
+    const std::size_t number = descriptors_.size();
+    descriptors_.push_back(builder_.create_vertex());
+    vertices_.insert(id, std::size_t(number));
     for (const key_default& d : node_defaults_)
-      builder_.put_vertex_property(*d.name, vertex, *d.text, *d.type);
-    return vertex;
+      builder_.put_vertex_property(*d.name, descriptors_[number], *d.text, *d.type);
+    return number;
   }
 
   void handle_edge(std::string_view source_id, std::string_view target_id) {
-    ensure_vertex(source_id);
-    const any& target = ensure_vertex(target_id);
-    std::pair<any, bool> made = builder_.create_edge(*vertices_.find(source_id), target);
+    const std::size_t source = ensure_vertex(source_id);
+    const std::size_t target = ensure_vertex(target_id);
+    std::pair<any, bool> made = builder_.create_edge(descriptors_[source], descriptors_[target]);
     if (!made.second)
       throw_wrapped(bad_parallel_edge(std::string(source_id), std::string(target_id)),
                     OSTREL_THROW_SITE("handle_edge", graphml_file_text));
@@ -269,11 +375,16 @@ class graphml_interpreter {
 
   mutate_graph& builder_;  // the caller's graph
   char* text_ = nullptr;   // the checked text; its entries are parsed in place
+  std::size_t text_size_ = 0;
   std::unique_ptr<dom_document> document_ = dom_document::create();  // holds the entry parsed last
   graphml_detail::id_table<key_declaration> keys_;                   // the last declaration of each key id
   std::map<std::string, std::string> key_defaults_;  // by key id, in byte order: the text of each default
   std::vector<key_default> graph_defaults_, node_defaults_, edge_defaults_;  // key_defaults_ split by domain
-  graphml_detail::id_table<any> vertices_;  // descriptor of each vertex, by GraphML node id
+  graphml_detail::id_table<std::size_t> vertices_;  // number of each vertex, by GraphML node id
+  // The descriptor of each vertex by number, in the order they were made: so
+  // that they are destroyed in the order the builder allocated them, which a
+  // large graph's heap frees far faster than the table's scattered order.
+  std::vector<any> descriptors_;
   any last_edge_;      // descriptor of the edge made last: the only one the reader hands back again
   std::string value_;  // the text of the data element being delivered, kept to spare an allocation each
 };

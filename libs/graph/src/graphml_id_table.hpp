@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel/property_tree/detail/large_block.hpp"
+
 namespace ostrel {
 namespace graphml_detail {
 
@@ -31,6 +33,13 @@ class id_table {
       if (slots_[at].key == key && slots_[at].holds(id)) return &slots_[at].value;
     return nullptr;
   }
+
+  // Where a lookup of `id` starts reading, for a prefetch (only while the
+  // table is not empty).
+  const void* lookup_start(std::string_view id) const noexcept { return &slots_[home_of(hash_of(id))]; }
+
+  // The bytes of the slots, which the lookups spread over.
+  std::size_t footprint() const noexcept { return slots_.size() * sizeof(slot); }
 
   // Makes room for `count` entries in all, so that filling the table up to
   // that many moves no entry and touches no new memory.
@@ -114,7 +123,7 @@ class id_table {
   // While the table's index fits in the hash bits a slot keeps, no id is
   // read again from the text.
   void rehash(std::size_t size) {
-    std::vector<slot> old(size);
+    slot_vector old(size);
     old.swap(slots_);
     shift_ = 64 - index_bits(slots_.size());
     const bool kept_bits_suffice = 64 - shift_ <= kept_hash_bits;
@@ -132,7 +141,10 @@ class id_table {
     return bits;
   }
 
-  std::vector<slot> slots_;  // a power of two of them, at most 70 % used
+  // A large graph's table lies on large pages: its lookups land all over it.
+  using slot_vector = std::vector<slot, property_tree::detail::large_block_allocator<slot>>;
+
+  slot_vector slots_;        // a power of two of them, at most 70 % used
   std::size_t count_ = 0;    // entries stored
   int shift_ = 64;           // 64 - log2 of the number of slots
 };

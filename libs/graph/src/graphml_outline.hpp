@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ostrel/property_tree/detail/large_block.hpp"
 #include "ostrel/property_tree/detail/xml_dom.hpp"
 
 namespace ostrel {
@@ -111,7 +112,8 @@ class graphml_outline final : public property_tree::detail::xml_dom::element_obs
   bool has_root_ = false;                 // whether a top-level graphml element was seen
   std::vector<role> open_;                // the role of each open element, the document first
   std::vector<std::size_t> open_graphs_;  // the entries of the graphs open around the cursor
-  std::vector<std::uint64_t> entries_;    // offset * 8 + kind, in document order
+  // offset * 8 + kind, in document order; a large document's on large pages
+  std::vector<std::uint64_t, property_tree::detail::large_block_allocator<std::uint64_t>> entries_;
 };
 
 }  // namespace graphml_detail

@@ -20,12 +20,15 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel/property_tree/detail/large_block.hpp"
+
 namespace ostrel {
 namespace property_tree {
 namespace detail {
 
 // The bytes of a text, grown without first writing zeros over the room the
-// stream buffer then fills, and moved by memcpy when it grows.
+// stream buffer then fills, and moved by memcpy when it grows. A large text
+// lies in a large block (large_block.hpp).
 class text_bytes {
  public:
   char* data() noexcept { return bytes_.get(); }
@@ -35,7 +38,7 @@ class text_bytes {
 
   void reserve(std::size_t wanted) {
     if (wanted <= capacity_) return;
-    std::unique_ptr<char[]> larger(new char[wanted]);
+    block_pointer larger(static_cast<char*>(allocate_block(wanted)), block_deleter{wanted});
     if (size_ != 0) std::memcpy(larger.get(), bytes_.get(), size_);
     bytes_ = std::move(larger);
     capacity_ = wanted;
@@ -55,7 +58,13 @@ class text_bytes {
   }
 
  private:
-  std::unique_ptr<char[]> bytes_;  // capacity_ bytes, the first size_ of them in use
+  struct block_deleter {
+    std::size_t bytes;
+    void operator()(char* block) const noexcept { free_block(block, bytes); }
+  };
+  using block_pointer = std::unique_ptr<char[], block_deleter>;
+
+  block_pointer bytes_{nullptr, block_deleter{0}};  // capacity_ bytes, the first size_ of them in use
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
