@@ -34,6 +34,11 @@ struct search_plan {
   // iterations cannot begin with the character, with the end of the program
   // after the repeat's exit. All 0 for any other pattern.
   std::uint8_t empty_match_chars[256] = {};
+  // The program is one-pass (one_pass.hpp): a search with no flags can run
+  // it without the matcher's stack, as long as it reads no further than
+  // one_pass_reach characters past its start.
+  bool one_pass = false;
+  std::uint64_t one_pass_reach = 0;
 
   // The flags a search runs with: the given ones, the default rule set when
   // they name neither, less the dropped ones.
