@@ -25,7 +25,7 @@ bool find_match(const char* first, const char* last, match_results& results, con
     return true;
   }
   if (pattern && re_detail::may_run_one_pass(*pattern, flags)) {
-    const re_detail::one_pass_outcome outcome = re_detail::run_one_pass(first, last, results, pattern, base);
+    const re_detail::one_pass_outcome outcome = re_detail::run_one_pass(first, last, results, pattern, flags, base);
     if (outcome != re_detail::one_pass_outcome::undecided) return outcome == re_detail::one_pass_outcome::match;
   }
   return re_detail::backtracking_matcher::search(first, last, results, pattern, flags, base);

@@ -4,15 +4,19 @@
 //
 // A program qualifies when every state it can reach is one of: a capturing
 // or non-capturing group's open or close without case folding, a literal, a
-// byte set, a set of single characters, any_char, \A, a jump, the program
-// end, and
+// byte set, a set of single characters, any_char, \A, ^, $, a jump, the
+// program end, and
 //  - a branch whose two ways never both match empty at the range end, and
-//    whose second way is dead (below) on every character with which its
-//    first map lets both ways on;
+//    which, on every character with which its first map lets both ways on,
+//    reaches from its first way a test that consumes, through states that
+//    write nothing, and either has one way dead (below) on the character or
+//    begins both ways with literals that no text passes both of;
 //  - a greedy single-character repeat (of a literal character, a byte set,
 //    a set of single characters or any_char) whose way out is ruled out by
 //    the repeat's first map or dead on every character the body takes, or
 //    whose way out is bound to succeed (below);
+//  - a lazy single-character repeat whose way out reaches one test through
+//    states that write nothing, and is bound to succeed after it;
 //  - a generic repeat whose body cannot match empty and holds no generic
 //    repeat, and whose body and way out never share a first character, or
 //    whose way out is bound to succeed and whose body captures nothing.
@@ -24,35 +28,41 @@
 // kept, and nothing on it can fail but an iteration.
 //
 // The run takes the matcher's own path. Where the matcher keeps another way
-// for later, that way is ruled out (the matcher never resumes it), dead (it
-// resumes it and turns back at once), or a greedy repeat's way out that is
-// bound to succeed. The run keeps the newest of those as its fallback: every
-// record above it is a dead way, a given-back character on which the way out
-// is dead, or a restore record of a body that captures nothing, so the
-// matcher resumes exactly that way, and from there it cannot fail again but
-// in a newer iteration that keeps a newer fallback.
+// for later, that way is ruled out (the matcher never resumes it), dead or
+// past its first test only where the way taken is not (the matcher resumes
+// it and turns back at once, or the way taken failed at once, writing
+// nothing, and the matcher goes on with it), a lazy repeat's next character
+// (taken where its way out fails its test, never needed once the test
+// passed), or a greedy repeat's way out that is bound to succeed. The run
+// keeps a branch's second way until a failure at the branch's position
+// resumes it, and the newest way out bound to succeed as its fallback: every
+// record above that one is a way of those other kinds or a restore record of
+// a body that captures nothing, so the matcher resumes exactly that way, and
+// from there it cannot fail again but in a newer iteration that keeps a newer
+// fallback.
 //
 // Why no such run can meet the matcher's bounds. Let P be the program's
 // states (a single-character repeat's body counted), G its generic repeats,
-// D the most states any dead way it relies on takes to fail, and m the
-// characters the run read past its start. The matcher's path is the run's
-// path in at most G + 1 stretches (a fallback leads to the way out of a
-// later repeat each time), each consuming at most m characters and passing
-// each state at most once between two of them (a generic repeat's body
-// consumes): at most (G + 1)P(m + 1) visits. Besides those it resumes at most
-// one dead way per visit, and gives back at most (G + 1)m characters, each one
-// visit and a dead way. So it visits at most (G + 1)(P + 1)(D + 1)(m + 1)
-// states. The plan admits a program only when K = (G + 1)(P + 1)(D + 1) is at
-// most half the bound's floor of 100000, and when K is at most L^2 (L the
-// pattern's length) too, then with m <= n, K(m + 1) <= L^2.n + 100000, the
-// least bound of any search: error 18 cannot occur, whatever the run read.
-// Otherwise one_pass_reach is at most 100000 / K - 1, so that K(m + 1) stays
-// within the floor. The stack holds at most 2P(m + 1) + D + 2 records (two
-// per visit on the way from the start, a dead way, the bottom and the run
-// loop's stop); one_pass_reach is the largest m (or less) for which that many
-// of the largest record fit in the matcher's blocks, allowing each block a
-// link and an unused tail of one record, so error 19 cannot occur either. A
-// run that reads further is undecided and the matcher searches instead.
+// D the most states any dead way, first test or lazy repeat's way out it
+// relies on takes, and m the characters the run read past its start. The
+// matcher's path is the run's path in at most G + 1 stretches (a fallback
+// leads to the way out of a later repeat each time), each consuming at most
+// m characters and passing each state at most once between two of them (a
+// generic repeat's body consumes): at most (G + 1)P(m + 1) visits. Besides
+// those it resumes at most one dead way per visit, and gives back or takes
+// lazily at most (G + 1)m characters, each one visit and a way of at most D
+// states. So it visits at most (G + 1)(P + 1)(D + 1)(m + 1) states. The plan
+// admits a program only when K = (G + 1)(P + 1)(D + 1) is at most half the
+// bound's floor of 100000, and when K is at most L^2 (L the pattern's length)
+// too, then with m <= n, K(m + 1) <= L^2.n + 100000, the least bound of any
+// search: error 18 cannot occur, whatever the run read. Otherwise
+// one_pass_reach is at most 100000 / K - 1, so that K(m + 1) stays within the
+// floor. The stack holds at most 2P(m + 1) + D + 2 records (two per visit on
+// the way from the start, a dead way, the bottom and the run loop's stop);
+// one_pass_reach is the largest m (or less) for which that many of the
+// largest record fit in the matcher's blocks, allowing each block a link and
+// an unused tail of one record, so error 19 cannot occur either. A run that
+// reads further is undecided and the matcher searches instead.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -160,6 +170,76 @@ std::vector<const state*> reachable_states(const state* from, const state* stop)
   return found;
 }
 
+// The state after s when s writes nothing and consumes nothing (a
+// non-capturing group's end or a jump), else null.
+const state* passes_unchanged(const state* s) {
+  if (s->kind == state_kind::jump) return as<jump_state>(s)->target.pointer;
+  const bool plain_group = (s->kind == state_kind::group_open || s->kind == state_kind::group_close) &&
+                           as<group_state>(s)->index == group_index::non_capturing;
+  return plain_group ? s->next.pointer : nullptr;
+}
+
+bool is_exit_test(state_kind kind) {
+  switch (kind) {
+    case state_kind::literal:
+    case state_kind::byte_set:
+    case state_kind::any_char:
+    case state_kind::class_set:
+    case state_kind::line_start:
+    case state_kind::line_end: return true;
+    default: return false;
+  }
+}
+
+// The test a lazy single-character repeat's way out reaches through states
+// that change nothing, or null.
+const state* lazy_exit_test(const repeat_state* s) {
+  const state* t = s->target.pointer;
+  for (std::size_t steps = 0; t != nullptr && steps < 64; ++steps) {
+    if (is_exit_test(t->kind)) return t;
+    t = passes_unchanged(t);
+  }
+  return nullptr;
+}
+
+// Whether some way through the body of the generic repeat s gets back to s
+// without consuming a character. The first map's can-be-empty mark may say so
+// where no way does; this walk follows every way, each state once.
+bool body_can_match_empty(const repeat_state* s) {
+  std::vector<const state*> seen;
+  std::vector<const state*> pending{s->next.pointer};
+  while (!pending.empty()) {
+    const state* t = pending.back();
+    pending.pop_back();
+    if (t == s) return true;
+    if (t == nullptr || std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+    seen.push_back(t);
+    switch (t->kind) {
+      case state_kind::literal:
+        if (as<literal_state>(t)->length == 0) pending.push_back(t->next.pointer);
+        break;
+      case state_kind::byte_set:
+      case state_kind::any_char:
+      case state_kind::class_set: break;
+      case state_kind::jump: pending.push_back(as<jump_state>(t)->target.pointer); break;
+      case state_kind::branch:
+        pending.push_back(t->next.pointer);
+        pending.push_back(as<jump_state>(t)->target.pointer);
+        break;
+      default:
+        if (is_single_repeat(t->kind)) {
+          if (as<repeat_state>(t)->min == 0) pending.push_back(as<jump_state>(t)->target.pointer);
+        } else if (!is_repeat_kind(t->kind) && t->kind != state_kind::program_end) {
+          pending.push_back(t->next.pointer);
+        } else {
+          return true;
+        }
+        break;
+    }
+  }
+  return false;
+}
+
 // The budget of one dead-way walk (fails_at_once), in states looked at.
 constexpr std::size_t dead_way_budget = 64;
 
@@ -181,6 +261,8 @@ class one_pass_check {
       case state_kind::byte_set:
       case state_kind::any_char:
       case state_kind::text_start:
+      case state_kind::line_start:
+      case state_kind::line_end:
       case state_kind::jump:
       case state_kind::program_end: return true;
       case state_kind::class_set: return as<class_set_state>(s)->singles_only;
@@ -197,20 +279,72 @@ class one_pass_check {
 
  private:
   // Where a character lets both ways of the branch on, the matcher takes the
-  // first and keeps the second for later: that one must be dead on it.
+  // first and keeps the second for later. The first must reach a test that
+  // consumes without writing anything, so that failing there leaves nothing
+  // behind; and one of the two must be dead on the character, or both begin
+  // with literals that no text passes both of, so that only one of them can
+  // get past its first test.
   bool branch_qualifies(const branch_state* s) {
     if ((s->can_be_empty & both_paths) == both_paths) return false;
     for (unsigned c = 0; c < 256; ++c) {
-      if ((s->first_map[c] & both_paths) == both_paths && !is_dead_way(s->target.pointer, static_cast<char>(c)))
+      if ((s->first_map[c] & both_paths) != both_paths) continue;
+      const char ch = static_cast<char>(c);
+      const state* first_test = clean_first_test(s->next.pointer, ch);
+      if (first_test == nullptr) return false;
+      if (!is_dead_way(s->target.pointer, ch) && !is_dead_way(s->next.pointer, ch) &&
+          !literals_exclude_each_other(first_test, clean_first_test(s->target.pointer, ch)))
         return false;
     }
     return true;
+  }
+  // The first state on the way from s at the character c that consumes it,
+  // reached through states that write nothing and branches that leave one
+  // way on c; null when there is no such state. Its walk counts as a dead way.
+  const state* clean_first_test(const state* s, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    for (std::uint64_t steps = 1; s != nullptr && steps <= dead_way_budget; ++steps) {
+      switch (s->kind) {
+        case state_kind::group_open:
+        case state_kind::group_close:
+          if (as<group_state>(s)->index != group_index::non_capturing) return nullptr;
+          s = s->next.pointer;
+          break;
+        case state_kind::jump: s = as<jump_state>(s)->target.pointer; break;
+        case state_kind::branch: {
+          const std::uint8_t bits = as<branch_state>(s)->first_map[byte] & both_paths;
+          if (bits == both_paths || bits == 0) return nullptr;
+          s = bits == first_map_bits::next_path ? s->next.pointer : as<jump_state>(s)->target.pointer;
+          break;
+        }
+        case state_kind::literal:
+          if (as<literal_state>(s)->length == 0) return nullptr;
+          longest_dead_way_ = std::max(longest_dead_way_, steps);
+          return s;
+        case state_kind::byte_set:
+        case state_kind::any_char:
+        case state_kind::class_set:
+          longest_dead_way_ = std::max(longest_dead_way_, steps);
+          return s;
+        default:
+          if (!is_single_repeat(s->kind) || as<repeat_state>(s)->min == 0) return nullptr;
+          longest_dead_way_ = std::max(longest_dead_way_, steps);
+          return s;
+      }
+    }
+    return nullptr;
+  }
+  static bool literals_exclude_each_other(const state* a, const state* b) {
+    if (a == nullptr || b == nullptr || a->kind != state_kind::literal || b->kind != state_kind::literal) return false;
+    const auto* x = as<literal_state>(a);
+    const auto* y = as<literal_state>(b);
+    const std::uint32_t shorter = std::min(x->length, y->length);
+    return std::memcmp(literal_chars(x), literal_chars(y), shorter) != 0;
   }
   // A character the repeat gives back is one its body took: the way out must
   // be ruled out on it by the repeat's first map (the matcher does not try
   // it) or be dead on it (the matcher tries it and turns back).
   bool single_repeat_qualifies(const repeat_state* s) {
-    if (!s->greedy) return false;
+    if (!s->greedy) return lazy_single_qualifies(s);
     if (s->kind == state_kind::repeat_class_set && !as<class_set_state>(s->next.pointer)->singles_only) return false;
     if (bound_to_succeed(s->target.pointer)) return true;
     for (unsigned c = 0; c < 256; ++c) {
@@ -220,8 +354,21 @@ class one_pass_check {
     }
     return true;
   }
+  // A lazy single-character repeat tries its way out after each character:
+  // that way must reach one test through states that write nothing, and be
+  // bound to succeed once past it, so that the run can try the test in place
+  // and go on with the repeat only where the test fails.
+  bool lazy_single_qualifies(const repeat_state* s) {
+    if (s->kind == state_kind::repeat_class_set && !as<class_set_state>(s->next.pointer)->singles_only) return false;
+    const state* test = lazy_exit_test(s);
+    if (test == nullptr || !bound_to_succeed(test->next.pointer)) return false;
+    std::uint64_t steps = 1;
+    for (const state* t = s->target.pointer; t != test; t = passes_unchanged(t)) ++steps;
+    longest_dead_way_ = std::max(longest_dead_way_, steps + 1);
+    return true;
+  }
   bool generic_repeat_qualifies(const repeat_state* s) const {
-    if ((s->can_be_empty & first_map_bits::next_path) != 0) return false;
+    if ((s->can_be_empty & first_map_bits::next_path) != 0 && body_can_match_empty(s)) return false;
     const std::vector<const state*> body = reachable_states(s->next.pointer, s);
     auto nested = [](const state* b) { return b->kind == state_kind::repeat; };
     if (std::any_of(body.begin(), body.end(), nested)) return false;
@@ -301,20 +448,29 @@ std::uint64_t reach_for(std::uint64_t states, std::uint64_t repeats, std::uint64
 class one_pass_run {
  public:
   one_pass_run(const regex_pattern& pattern, const char* first, const char* last, const char* base,
-               match_results& results)
+               bool previous_char_available, match_results& results)
       : pattern_(pattern),
         first_(first),
         last_(last),
         base_(base),
         position_(first),
         furthest_(first),
-        results_(results) {}
+        results_(results),
+        previous_char_available_(previous_char_available) {}
 
-  // Runs from s; true when the program end was reached.
+  // Runs from s; true when the program end was reached. A failure resumes
+  // the newest way kept: a branch's second way when the failure happened at
+  // the branch's position (past it the way is dead), else the fallback.
   bool run(const state* s) {
     while (s->kind != state_kind::program_end) {
       if (step(s)) continue;
       furthest_ = std::max(furthest_, position_);
+      if (kept_ != nullptr && kept_position_ == position_) {
+        s = kept_;
+        kept_ = nullptr;
+        continue;
+      }
+      kept_ = nullptr;
       if (fallback_ == nullptr) return false;
       s = fallback_;
       position_ = fallback_position_;
@@ -367,9 +523,16 @@ class one_pass_run {
     entry.matched = true;
     results_.set_last_closed_group(s->index);
   }
-  bool take_branch(const branch_state* s, const state*& next) const {
+  bool take_branch(const branch_state* s, const state*& next) {
     const std::uint8_t bits = path_bits(s);
     if ((bits & first_map_bits::next_path) != 0) {
+      // The first way reaches a test without writing anything (the plan
+      // says so), so one kept way at a time is enough: a later one is kept
+      // only once this way has failed at once or consumed.
+      if ((bits & first_map_bits::target_path) != 0) {
+        kept_ = s->target.pointer;
+        kept_position_ = position_;
+      }
       next = s->next.pointer;
     } else if ((bits & first_map_bits::target_path) != 0) {
       next = s->target.pointer;
@@ -380,12 +543,58 @@ class one_pass_run {
   }
   bool run_single(const repeat_state* s, const state*& next) {
     const std::uint64_t left = static_cast<std::uint64_t>(last_ - position_);
-    const char* limit = position_ + static_cast<std::ptrdiff_t>(s->max < left ? s->max : left);
+    const std::uint64_t want = s->greedy ? s->max : s->min;
+    const char* limit = position_ + static_cast<std::ptrdiff_t>(want < left ? want : left);
     const char* from = position_;
     while (position_ != limit && body_takes(pattern_, s, position_, last_)) ++position_;
-    if (static_cast<std::uint64_t>(position_ - from) < s->min) return false;
+    std::uint64_t count = static_cast<std::uint64_t>(position_ - from);
+    if (count < s->min) return false;
     next = s->target.pointer;
-    return true;
+    return s->greedy || extend_lazy_single(s, count);
+  }
+  // The matcher tries a lazy repeat's way out before each further
+  // character; the way passes its test or fails on it at once, and once past
+  // it cannot fail, so the run takes one more character exactly where the
+  // test fails.
+  bool extend_lazy_single(const repeat_state* s, std::uint64_t count) {
+    const state* test = lazy_exit_test(s);
+    for (;;) {
+      if ((path_bits(s) & first_map_bits::target_path) != 0 && test_passes(test)) return true;
+      if (count == s->max || position_ == last_ || !body_takes(pattern_, s, position_, last_)) return false;
+      ++position_;
+      ++count;
+    }
+  }
+  // Whether the test state passes at the position, which stays where it is.
+  bool test_passes(const state* test) {
+    const char* at = position_;
+    bool passed = false;
+    switch (test->kind) {
+      case state_kind::literal: passed = pass_literal(as<literal_state>(test)); break;
+      case state_kind::line_start: passed = at_line_start(); break;
+      case state_kind::line_end: passed = at_line_end(); break;
+      default: passed = passes(test); break;
+    }
+    furthest_ = std::max(furthest_, position_);
+    position_ = at;
+    return passed;
+  }
+  // ^ and $ as the matcher reads them under a search with no flag but
+  // previous_char_available.
+  bool at_line_start() const noexcept {
+    if (position_ == base_ && !previous_char_available_) return true;
+    const char before = position_[-1];
+    if (before == '\n' || before == '\f') return true;
+    if (before != '\r') return false;
+    return position_ == last_ || *position_ != '\n';
+  }
+  bool at_line_end() const noexcept {
+    if (position_ == last_) return true;
+    const char c = *position_;
+    if (c == '\f' || c == '\r') return true;
+    if (c != '\n') return false;
+    const bool before_readable = position_ != base_ || previous_char_available_;
+    return !(before_readable && position_[-1] == '\r');
   }
   // The matcher's generic repeat, greedy or lazy, with its count; a greedy
   // iteration that leaves a way out bound to succeed keeps it as the fallback.
@@ -401,8 +610,10 @@ class one_pass_run {
     if (count_ >= s->min && (out || s->greedy)) {
       if (s->greedy && count_ < s->max && take) {
         if (out) {
+          // Every way kept before is older than this one, which cannot fail.
           fallback_ = s->target.pointer;
           fallback_position_ = position_;
+          kept_ = nullptr;
         }
       } else {
         next = s->target.pointer;
@@ -434,6 +645,12 @@ class one_pass_run {
       case state_kind::text_start:
         if (position_ != base_) return false;
         break;
+      case state_kind::line_start:
+        if (!at_line_start()) return false;
+        break;
+      case state_kind::line_end:
+        if (!at_line_end()) return false;
+        break;
       case state_kind::jump: s = as<jump_state>(s)->target.pointer; return true;
       case state_kind::branch: return take_branch(as<branch_state>(s), s);
       case state_kind::repeat: return run_repeat(as<repeat_state>(s), s);
@@ -460,6 +677,9 @@ class one_pass_run {
   const char* fallback_position_ = nullptr;
   const repeat_state* active_repeat_ = nullptr;  // the generic repeat whose count_ this is
   std::uint64_t count_ = 0;
+  const bool previous_char_available_;  // the character before the base may be read
+  const state* kept_ = nullptr;         // a branch's second way, kept as the matcher keeps it
+  const char* kept_position_ = nullptr;  // the branch's position
 };
 
 }  // namespace
@@ -489,12 +709,13 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
 }
 
 one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
-                              const std::shared_ptr<const regex_pattern>& pattern, const char* base) {
+                              const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
+                              const char* base) {
   const regex_pattern& p = *pattern;
   results.begin_search(static_cast<std::size_t>(p.mark_count), first, last, pattern);
   results.prefix().end = first;
   results.group(0).begin = first;
-  one_pass_run run(p, first, last, base, results);
+  one_pass_run run(p, first, last, base, has_flag(flags, match_flags::previous_char_available), results);
   const bool found = run.run(p.first_state);
   if (run.characters_read() > p.plan.one_pass_reach) return one_pass_outcome::undecided;
   if (!found) {

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ostrel/regex.hpp"
@@ -30,22 +31,29 @@ struct one_pass_case {
 };
 
 const char* const* dot = ostrel_test::dot_token_patterns;
+const char* const skip_star = R"re(\A(?:(?:\s+)|(?://.*?$)|(?:/\*.*?\*/)|(?:^#.*?$)|(?:[\\][\n]))*)re";
 
 std::vector<one_pass_case> cases() {
   return {
-      // The DOT tokens: the four without lazy repeats, line anchors or
-      // alternatives that share a first character run one-pass.
-      {dot[0], so::perl, false, " /*#\\\na"},
+      // The DOT tokens: all but the HTML tag, whose lazy repeat may stop
+      // on a character its body takes, run one-pass; the skip pattern also
+      // in the starred form that takes a whole run of items.
+      {dot[0], so::perl, true, " /*#\\\na\r"},
+      {skip_star, so::perl, true, " /*#\\\na\r"},
       {dot[1], so::perl, true, "a_1\xe9 -"},
       {dot[2], so::perl, true, "[]{-->;=a"},
       {dot[3], so::perl, true, "-.12a"},
       {dot[4], so::perl, true, "\"\\ab\n"},
       {dot[5], so::perl, false, "<>/!'\"a"},
-      {dot[6], so::perl, false, "<![CDATA]>x"},
+      {dot[6], so::perl, true, "<![CDATA]>x"},
       // Alternatives: apart by their first character, or sharing it.
       {"\\A(?:ab|cd)e", 0, true, "abcde"},
       {"\\Aabc(?:de|fg)", 0, true, "abcdefg"},
-      {"\\A(?:ab|ac)", 0, false, "abc"},
+      {"\\A(?:ab|ac)", 0, true, "abc"},
+      {"\\A(?:ab|a)", 0, false, "abc"},
+      {"\\A(?:a|ab)", 0, false, "abc"},
+      {"\\A(?:(a)b|ac)", 0, false, "abc"},
+      {"\\A(?:ab|(a)c)", 0, false, "abc"},
       {"\\A(?:a|)b", 0, true, "ab"},
       {"\\A(?:a|)", 0, false, "ab"},
       // Captures in repeats: admitted where the body and the way out never
@@ -76,7 +84,12 @@ std::vector<one_pass_case> cases() {
       {"\\A(?:ab){2,3}c", 0, true, "abc"},
       {"\\A(?:ab){2,3}", 0, true, "ab"},
       {"\\Aa{2,3}b", 0, true, "ab"},
-      {"\\Aa*?b", 0, false, "ab"},
+      {"\\Aa*?b", 0, true, "ab"},
+      {"\\Aa*?bc", 0, true, "abc"},
+      {"\\A(?:a*?b)*", 0, true, "abx"},
+      {"\\A[ab]{1,3}?b", 0, true, "abx"},
+      {"\\Aa*?b+", 0, false, "ab"},
+      {"\\A.*?x(a)", 0, false, "ax"},
       {"\\Aa{2,3}a", 0, false, "ab"},
       // Single-character repeats and what follows them.
       {"\\Aa*", 0, true, "ab"},
@@ -91,7 +104,10 @@ std::vector<one_pass_case> cases() {
       {"\\A(?i:a)b", 0, false, "abAB"},
       {"ab", 0, false, "ab"},
       {"\\Gab", 0, false, "ab"},
-      {"\\A^ab", 0, false, "ab"},
+      {"\\A^ab$", 0, true, "ab\n\r"},
+      {"\\A(?:\\n|^a)*", 0, true, "ab\n\r"},
+      {"\\A[a-z]*$", 0, true, "ab\n\r\f"},
+      {"\\A[^\\n]*$", 0, false, "ab\n\r"},
       {"\\A\\bab", 0, false, "ab"},
       {"\\A(a)\\1", 0, false, "ab"},
       {"\\A(?=a)a", 0, false, "ab"},
@@ -125,13 +141,13 @@ struct three_ways {
   ostrel::match_results by_find_match;
   ostrel::match_results by_matcher;
 
-  void compare(const ostrel::regex& re, const char* first, const char* last, const char* base, const char* origin) {
-    const bool expected =
-        ostrel::re_detail::backtracking_matcher::search(first, last, by_matcher, re.pattern(), match_flags::none, base);
-    const one_pass_outcome outcome = ostrel::re_detail::run_one_pass(first, last, by_one_pass, re.pattern(), base);
+  void compare(const ostrel::regex& re, const char* first, const char* last, ostrel::match_flag flags,
+               const char* base, const char* origin) {
+    const bool expected = ostrel::re_detail::backtracking_matcher::search(first, last, by_matcher, re.pattern(), flags, base);
+    const one_pass_outcome outcome = ostrel::re_detail::run_one_pass(first, last, by_one_pass, re.pattern(), flags, base);
     ASSERT_NE(outcome, one_pass_outcome::undecided);
     EXPECT_EQ(outcome == one_pass_outcome::match, expected);
-    EXPECT_EQ(ostrel::find_match(first, last, by_find_match, re, match_flags::none, base), expected);
+    EXPECT_EQ(ostrel::find_match(first, last, by_find_match, re, flags, base), expected);
     const std::string record = ostrel_test::describe_record(by_matcher, origin);
     EXPECT_EQ(ostrel_test::describe_record(by_one_pass, origin), record);
     EXPECT_EQ(ostrel_test::describe_record(by_find_match, origin), record);
@@ -139,8 +155,10 @@ struct three_ways {
 };
 
 // Every range [i, j) of every text, with the range start as the base (a
-// cursor, as the tokenizer searches) and with the text start as the base, so
-// that \A fails inside the text.
+// cursor, as the tokenizer searches; and with the character before it
+// readable where there is one, as the tokenizer searches after its first
+// item) and with the text start as the base, so that \A fails inside the
+// text.
 TEST(one_pass, records_what_the_matcher_records_on_every_piece_of_a_text) {
   std::mt19937 rng(20261222);
   for (const one_pass_case& c : cases()) {
@@ -151,10 +169,14 @@ TEST(one_pass, records_what_the_matcher_records_on_every_piece_of_a_text) {
       const char* origin = text.data();
       for (std::size_t i = 0; i <= text.size(); ++i) {
         for (std::size_t j = i; j <= text.size(); ++j) {
-          for (const char* base : {origin + i, origin}) {
+          const ostrel::match_flag previous = i == 0 ? match_flags::none : match_flags::previous_char_available;
+          const std::pair<const char*, ostrel::match_flag> searches[] = {
+              {origin + i, match_flags::none}, {origin + i, previous}, {origin, match_flags::none}};
+          for (const auto& [base, flags] : searches) {
             SCOPED_TRACE("/" + std::string(c.pattern) + "/ on \"" + text + "\" [" + std::to_string(i) + "," +
-                         std::to_string(j) + ") base " + std::to_string(base - origin));
-            ways.compare(re, origin + i, origin + j, base, origin);
+                         std::to_string(j) + ") base " + std::to_string(base - origin) + " flags " +
+                         std::to_string(flags));
+            ways.compare(re, origin + i, origin + j, flags, base, origin);
             if (::testing::Test::HasFailure()) return;
           }
         }
@@ -174,7 +196,7 @@ TEST(one_pass, leaves_a_run_past_its_reach_to_the_matcher) {
     const char* first = text.data();
     const char* last = first + text.size();
     ostrel::match_results by_one_pass;
-    EXPECT_EQ(ostrel::re_detail::run_one_pass(first, last, by_one_pass, quoted.pattern(), first),
+    EXPECT_EQ(ostrel::re_detail::run_one_pass(first, last, by_one_pass, quoted.pattern(), match_flags::none, first),
               one_pass_outcome::undecided);
     ostrel::match_results by_find_match;
     ostrel::match_results by_matcher;

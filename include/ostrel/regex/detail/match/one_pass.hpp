@@ -1,8 +1,8 @@
 // One-pass searches: a program in which, at every choice, the next character
 // (or the range end) leaves a single way that can still succeed runs straight
-// through, without the matcher's stack, counters or unwinding. The token
-// patterns of the DOT reader are such programs, and for them the matcher's
-// fixed cost per hit outweighs the match itself.
+// through, without the matcher's stack, counters or unwinding. All the token
+// patterns of the DOT reader but the HTML tag are such programs, and for them
+// the matcher's fixed cost per hit outweighs the match itself.
 //
 // plan_one_pass decides once, when the program is finished, whether the
 // program qualifies (the rules are in regex_one_pass.cpp, with the proof that
@@ -32,15 +32,18 @@ enum class one_pass_outcome {
 };
 
 // Whether a search with these flags may be run one-pass: a one-pass program
-// searched under first-match rules with no other flag.
+// searched under first-match rules with no other flag but
+// previous_char_available, which the run's ^ and $ read as the matcher does.
 inline bool may_run_one_pass(const regex_pattern& pattern, match_flag flags) noexcept {
-  return pattern.plan.one_pass && pattern.status == 0 && pattern.plan.search_flags(flags) == match_flags::perl_rules;
+  const match_flag rest = pattern.plan.search_flags(flags) & ~match_flags::previous_char_available;
+  return pattern.plan.one_pass && pattern.status == 0 && rest == match_flags::perl_rules;
 }
 
-// The search of [first, last) as the matcher would do it, for a pattern
-// that may_run_one_pass allows.
+// The search of [first, last) as the matcher would do it, for a pattern and
+// flags that may_run_one_pass allows.
 one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
-                              const std::shared_ptr<const regex_pattern>& pattern, const char* base);
+                              const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
+                              const char* base);
 
 }  // namespace re_detail
 }  // namespace ostrel
