@@ -507,6 +507,12 @@ class one_pass_run {
   }
   bool pass_literal(const literal_state* s) {
     const std::size_t length = s->length;
+    // Most literals of token patterns are one character, not worth a call of memcmp.
+    if (length == 1) {
+      if (position_ == last_ || *position_ != literal_chars(s)[0]) return false;
+      ++position_;
+      return true;
+    }
     if (static_cast<std::size_t>(last_ - position_) < length) return false;
     if (std::memcmp(position_, literal_chars(s), length) != 0) return false;
     position_ += length;
@@ -546,11 +552,37 @@ class one_pass_run {
     const std::uint64_t want = s->greedy ? s->max : s->min;
     const char* limit = position_ + static_cast<std::ptrdiff_t>(want < left ? want : left);
     const char* from = position_;
-    while (position_ != limit && body_takes(pattern_, s, position_, last_)) ++position_;
+    position_ = end_of_run(s, limit);
     std::uint64_t count = static_cast<std::uint64_t>(position_ - from);
     if (count < s->min) return false;
     next = s->target.pointer;
     return s->greedy || extend_lazy_single(s, count);
+  }
+  // The end of the run from the position, up to limit, of characters the
+  // body of the single-character repeat s takes: one loop per body kind, so
+  // that a name's run costs a table lookup per character.
+  const char* end_of_run(const repeat_state* s, const char* limit) const {
+    const char* p = position_;
+    const state* body = s->next.pointer;
+    switch (s->kind) {
+      case state_kind::repeat_byte_set: {
+        const std::uint8_t* map = as<byte_set_state>(body)->map;
+        while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
+        return p;
+      }
+      case state_kind::repeat_literal_char: {
+        const char c = literal_chars(as<literal_state>(body))[0];
+        while (p != limit && *p == c) ++p;
+        return p;
+      }
+      case state_kind::repeat_any_char:
+        if (as<any_char_state>(body)->newline_mode != newline_modes::never) return limit;
+        while (p != limit && !is_line_break(static_cast<unsigned char>(*p))) ++p;
+        return p;
+      default:
+        while (p != limit && set_takes(pattern_, body, p, last_)) ++p;
+        return p;
+    }
   }
   // The matcher tries a lazy repeat's way out before each further
   // character; the way passes its test or fails on it at once, and once past
@@ -682,6 +714,26 @@ class one_pass_run {
   const char* kept_position_ = nullptr;  // the branch's position
 };
 
+// Where a run begins: past the states in front that change nothing and
+// past a \A among them, which the run tests before it starts instead. The
+// run loop's dispatch costs more than most of those states themselves.
+void set_one_pass_start(regex_pattern& pattern) {
+  search_plan& plan = pattern.plan;
+  const state* s = pattern.first_state;
+  plan.one_pass_at_text_start = false;
+  for (std::size_t steps = 0; steps < 64; ++steps) {
+    if (s->kind == state_kind::text_start && !plan.one_pass_at_text_start) {
+      plan.one_pass_at_text_start = true;
+      s = s->next.pointer;
+      continue;
+    }
+    const state* after = passes_unchanged(s);
+    if (after == nullptr) break;
+    s = after;
+  }
+  plan.one_pass_start = s;
+}
+
 }  // namespace
 
 void plan_one_pass(regex_pattern& pattern) noexcept {
@@ -706,6 +758,7 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
   const std::uint64_t repeats = count_of([](const state* s) { return s->kind == state_kind::repeat; });
   plan.one_pass_reach = reach_for(states.size() + singles, repeats, check.longest_dead_way(), pattern.text_length);
   plan.one_pass = plan.one_pass_reach != 0;
+  set_one_pass_start(pattern);
 }
 
 one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
@@ -716,7 +769,7 @@ one_pass_outcome run_one_pass(const char* first, const char* last, match_results
   results.prefix().end = first;
   results.group(0).begin = first;
   one_pass_run run(p, first, last, base, has_flag(flags, match_flags::previous_char_available), results);
-  const bool found = run.run(p.first_state);
+  const bool found = (first == base || !p.plan.one_pass_at_text_start) && run.run(p.plan.one_pass_start);
   if (run.characters_read() > p.plan.one_pass_reach) return one_pass_outcome::undecided;
   if (!found) {
     results.reset_entries(static_cast<std::size_t>(p.mark_count), first, last);

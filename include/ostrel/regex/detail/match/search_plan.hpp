@@ -15,6 +15,8 @@
 namespace ostrel {
 namespace re_detail {
 
+struct state;
+
 // Where a search tries its attempts.
 enum class start_strategy : std::uint8_t {
   any_position,  // every position whose character may start a match
@@ -39,6 +41,10 @@ struct search_plan {
   // one_pass_reach characters past its start.
   bool one_pass = false;
   std::uint64_t one_pass_reach = 0;
+  // Where a one-pass run begins, past the states in front that change
+  // nothing; one_pass_at_text_start when a \A among them must hold first.
+  const state* one_pass_start = nullptr;
+  bool one_pass_at_text_start = false;
 
   // The flags a search runs with: the given ones, the default rule set when
   // they name neither, less the dropped ones.
