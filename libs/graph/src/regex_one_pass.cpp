@@ -462,9 +462,11 @@ class one_pass_run {
   // the newest way kept: a branch's second way when the failure happened at
   // the branch's position (past it the way is dead), else the fallback.
   bool run(const state* s) {
-    while (s->kind != state_kind::program_end) {
-      if (step(s)) continue;
+    for (;;) {
+      const step_outcome outcome = step(s);
+      if (outcome == step_outcome::went_on) continue;
       furthest_ = std::max(furthest_, position_);
+      if (outcome == step_outcome::ended) return true;
       if (kept_ != nullptr && kept_position_ == position_) {
         s = kept_;
         kept_ = nullptr;
@@ -476,8 +478,6 @@ class one_pass_run {
       position_ = fallback_position_;
       fallback_ = nullptr;
     }
-    furthest_ = std::max(furthest_, position_);
-    return true;
   }
   const char* position() const noexcept { return position_; }
   std::uint64_t characters_read() const noexcept { return static_cast<std::uint64_t>(furthest_ - first_); }
@@ -667,35 +667,40 @@ class one_pass_run {
       ++count_;
     }
   }
-  bool step(const state*& s) {
+  // The program end is one of the step's cases, so that each state costs
+  // the run loop one dispatch.
+  enum class step_outcome { went_on, failed, ended };
+  static step_outcome went_on_if(bool passed) { return passed ? step_outcome::went_on : step_outcome::failed; }
+  step_outcome step(const state*& s) {
     switch (s->kind) {
+      case state_kind::program_end: return step_outcome::ended;
       case state_kind::group_open: open_group(as<group_state>(s)); break;
       case state_kind::group_close: close_group(as<group_state>(s)); break;
       case state_kind::literal:
-        if (!pass_literal(as<literal_state>(s))) return false;
+        if (!pass_literal(as<literal_state>(s))) return step_outcome::failed;
         break;
       case state_kind::text_start:
-        if (position_ != base_) return false;
+        if (position_ != base_) return step_outcome::failed;
         break;
       case state_kind::line_start:
-        if (!at_line_start()) return false;
+        if (!at_line_start()) return step_outcome::failed;
         break;
       case state_kind::line_end:
-        if (!at_line_end()) return false;
+        if (!at_line_end()) return step_outcome::failed;
         break;
-      case state_kind::jump: s = as<jump_state>(s)->target.pointer; return true;
-      case state_kind::branch: return take_branch(as<branch_state>(s), s);
-      case state_kind::repeat: return run_repeat(as<repeat_state>(s), s);
+      case state_kind::jump: s = as<jump_state>(s)->target.pointer; return step_outcome::went_on;
+      case state_kind::branch: return went_on_if(take_branch(as<branch_state>(s), s));
+      case state_kind::repeat: return went_on_if(run_repeat(as<repeat_state>(s), s));
       case state_kind::repeat_any_char:
       case state_kind::repeat_literal_char:
       case state_kind::repeat_byte_set:
-      case state_kind::repeat_class_set: return run_single(as<repeat_state>(s), s);
+      case state_kind::repeat_class_set: return went_on_if(run_single(as<repeat_state>(s), s));
       default:
-        if (!passes(s)) return false;
+        if (!passes(s)) return step_outcome::failed;
         break;
     }
     s = s->next.pointer;
-    return true;
+    return step_outcome::went_on;
   }
 
   const regex_pattern& pattern_;
