@@ -65,6 +65,7 @@
 // reads further is undecided and the matcher searches instead.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "ostrel/regex/detail/limits.hpp"
@@ -739,20 +740,11 @@ void set_one_pass_start(regex_pattern& pattern) {
   plan.one_pass_start = s;
 }
 
-}  // namespace
-
-void plan_one_pass(regex_pattern& pattern) noexcept {
+// Decides whether the program is one-pass and, when it is, fills what a run
+// reads besides the program.
+void plan_one_pass_or_throw(regex_pattern& pattern) {
   search_plan& plan = pattern.plan;
-  plan.one_pass = false;
-  if (pattern.first_state == nullptr || plan.ignore_case || pattern.has_recursions || pattern.has_cut_verbs ||
-      plan.strategy != start_strategy::text_start || plan.default_rules != match_flags::perl_rules)
-    return;
-  std::vector<const state*> states;
-  try {
-    states = reachable_states(pattern.first_state, nullptr);
-  } catch (...) {
-    return;  // out of memory: the matcher serves every search
-  }
+  const std::vector<const state*> states = reachable_states(pattern.first_state, nullptr);
   one_pass_check check(pattern);
   auto qualifies = [&](const state* s) { return check.qualifies(s); };
   if (!std::all_of(states.begin(), states.end(), qualifies)) return;
@@ -764,6 +756,21 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
   plan.one_pass_reach = reach_for(states.size() + singles, repeats, check.longest_dead_way(), pattern.text_length);
   plan.one_pass = plan.one_pass_reach != 0;
   set_one_pass_start(pattern);
+}
+
+}  // namespace
+
+void plan_one_pass(regex_pattern& pattern) noexcept {
+  search_plan& plan = pattern.plan;
+  plan.one_pass = false;
+  if (pattern.first_state == nullptr || plan.ignore_case || pattern.has_recursions || pattern.has_cut_verbs ||
+      plan.strategy != start_strategy::text_start || plan.default_rules != match_flags::perl_rules)
+    return;
+  try {
+    plan_one_pass_or_throw(pattern);
+  } catch (const std::bad_alloc&) {
+    plan.one_pass = false;  // out of memory: the matcher serves every search, as it can without the plan
+  }
 }
 
 one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
