@@ -773,7 +773,10 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
   }
 }
 
-one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
+// Aligned to a cache line: the run loop inlined here costs a dispatch per
+// state, and its speed moved by a sixth with where the code before it in this
+// file happened to end.
+[[gnu::aligned(64)]] one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
                               const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
                               const char* base) {
   const regex_pattern& p = *pattern;
