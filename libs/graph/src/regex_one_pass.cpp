@@ -27,19 +27,21 @@
 // character, so each such repeat either leaves or iterates with its way out
 // kept, and nothing on it can fail but an iteration.
 //
-// The run takes the matcher's own path. Where the matcher keeps another way
-// for later, that way is ruled out (the matcher never resumes it), dead or
-// past its first test only where the way taken is not (the matcher resumes
-// it and turns back at once, or the way taken failed at once, writing
-// nothing, and the matcher goes on with it), a lazy repeat's next character
-// (taken where its way out fails its test, never needed once the test
-// passed), or a greedy repeat's way out that is bound to succeed. The run
-// keeps a branch's second way until a failure at the branch's position
-// resumes it, and the newest way out bound to succeed as its fallback: every
-// record above that one is a way of those other kinds or a restore record of
-// a body that captures nothing, so the matcher resumes exactly that way, and
-// from there it cannot fail again but in a newer iteration that keeps a newer
-// fallback.
+// The run takes the matcher's own path, but for one short cut: on a
+// character on which a generic repeat's body is dead it does not enter the
+// body (the matcher enters it, turns back at once and goes on as the run
+// does). Where the matcher keeps another way for later, that way is ruled
+// out (the matcher never resumes it), dead or past its first test only where
+// the way taken is not (the matcher resumes it and turns back at once, or the
+// way taken failed at once, writing nothing, and the matcher goes on with
+// it), a lazy repeat's next character (taken where its way out fails its
+// test, never needed once the test passed), or a greedy repeat's way out that
+// is bound to succeed. The run keeps a branch's second way until a failure at
+// the branch's position resumes it, and the newest way out bound to succeed
+// as its fallback: every record above that one is a way of those other kinds
+// or a restore record of a body that captures nothing, so the matcher resumes
+// exactly that way, and from there it cannot fail again but in a newer
+// iteration that keeps a newer fallback.
 //
 // Why no such run can meet the matcher's bounds. Let P be the program's
 // states (a single-character repeat's body counted), G its generic repeats,
@@ -241,6 +243,11 @@ bool body_can_match_empty(const repeat_state* s) {
   return false;
 }
 
+// Repeats whose dead characters the plan records, the first by repeat_id:
+// it bounds the plan's table at 16 KiB; the others enter their body as the
+// matcher does.
+constexpr std::int32_t max_dead_body_repeats = 64;
+
 // The budget of one dead-way walk (fails_at_once), in states looked at.
 constexpr std::size_t dead_way_budget = 64;
 
@@ -277,6 +284,15 @@ class one_pass_check {
     }
   }
   std::uint64_t longest_dead_way() const noexcept { return longest_dead_way_; }
+  // Marks in dead (256 entries) the characters on which the body of the
+  // generic repeat s is dead.
+  void mark_dead_body(const repeat_state* s, std::uint8_t* dead) const {
+    for (unsigned c = 0; c < 256; ++c) {
+      std::size_t steps = dead_way_budget;
+      if ((s->first_map[c] & first_map_bits::next_path) != 0)
+        dead[c] = fails_at_once(s->next.pointer, static_cast<char>(c), steps) ? 1 : 0;
+    }
+  }
 
  private:
   // Where a character lets both ways of the branch on, the matcher takes the
@@ -638,7 +654,7 @@ class one_pass_run {
     }
     if (s->fused != nullptr) run_steady_iterations(s, *s->fused);
     const std::uint8_t bits = path_bits(s);
-    const bool take = (bits & first_map_bits::next_path) != 0;
+    const bool take = (bits & first_map_bits::next_path) != 0 && !body_dead_here(s);
     const bool out = (bits & first_map_bits::target_path) != 0;
     if (count_ >= s->min && (out || s->greedy)) {
       if (s->greedy && count_ < s->max && take) {
@@ -658,6 +674,12 @@ class one_pass_run {
     ++count_;
     next = s->next.pointer;
     return true;
+  }
+  bool body_dead_here(const repeat_state* s) const noexcept {
+    if (position_ == last_) return false;
+    const std::vector<std::uint8_t>& dead = pattern_.plan.one_pass_dead_bodies;
+    const std::size_t offset = 256 * static_cast<std::size_t>(s->repeat_id);
+    return offset < dead.size() && dead[offset + static_cast<unsigned char>(*position_)] != 0;
   }
   // Iterations on characters with which the repeat can only iterate and
   // whose path is one test passing the character: each is that character
@@ -754,8 +776,17 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
   const std::uint64_t singles = count_of([](const state* s) { return is_single_repeat(s->kind); });
   const std::uint64_t repeats = count_of([](const state* s) { return s->kind == state_kind::repeat; });
   plan.one_pass_reach = reach_for(states.size() + singles, repeats, check.longest_dead_way(), pattern.text_length);
-  plan.one_pass = plan.one_pass_reach != 0;
+  if (plan.one_pass_reach == 0) return;
   set_one_pass_start(pattern);
+  std::vector<std::uint8_t>& dead = plan.one_pass_dead_bodies;
+  for (const state* s : states) {
+    if (s->kind != state_kind::repeat || as<repeat_state>(s)->repeat_id >= max_dead_body_repeats) continue;
+    const auto* r = as<repeat_state>(s);
+    const std::size_t offset = 256 * static_cast<std::size_t>(r->repeat_id);
+    if (dead.size() < offset + 256) dead.resize(offset + 256, 0);
+    check.mark_dead_body(r, dead.data() + offset);
+  }
+  plan.one_pass = true;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #define OSTREL_REGEX_DETAIL_MATCH_SEARCH_PLAN_HPP
 
 #include <cstdint>
+#include <vector>
 
 #include "ostrel/regex/match_flag.hpp"
 
@@ -45,6 +46,11 @@ struct search_plan {
   // nothing; one_pass_at_text_start when a \A among them must hold first.
   const state* one_pass_start = nullptr;
   bool one_pass_at_text_start = false;
+  // For each repeat of a one-pass program, 256 entries from 256 * repeat_id:
+  // 1 for a character on which the body of the generic repeat is dead, so
+  // that a run leaves the repeat (or fails) there at once instead of
+  // entering the body to turn back, as the matcher does.
+  std::vector<std::uint8_t> one_pass_dead_bodies;
 
   // The flags a search runs with: the given ones, the default rule set when
   // they name neither, less the dropped ones.
