@@ -1,11 +1,13 @@
 // find_match: one search with a compiled pattern through a
 // backtracking_matcher that lives for this call only, unless the first
 // character decides the search at once: one that cannot begin a match, or one
-// with which the pattern can only match empty. Declared in
+// with which the pattern can only match empty, or unless the program is
+// one-pass and needs no matcher at all. Declared in
 // include/ostrel/regex/find_match.hpp; tested by tests/regex/match/.
 #include "ostrel/regex/find_match.hpp"
 
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/match/one_pass.hpp"
 #include "ostrel/regex/detail/match/search_setup.hpp"
 
 namespace ostrel {
@@ -21,6 +23,10 @@ bool find_match(const char* first, const char* last, match_results& results, con
   if (re_detail::matches_empty_at_first(pattern, first, last, flags, base)) {
     re_detail::record_empty_match_at_first(results, re_detail::recorded_groups(*pattern, flags), first, last, pattern);
     return true;
+  }
+  if (pattern && re_detail::may_run_one_pass(*pattern, flags)) {
+    const re_detail::one_pass_outcome outcome = re_detail::run_one_pass(first, last, results, pattern, flags, base);
+    if (outcome != re_detail::one_pass_outcome::undecided) return outcome == re_detail::one_pass_outcome::match;
   }
   return re_detail::backtracking_matcher::search(first, last, results, pattern, flags, base);
 }

@@ -4,6 +4,7 @@
 // strategy, the starting case mode, and the characters with which a search at
 // the text start can only match empty. Tested by
 // tests/regex/match/search_setup_test.cpp.
+#include "ostrel/regex/detail/match/one_pass.hpp"
 #include "ostrel/regex/detail/match/search_setup.hpp"
 
 namespace ostrel {
@@ -143,6 +144,7 @@ void plan_searches(regex_pattern& pattern) noexcept {
   plan.strategy = strategy_of_start_kind(pattern.start_kind);
   plan.ignore_case = (pattern.flags & syntax_options::ignore_case) != 0;
   find_empty_match_chars(pattern, plan.empty_match_chars);
+  plan_one_pass(pattern);
 }
 
 }  // namespace re_detail

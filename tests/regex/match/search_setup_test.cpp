@@ -14,6 +14,7 @@
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
 #include "ostrel/regex/detail/match/search_plan.hpp"
 #include "regex/support/dot_token_patterns.hpp"
+#include "search_support.hpp"
 
 namespace {
 
@@ -78,7 +79,6 @@ std::string describe_search(bool through_find_match, const ostrel::regex& re, co
                             match_flag flags, ostrel::match_results& results) {
   const char* first = subject.data();
   const char* last = first + subject.size();
-  auto offset = [&](const char* p) { return p == nullptr ? std::string("null") : std::to_string(p - first); };
   const long shares_before = re.pattern().use_count();
   std::string line;
   try {
@@ -93,16 +93,8 @@ std::string describe_search(bool through_find_match, const ostrel::regex& re, co
   } catch (const std::exception& e) {
     line = std::string("threw ") + e.what();
   }
-  line += " unset=" + std::to_string(results.unset()) + " size=" + std::to_string(results.size()) +
-          " base=" + offset(results.base()) + " last_closed=" + std::to_string(results.last_closed_group()) +
-          " shares+=" + std::to_string(re.pattern().use_count() - shares_before);
-  if (results.unset() && results.size() == 0) return line;
-  // From the suffix to the null entry, which the index past the last group gives.
-  for (int i = -2; i <= static_cast<int>(results.size()); ++i) {
-    const ostrel::submatch& s = results.entry(i);
-    line += " [" + offset(s.begin) + "," + offset(s.end) + (s.matched ? "]" : ")");
-  }
-  return line;
+  return line + " shares+=" + std::to_string(re.pattern().use_count() - shares_before) + " " +
+         ostrel_test::describe_record(results, first);
 }
 
 // The histories a record can bring to a search: new, left by a match of a

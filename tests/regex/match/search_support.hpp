@@ -33,6 +33,22 @@ inline std::string describe_results(bool found, const ostrel::match_results& m, 
   return text;
 }
 
+// Every field of a record a caller can read after a search, as one line:
+// unset flag, size, base, last closed group, then every entry from the
+// suffix to the null entry (the index past the last group), as offsets
+// counted from origin.
+inline std::string describe_record(const ostrel::match_results& results, const char* origin) {
+  auto offset = [&](const char* p) { return p == nullptr ? std::string("null") : std::to_string(p - origin); };
+  std::string line = "unset=" + std::to_string(results.unset()) + " size=" + std::to_string(results.size()) +
+                     " base=" + offset(results.base()) + " last_closed=" + std::to_string(results.last_closed_group());
+  if (results.unset() && results.size() == 0) return line;
+  for (int i = -2; i <= static_cast<int>(results.size()); ++i) {
+    const ostrel::submatch& s = results.entry(i);
+    line += " [" + offset(s.begin) + "," + offset(s.end) + (s.matched ? "]" : ")");
+  }
+  return line;
+}
+
 // Compiles and searches the whole subject (base = its start); a regex_error
 // is written as "error N", from compiling or searching alike.
 inline std::string search(const std::string& pattern, ostrel::syntax_option options, ostrel::match_flag flags,

@@ -66,23 +66,33 @@ TEST(allocation_failure, every_allocation_of_a_compilation_may_fail) {
       {"(?<=ab|cd)(?i)e\\w{2,}", "cdEfg"},
       {"[[.ch.][:alpha:]]+(?1)?(x)", "chax"},
       {"(?<n>a)\\k<n>(?&n)*", "aaaa"},
+      // One-pass: the plan's own allocations fail too; the matcher then
+      // serves the searches.
+      {"\\A(?:ab|cd)*x", "abcdx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     const std::string text = c.pattern;
     const std::string expected = first_match(ostrel::regex(text), c.subject);
-    ostrel::regex handle("kept");
     long failures = 0;
-    for (bool compiled = false; !compiled;) {
+    // A compilation may also absorb a failure (a search plan it can do
+    // without) and compile all the same: the sweep goes on until no planned
+    // failure is reached.
+    ostrel::regex handle;
+    for (bool failure_reached = true; failure_reached;) {
+      handle = ostrel::regex("kept");
       allocations_left = failures + 1;
       try {
         handle.assign(text.data(), text.data() + text.size());
-        compiled = true;
+        failure_reached = allocations_left == 0;
+        if (failure_reached) {
+          EXPECT_EQ(first_match(handle, c.subject), expected) << "after absorbing failure " << failures;
+        }
       } catch (const std::bad_alloc&) {
-        ++failures;
         allocations_left = 0;
         EXPECT_EQ(first_match(handle, "a kept pattern"), "kept") << "the handle keeps its pattern";
       }
+      if (failure_reached) ++failures;
       allocations_left = 0;
     }
     EXPECT_GE(failures, 2) << "at least the pattern object and its program buffer";

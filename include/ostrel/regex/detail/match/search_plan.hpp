@@ -9,11 +9,14 @@
 #define OSTREL_REGEX_DETAIL_MATCH_SEARCH_PLAN_HPP
 
 #include <cstdint>
+#include <vector>
 
 #include "ostrel/regex/match_flag.hpp"
 
 namespace ostrel {
 namespace re_detail {
+
+struct state;
 
 // Where a search tries its attempts.
 enum class start_strategy : std::uint8_t {
@@ -34,6 +37,20 @@ struct search_plan {
   // iterations cannot begin with the character, with the end of the program
   // after the repeat's exit. All 0 for any other pattern.
   std::uint8_t empty_match_chars[256] = {};
+  // The program is one-pass (one_pass.hpp): a search with no flags can run
+  // it without the matcher's stack, as long as it reads no further than
+  // one_pass_reach characters past its start.
+  bool one_pass = false;
+  std::uint64_t one_pass_reach = 0;
+  // Where a one-pass run begins, past the states in front that change
+  // nothing; one_pass_at_text_start when a \A among them must hold first.
+  const state* one_pass_start = nullptr;
+  bool one_pass_at_text_start = false;
+  // For each repeat of a one-pass program, 256 entries from 256 * repeat_id:
+  // 1 for a character on which the body of the generic repeat is dead, so
+  // that a run leaves the repeat (or fails) there at once instead of
+  // entering the body to turn back, as the matcher does.
+  std::vector<std::uint8_t> one_pass_dead_bodies;
 
   // The flags a search runs with: the given ones, the default rule set when
   // they name neither, less the dropped ones.

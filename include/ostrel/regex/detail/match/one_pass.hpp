@@ -1,0 +1,51 @@
+// One-pass searches: a program in which, at every choice, the next character
+// (or the range end) leaves a single way that can still succeed runs straight
+// through, without the matcher's stack, counters or unwinding. All the token
+// patterns of the DOT reader but the HTML tag are such programs, and for them
+// the matcher's fixed cost per hit outweighs the match itself.
+//
+// plan_one_pass decides once, when the program is finished, whether the
+// program qualifies (the rules are in regex_one_pass.cpp, with the proof that
+// such a run can never meet the matcher's state or stack bound as long as it
+// stays within the plan's reach); run_one_pass then serves searches whose
+// flags change nothing of what it assumes. Tested by
+// tests/regex/match/one_pass_test.cpp against the matcher.
+#ifndef OSTREL_REGEX_DETAIL_MATCH_ONE_PASS_HPP
+#define OSTREL_REGEX_DETAIL_MATCH_ONE_PASS_HPP
+
+#include <memory>
+
+#include "ostrel/regex/basic_regex_implementation.hpp"
+#include "ostrel/regex/match_flag.hpp"
+#include "ostrel/regex/match_results.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+// Sets the pattern's plan.one_pass and plan.one_pass_reach.
+void plan_one_pass(regex_pattern& pattern) noexcept;
+
+enum class one_pass_outcome {
+  no_match,   // the record holds what the matcher leaves after a failed search
+  match,      // the record holds the matcher's match
+  undecided,  // the run read too far to stand for the matcher; the search is the matcher's
+};
+
+// Whether a search with these flags may be run one-pass: a one-pass program
+// searched under first-match rules with no other flag but
+// previous_char_available, which the run's ^ and $ read as the matcher does.
+inline bool may_run_one_pass(const regex_pattern& pattern, match_flag flags) noexcept {
+  const match_flag rest = pattern.plan.search_flags(flags) & ~match_flags::previous_char_available;
+  return pattern.plan.one_pass && pattern.status == 0 && rest == match_flags::perl_rules;
+}
+
+// The search of [first, last) as the matcher would do it, for a pattern and
+// flags that may_run_one_pass allows.
+one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
+                              const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
+                              const char* base);
+
+}  // namespace re_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_REGEX_DETAIL_MATCH_ONE_PASS_HPP

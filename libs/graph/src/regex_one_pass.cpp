@@ -1,0 +1,834 @@
+// One-pass programs: which programs qualify, and the run that stands for the
+// matcher on them. Declared in include/ostrel/regex/detail/match/one_pass.hpp;
+// tested by tests/regex/match/one_pass_test.cpp.
+//
+// A program qualifies when every state it can reach is one of: a capturing
+// or non-capturing group's open or close without case folding, a literal, a
+// byte set, a set of single characters, any_char, \A, ^, $, a jump, the
+// program end, and
+//  - a branch whose two ways never both match empty at the range end, and
+//    which, on every character with which its first map lets both ways on,
+//    reaches from its first way a test that consumes, through states that
+//    write nothing, and either has one way dead (below) on the character or
+//    begins both ways with literals that no text passes both of;
+//  - a greedy single-character repeat (of a literal character, a byte set,
+//    a set of single characters or any_char) whose way out is ruled out by
+//    the repeat's first map or dead on every character the body takes, or
+//    whose way out is bound to succeed (below);
+//  - a lazy single-character repeat whose way out reaches one test through
+//    states that write nothing, and is bound to succeed after it;
+//  - a generic repeat whose body cannot match empty and holds no generic
+//    repeat, and whose body and way out never share a first character, or
+//    whose way out is bound to succeed and whose body captures nothing.
+// A way is dead on a character when it fails on it before consuming it or
+// writing anything failing leaves behind (fails_at_once). A way out is bound
+// to succeed when it passes only group closes, jumps and repeats allowed no
+// iteration on its way to the program end: its first map holds every
+// character, so each such repeat either leaves or iterates with its way out
+// kept, and nothing on it can fail but an iteration.
+//
+// The run takes the matcher's own path, but for one short cut: on a
+// character on which a generic repeat's body is dead it does not enter the
+// body (the matcher enters it, turns back at once and goes on as the run
+// does). Where the matcher keeps another way for later, that way is ruled
+// out (the matcher never resumes it), dead or past its first test only where
+// the way taken is not (the matcher resumes it and turns back at once, or the
+// way taken failed at once, writing nothing, and the matcher goes on with
+// it), a lazy repeat's next character (taken where its way out fails its
+// test, never needed once the test passed), or a greedy repeat's way out that
+// is bound to succeed. The run keeps a branch's second way until a failure at
+// the branch's position resumes it, and the newest way out bound to succeed
+// as its fallback: every record above that one is a way of those other kinds
+// or a restore record of a body that captures nothing, so the matcher resumes
+// exactly that way, and from there it cannot fail again but in a newer
+// iteration that keeps a newer fallback.
+//
+// Why no such run can meet the matcher's bounds. Let P be the program's
+// states (a single-character repeat's body counted), G its generic repeats,
+// D the most states any dead way, first test or lazy repeat's way out it
+// relies on takes, and m the characters the run read past its start. The
+// matcher's path is the run's path in at most G + 1 stretches (a fallback
+// leads to the way out of a later repeat each time), each consuming at most
+// m characters and passing each state at most once between two of them (a
+// generic repeat's body consumes): at most (G + 1)P(m + 1) visits. Besides
+// those it resumes at most one dead way per visit, and gives back or takes
+// lazily at most (G + 1)m characters, each one visit and a way of at most D
+// states. So it visits at most (G + 1)(P + 1)(D + 1)(m + 1) states. The plan
+// admits a program only when K = (G + 1)(P + 1)(D + 1) is at most half the
+// bound's floor of 100000, and when K is at most L^2 (L the pattern's length)
+// too, then with m <= n, K(m + 1) <= L^2.n + 100000, the least bound of any
+// search: error 18 cannot occur, whatever the run read. Otherwise
+// one_pass_reach is at most 100000 / K - 1, so that K(m + 1) stays within the
+// floor. The stack holds at most 2P(m + 1) + D + 2 records (two per visit on
+// the way from the start, a dead way, the bottom and the run loop's stop);
+// one_pass_reach is the largest m (or less) for which that many of the
+// largest record fit in the matcher's blocks, allowing each block a link and
+// an unused tail of one record, so error 19 cannot occur either. A run that
+// reads further is undecided and the matcher searches instead.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "ostrel/regex/detail/limits.hpp"
+#include "ostrel/regex/detail/match/one_pass.hpp"
+#include "ostrel/regex/detail/match/stack_records.hpp"
+#include "ostrel/regex/detail/program/class_set_test.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+namespace {
+
+constexpr std::uint8_t both_paths = first_map_bits::next_path | first_map_bits::target_path;
+
+bool is_line_break(unsigned char c) { return c == '\n' || c == '\f' || c == '\r'; }
+
+// The records the matcher pushes on a one-pass program, the largest first.
+constexpr std::uint64_t largest_record =
+    std::max({sizeof(alternative_record), sizeof(saved_group_record), sizeof(repeat_counter_record),
+              sizeof(single_repeat_record), sizeof(bare_record), sizeof(block_link_record)});
+
+bool is_single_repeat(state_kind kind) {
+  return kind == state_kind::repeat_any_char || kind == state_kind::repeat_literal_char ||
+         kind == state_kind::repeat_byte_set || kind == state_kind::repeat_class_set;
+}
+
+bool is_capturing_group(const state* s) {
+  return (s->kind == state_kind::group_open || s->kind == state_kind::group_close) &&
+         as<group_state>(s)->index > 0;
+}
+
+// No character and no range end lets both ways of s on.
+bool ways_are_disjoint(const branch_state* s) {
+  if ((s->can_be_empty & both_paths) == both_paths) return false;
+  for (unsigned c = 0; c < 256; ++c)
+    if ((s->first_map[c] & both_paths) == both_paths) return false;
+  return true;
+}
+
+// The path from s passes only group closes, jumps and repeats allowed no
+// iteration to the program end.
+bool bound_to_succeed(const state* s) {
+  for (std::size_t steps = 0; s != nullptr && steps < 64; ++steps) {
+    switch (s->kind) {
+      case state_kind::program_end: return true;
+      case state_kind::group_close:
+        if (as<group_state>(s)->index < 0) return false;
+        s = s->next.pointer;
+        break;
+      case state_kind::jump: s = as<jump_state>(s)->target.pointer; break;
+      default:
+        if (!is_repeat_kind(s->kind) || as<repeat_state>(s)->min != 0) return false;
+        s = as<jump_state>(s)->target.pointer;
+        break;
+    }
+  }
+  return false;
+}
+
+// Whether the set of single characters s takes the character at p.
+bool set_takes(const regex_pattern& pattern, const state* s, const char* p, const char* last) {
+  return class_set_test(pattern, as<class_set_state>(s), p, last, false) != p;
+}
+
+// Whether a search with no flags lets the body of the single-character
+// repeat s take the character at p.
+bool body_takes(const regex_pattern& pattern, const repeat_state* s, const char* p, const char* last) {
+  const state* body = s->next.pointer;
+  const auto c = static_cast<unsigned char>(*p);
+  switch (s->kind) {
+    case state_kind::repeat_class_set: return set_takes(pattern, body, p, last);
+    case state_kind::repeat_literal_char:
+      return static_cast<unsigned char>(literal_chars(as<literal_state>(body))[0]) == c;
+    case state_kind::repeat_byte_set: return as<byte_set_state>(body)->map[c] != 0;
+    default: return !is_line_break(c) || as<any_char_state>(body)->newline_mode != newline_modes::never;
+  }
+}
+
+// The states a walk from `from` reaches without passing `stop`, each once:
+// a single-character repeat goes on at its way out (its body is tested in
+// place), a jump at its target, a branch or generic repeat at both ways.
+std::vector<const state*> reachable_states(const state* from, const state* stop) {
+  std::vector<const state*> found;
+  std::vector<const state*> pending{from};
+  while (!pending.empty()) {
+    const state* s = pending.back();
+    pending.pop_back();
+    if (s == nullptr || s == stop || std::find(found.begin(), found.end(), s) != found.end()) continue;
+    found.push_back(s);
+    switch (s->kind) {
+      case state_kind::program_end: break;
+      case state_kind::jump: pending.push_back(as<jump_state>(s)->target.pointer); break;
+      case state_kind::branch:
+      case state_kind::repeat:
+        pending.push_back(s->next.pointer);
+        pending.push_back(as<jump_state>(s)->target.pointer);
+        break;
+      default:
+        pending.push_back(is_single_repeat(s->kind) ? as<jump_state>(s)->target.pointer : s->next.pointer);
+        break;
+    }
+  }
+  return found;
+}
+
+// The state after s when s writes nothing and consumes nothing (a
+// non-capturing group's end or a jump), else null.
+const state* passes_unchanged(const state* s) {
+  if (s->kind == state_kind::jump) return as<jump_state>(s)->target.pointer;
+  const bool plain_group = (s->kind == state_kind::group_open || s->kind == state_kind::group_close) &&
+                           as<group_state>(s)->index == group_index::non_capturing;
+  return plain_group ? s->next.pointer : nullptr;
+}
+
+bool is_exit_test(state_kind kind) {
+  switch (kind) {
+    case state_kind::literal:
+    case state_kind::byte_set:
+    case state_kind::any_char:
+    case state_kind::class_set:
+    case state_kind::line_start:
+    case state_kind::line_end: return true;
+    default: return false;
+  }
+}
+
+// The test a lazy single-character repeat's way out reaches through states
+// that change nothing, or null.
+const state* lazy_exit_test(const repeat_state* s) {
+  const state* t = s->target.pointer;
+  for (std::size_t steps = 0; t != nullptr && steps < 64; ++steps) {
+    if (is_exit_test(t->kind)) return t;
+    t = passes_unchanged(t);
+  }
+  return nullptr;
+}
+
+// Whether some way through the body of the generic repeat s gets back to s
+// without consuming a character. The first map's can-be-empty mark may say so
+// where no way does; this walk follows every way, each state once.
+bool body_can_match_empty(const repeat_state* s) {
+  std::vector<const state*> seen;
+  std::vector<const state*> pending{s->next.pointer};
+  while (!pending.empty()) {
+    const state* t = pending.back();
+    pending.pop_back();
+    if (t == s) return true;
+    if (t == nullptr || std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+    seen.push_back(t);
+    switch (t->kind) {
+      case state_kind::literal:
+        if (as<literal_state>(t)->length == 0) pending.push_back(t->next.pointer);
+        break;
+      case state_kind::byte_set:
+      case state_kind::any_char:
+      case state_kind::class_set: break;
+      case state_kind::jump: pending.push_back(as<jump_state>(t)->target.pointer); break;
+      case state_kind::branch:
+        pending.push_back(t->next.pointer);
+        pending.push_back(as<jump_state>(t)->target.pointer);
+        break;
+      default:
+        if (is_single_repeat(t->kind)) {
+          if (as<repeat_state>(t)->min == 0) pending.push_back(as<jump_state>(t)->target.pointer);
+        } else if (!is_repeat_kind(t->kind) && t->kind != state_kind::program_end) {
+          pending.push_back(t->next.pointer);
+        } else {
+          return true;
+        }
+        break;
+    }
+  }
+  return false;
+}
+
+// Repeats whose dead characters the plan records, the first by repeat_id:
+// it bounds the plan's table at 16 KiB; the others enter their body as the
+// matcher does.
+constexpr std::int32_t max_dead_body_repeats = 64;
+
+// The budget of one dead-way walk (fails_at_once), in states looked at.
+constexpr std::size_t dead_way_budget = 64;
+
+// Decides whether every state of a program qualifies, and measures the
+// longest dead way it relies on: the states the matcher visits when it
+// resumes such a way, which the bound on its visits must allow for.
+class one_pass_check {
+ public:
+  explicit one_pass_check(const regex_pattern& pattern) : pattern_(pattern) {}
+
+  bool qualifies(const state* s) {
+    switch (s->kind) {
+      case state_kind::group_open:
+      case state_kind::group_close: {
+        const auto* g = as<group_state>(s);
+        return g->index >= 0 && !g->icase;
+      }
+      case state_kind::literal:
+      case state_kind::byte_set:
+      case state_kind::any_char:
+      case state_kind::text_start:
+      case state_kind::line_start:
+      case state_kind::line_end:
+      case state_kind::jump:
+      case state_kind::program_end: return true;
+      case state_kind::class_set: return as<class_set_state>(s)->singles_only;
+      case state_kind::branch: return branch_qualifies(as<branch_state>(s));
+      case state_kind::repeat: return generic_repeat_qualifies(as<repeat_state>(s));
+      case state_kind::repeat_any_char:
+      case state_kind::repeat_literal_char:
+      case state_kind::repeat_byte_set:
+      case state_kind::repeat_class_set: return single_repeat_qualifies(as<repeat_state>(s));
+      default: return false;
+    }
+  }
+  std::uint64_t longest_dead_way() const noexcept { return longest_dead_way_; }
+  // Marks in dead (256 entries) the characters on which the body of the
+  // generic repeat s is dead.
+  void mark_dead_body(const repeat_state* s, std::uint8_t* dead) const {
+    for (unsigned c = 0; c < 256; ++c) {
+      std::size_t steps = dead_way_budget;
+      if ((s->first_map[c] & first_map_bits::next_path) != 0)
+        dead[c] = fails_at_once(s->next.pointer, static_cast<char>(c), steps) ? 1 : 0;
+    }
+  }
+
+ private:
+  // Where a character lets both ways of the branch on, the matcher takes the
+  // first and keeps the second for later. The first must reach a test that
+  // consumes without writing anything, so that failing there leaves nothing
+  // behind; and one of the two must be dead on the character, or both begin
+  // with literals that no text passes both of, so that only one of them can
+  // get past its first test.
+  bool branch_qualifies(const branch_state* s) {
+    if ((s->can_be_empty & both_paths) == both_paths) return false;
+    for (unsigned c = 0; c < 256; ++c) {
+      if ((s->first_map[c] & both_paths) != both_paths) continue;
+      const char ch = static_cast<char>(c);
+      const state* first_test = clean_first_test(s->next.pointer, ch);
+      if (first_test == nullptr) return false;
+      if (!is_dead_way(s->target.pointer, ch) && !is_dead_way(s->next.pointer, ch) &&
+          !literals_exclude_each_other(first_test, clean_first_test(s->target.pointer, ch)))
+        return false;
+    }
+    return true;
+  }
+  // The first state on the way from s at the character c that consumes it,
+  // reached through states that write nothing and branches that leave one
+  // way on c; null when there is no such state. Its walk counts as a dead way.
+  const state* clean_first_test(const state* s, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    for (std::uint64_t steps = 1; s != nullptr && steps <= dead_way_budget; ++steps) {
+      switch (s->kind) {
+        case state_kind::group_open:
+        case state_kind::group_close:
+          if (as<group_state>(s)->index != group_index::non_capturing) return nullptr;
+          s = s->next.pointer;
+          break;
+        case state_kind::jump: s = as<jump_state>(s)->target.pointer; break;
+        case state_kind::branch: {
+          const std::uint8_t bits = as<branch_state>(s)->first_map[byte] & both_paths;
+          if (bits == both_paths || bits == 0) return nullptr;
+          s = bits == first_map_bits::next_path ? s->next.pointer : as<jump_state>(s)->target.pointer;
+          break;
+        }
+        case state_kind::literal:
+          if (as<literal_state>(s)->length == 0) return nullptr;
+          longest_dead_way_ = std::max(longest_dead_way_, steps);
+          return s;
+        case state_kind::byte_set:
+        case state_kind::any_char:
+        case state_kind::class_set:
+          longest_dead_way_ = std::max(longest_dead_way_, steps);
+          return s;
+        default:
+          if (!is_single_repeat(s->kind) || as<repeat_state>(s)->min == 0) return nullptr;
+          longest_dead_way_ = std::max(longest_dead_way_, steps);
+          return s;
+      }
+    }
+    return nullptr;
+  }
+  static bool literals_exclude_each_other(const state* a, const state* b) {
+    if (a == nullptr || b == nullptr || a->kind != state_kind::literal || b->kind != state_kind::literal) return false;
+    const auto* x = as<literal_state>(a);
+    const auto* y = as<literal_state>(b);
+    const std::uint32_t shorter = std::min(x->length, y->length);
+    return std::memcmp(literal_chars(x), literal_chars(y), shorter) != 0;
+  }
+  // A character the repeat gives back is one its body took: the way out must
+  // be ruled out on it by the repeat's first map (the matcher does not try
+  // it) or be dead on it (the matcher tries it and turns back).
+  bool single_repeat_qualifies(const repeat_state* s) {
+    if (!s->greedy) return lazy_single_qualifies(s);
+    if (s->kind == state_kind::repeat_class_set && !as<class_set_state>(s->next.pointer)->singles_only) return false;
+    if (bound_to_succeed(s->target.pointer)) return true;
+    for (unsigned c = 0; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      if (!body_takes(pattern_, s, &ch, &ch + 1) || (s->first_map[c] & first_map_bits::target_path) == 0) continue;
+      if (!is_dead_way(s->target.pointer, ch)) return false;
+    }
+    return true;
+  }
+  // A lazy single-character repeat tries its way out after each character:
+  // that way must reach one test through states that write nothing, and be
+  // bound to succeed once past it, so that the run can try the test in place
+  // and go on with the repeat only where the test fails.
+  bool lazy_single_qualifies(const repeat_state* s) {
+    if (s->kind == state_kind::repeat_class_set && !as<class_set_state>(s->next.pointer)->singles_only) return false;
+    const state* test = lazy_exit_test(s);
+    if (test == nullptr || !bound_to_succeed(test->next.pointer)) return false;
+    std::uint64_t steps = 1;
+    for (const state* t = s->target.pointer; t != test; t = passes_unchanged(t)) ++steps;
+    longest_dead_way_ = std::max(longest_dead_way_, steps + 1);
+    return true;
+  }
+  bool generic_repeat_qualifies(const repeat_state* s) const {
+    if ((s->can_be_empty & first_map_bits::next_path) != 0 && body_can_match_empty(s)) return false;
+    const std::vector<const state*> body = reachable_states(s->next.pointer, s);
+    auto nested = [](const state* b) { return b->kind == state_kind::repeat; };
+    if (std::any_of(body.begin(), body.end(), nested)) return false;
+    if (ways_are_disjoint(s)) return true;
+    return bound_to_succeed(s->target.pointer) && std::none_of(body.begin(), body.end(), is_capturing_group);
+  }
+  bool is_dead_way(const state* s, char c) {
+    std::size_t steps = dead_way_budget;
+    if (!fails_at_once(s, c, steps)) return false;
+    longest_dead_way_ = std::max<std::uint64_t>(longest_dead_way_, dead_way_budget - steps);
+    return true;
+  }
+  // Whether the way from s is dead on the character c: it fails before it
+  // consumes c or writes anything that failing leaves behind. It passes only
+  // states that write nothing (non-capturing group ends, jumps); a literal
+  // or a set decides on c, a single-character repeat that must take a
+  // character by its body, a generic repeat by its first map (with neither
+  // way open on c the matcher turns back there), and a branch when each way
+  // its map lets on is dead itself. Anything else may go on. Every state
+  // looked at spends one of `steps`.
+  bool fails_at_once(const state* s, char c, std::size_t& steps) const {
+    const auto byte = static_cast<unsigned char>(c);
+    for (; s != nullptr && steps != 0;) {
+      --steps;
+      switch (s->kind) {
+        case state_kind::group_open:
+        case state_kind::group_close:
+          if (as<group_state>(s)->index != group_index::non_capturing) return false;
+          s = s->next.pointer;
+          break;
+        case state_kind::jump: s = as<jump_state>(s)->target.pointer; break;
+        case state_kind::literal: {
+          const auto* l = as<literal_state>(s);
+          return l->length != 0 && literal_chars(l)[0] != c;
+        }
+        case state_kind::byte_set: return as<byte_set_state>(s)->map[byte] == 0;
+        case state_kind::class_set: return !set_takes(pattern_, s, &c, &c + 1);
+        case state_kind::repeat: return (as<branch_state>(s)->first_map[byte] & both_paths) == 0;
+        case state_kind::branch: {
+          const auto* b = as<branch_state>(s);
+          const std::uint8_t bits = b->first_map[byte];
+          return ((bits & first_map_bits::next_path) == 0 || fails_at_once(b->next.pointer, c, steps)) &&
+                 ((bits & first_map_bits::target_path) == 0 || fails_at_once(b->target.pointer, c, steps));
+        }
+        default: {
+          const bool must_take = is_single_repeat(s->kind) && as<repeat_state>(s)->min > 0;
+          return must_take && !body_takes(pattern_, as<repeat_state>(s), &c, &c + 1);
+        }
+      }
+    }
+    return false;
+  }
+
+  const regex_pattern& pattern_;
+  std::uint64_t longest_dead_way_ = 0;  // the most states any dead way relied on takes
+};
+
+// The furthest a run may read and still stand for the matcher (see the
+// proof above), for a program of `states` states, `repeats` generic repeats
+// and dead ways of at most `dead_way` states; 0 with the program refused.
+std::uint64_t reach_for(std::uint64_t states, std::uint64_t repeats, std::uint64_t dead_way,
+                        std::uint64_t pattern_length) {
+  const std::uint64_t length = pattern_length == 0 ? 1 : pattern_length;
+  const std::uint64_t visits_per_char = (repeats + 1) * (states + 1) * (dead_way + 1);
+  const auto floor = static_cast<std::uint64_t>(state_limit_floor);
+  if (visits_per_char > floor / 2) return 0;
+  const std::uint64_t records_per_block = stack_block_size / largest_record - 2;
+  const std::uint64_t capacity = max_extra_stack_blocks * records_per_block;
+  const std::uint64_t fixed = dead_way + 2;
+  if (capacity <= fixed + 4 * states) return 0;
+  const std::uint64_t stack_reach = (capacity - fixed) / (2 * states) - 1;
+  if (visits_per_char <= length * length) return stack_reach;
+  return std::min(stack_reach, floor / visits_per_char - 1);
+}
+
+// One search along the single way a one-pass program allows.
+class one_pass_run {
+ public:
+  one_pass_run(const regex_pattern& pattern, const char* first, const char* last, const char* base,
+               bool previous_char_available, match_results& results)
+      : pattern_(pattern),
+        first_(first),
+        last_(last),
+        base_(base),
+        position_(first),
+        furthest_(first),
+        results_(results),
+        previous_char_available_(previous_char_available) {}
+
+  // Runs from s; true when the program end was reached. A failure resumes
+  // the newest way kept: a branch's second way when the failure happened at
+  // the branch's position (past it the way is dead), else the fallback.
+  bool run(const state* s) {
+    for (;;) {
+      const step_outcome outcome = step(s);
+      if (outcome == step_outcome::went_on) continue;
+      furthest_ = std::max(furthest_, position_);
+      if (outcome == step_outcome::ended) return true;
+      if (kept_ != nullptr && kept_position_ == position_) {
+        s = kept_;
+        kept_ = nullptr;
+        continue;
+      }
+      kept_ = nullptr;
+      if (fallback_ == nullptr) return false;
+      s = fallback_;
+      position_ = fallback_position_;
+      fallback_ = nullptr;
+    }
+  }
+  const char* position() const noexcept { return position_; }
+  std::uint64_t characters_read() const noexcept { return static_cast<std::uint64_t>(furthest_ - first_); }
+
+ private:
+  std::uint8_t path_bits(const branch_state* s) const noexcept {
+    if (position_ == last_) return static_cast<std::uint8_t>(s->can_be_empty);
+    return s->first_map[static_cast<unsigned char>(*position_)];
+  }
+  bool passes(const state* test) {
+    if (position_ == last_) return false;
+    const auto c = static_cast<unsigned char>(*position_);
+    switch (test->kind) {
+      case state_kind::byte_set:
+        if (as<byte_set_state>(test)->map[c] == 0) return false;
+        break;
+      case state_kind::any_char:
+        if (is_line_break(c) && as<any_char_state>(test)->newline_mode == newline_modes::never) return false;
+        break;
+      case state_kind::class_set:
+        if (!set_takes(pattern_, test, position_, last_)) return false;
+        break;
+      default: return false;
+    }
+    ++position_;
+    return true;
+  }
+  bool pass_literal(const literal_state* s) {
+    const std::size_t length = s->length;
+    // Most literals of token patterns are one character, not worth a call of memcmp.
+    if (length == 1) {
+      if (position_ == last_ || *position_ != literal_chars(s)[0]) return false;
+      ++position_;
+      return true;
+    }
+    if (static_cast<std::size_t>(last_ - position_) < length) return false;
+    if (std::memcmp(position_, literal_chars(s), length) != 0) return false;
+    position_ += length;
+    return true;
+  }
+  void open_group(const group_state* s) {
+    if (s->index > 0 && static_cast<std::size_t>(s->index) < results_.size())
+      results_.group(static_cast<std::size_t>(s->index)).begin = position_;
+  }
+  void close_group(const group_state* s) {
+    if (s->index <= 0 || static_cast<std::size_t>(s->index) >= results_.size()) return;
+    submatch& entry = results_.group(static_cast<std::size_t>(s->index));
+    entry.end = position_;
+    entry.matched = true;
+    results_.set_last_closed_group(s->index);
+  }
+  bool take_branch(const branch_state* s, const state*& next) {
+    const std::uint8_t bits = path_bits(s);
+    if ((bits & first_map_bits::next_path) != 0) {
+      // The first way reaches a test without writing anything (the plan
+      // says so), so one kept way at a time is enough: a later one is kept
+      // only once this way has failed at once or consumed.
+      if ((bits & first_map_bits::target_path) != 0) {
+        kept_ = s->target.pointer;
+        kept_position_ = position_;
+      }
+      next = s->next.pointer;
+    } else if ((bits & first_map_bits::target_path) != 0) {
+      next = s->target.pointer;
+    } else {
+      return false;
+    }
+    return true;
+  }
+  bool run_single(const repeat_state* s, const state*& next) {
+    const std::uint64_t left = static_cast<std::uint64_t>(last_ - position_);
+    const std::uint64_t want = s->greedy ? s->max : s->min;
+    const char* limit = position_ + static_cast<std::ptrdiff_t>(want < left ? want : left);
+    const char* from = position_;
+    position_ = end_of_run(s, limit);
+    std::uint64_t count = static_cast<std::uint64_t>(position_ - from);
+    if (count < s->min) return false;
+    next = s->target.pointer;
+    return s->greedy || extend_lazy_single(s, count);
+  }
+  // The end of the run from the position, up to limit, of characters the
+  // body of the single-character repeat s takes: one loop per body kind, so
+  // that a name's run costs a table lookup per character.
+  const char* end_of_run(const repeat_state* s, const char* limit) const {
+    const char* p = position_;
+    const state* body = s->next.pointer;
+    switch (s->kind) {
+      case state_kind::repeat_byte_set: {
+        const std::uint8_t* map = as<byte_set_state>(body)->map;
+        while (p != limit && map[static_cast<unsigned char>(*p)] != 0) ++p;
+        return p;
+      }
+      case state_kind::repeat_literal_char: {
+        const char c = literal_chars(as<literal_state>(body))[0];
+        while (p != limit && *p == c) ++p;
+        return p;
+      }
+      case state_kind::repeat_any_char:
+        if (as<any_char_state>(body)->newline_mode != newline_modes::never) return limit;
+        while (p != limit && !is_line_break(static_cast<unsigned char>(*p))) ++p;
+        return p;
+      default:
+        while (p != limit && set_takes(pattern_, body, p, last_)) ++p;
+        return p;
+    }
+  }
+  // The matcher tries a lazy repeat's way out before each further
+  // character; the way passes its test or fails on it at once, and once past
+  // it cannot fail, so the run takes one more character exactly where the
+  // test fails.
+  bool extend_lazy_single(const repeat_state* s, std::uint64_t count) {
+    const state* test = lazy_exit_test(s);
+    for (;;) {
+      if ((path_bits(s) & first_map_bits::target_path) != 0 && test_passes(test)) return true;
+      if (count == s->max || position_ == last_ || !body_takes(pattern_, s, position_, last_)) return false;
+      ++position_;
+      ++count;
+    }
+  }
+  // Whether the test state passes at the position, which stays where it is.
+  bool test_passes(const state* test) {
+    const char* at = position_;
+    bool passed = false;
+    switch (test->kind) {
+      case state_kind::literal: passed = pass_literal(as<literal_state>(test)); break;
+      case state_kind::line_start: passed = at_line_start(); break;
+      case state_kind::line_end: passed = at_line_end(); break;
+      default: passed = passes(test); break;
+    }
+    furthest_ = std::max(furthest_, position_);
+    position_ = at;
+    return passed;
+  }
+  // ^ and $ as the matcher reads them under a search with no flag but
+  // previous_char_available.
+  bool at_line_start() const noexcept {
+    if (position_ == base_ && !previous_char_available_) return true;
+    const char before = position_[-1];
+    if (before == '\n' || before == '\f') return true;
+    if (before != '\r') return false;
+    return position_ == last_ || *position_ != '\n';
+  }
+  bool at_line_end() const noexcept {
+    if (position_ == last_) return true;
+    const char c = *position_;
+    if (c == '\f' || c == '\r') return true;
+    if (c != '\n') return false;
+    const bool before_readable = position_ != base_ || previous_char_available_;
+    return !(before_readable && position_[-1] == '\r');
+  }
+  // The matcher's generic repeat, greedy or lazy, with its count; a greedy
+  // iteration that leaves a way out bound to succeed keeps it as the fallback.
+  bool run_repeat(const repeat_state* s, const state*& next) {
+    if (s != active_repeat_) {
+      active_repeat_ = s;
+      count_ = 0;
+    }
+    if (s->fused != nullptr) run_steady_iterations(s, *s->fused);
+    const std::uint8_t bits = path_bits(s);
+    const bool take = (bits & first_map_bits::next_path) != 0 && !body_dead_here(s);
+    const bool out = (bits & first_map_bits::target_path) != 0;
+    if (count_ >= s->min && (out || s->greedy)) {
+      if (s->greedy && count_ < s->max && take) {
+        if (out) {
+          // Every way kept before is older than this one, which cannot fail.
+          fallback_ = s->target.pointer;
+          fallback_position_ = position_;
+          kept_ = nullptr;
+        }
+      } else {
+        next = s->target.pointer;
+        return out;
+      }
+    } else if (!take || count_ >= s->max) {
+      return false;
+    }
+    ++count_;
+    next = s->next.pointer;
+    return true;
+  }
+  bool body_dead_here(const repeat_state* s) const noexcept {
+    if (position_ == last_) return false;
+    const std::vector<std::uint8_t>& dead = pattern_.plan.one_pass_dead_bodies;
+    const std::size_t offset = 256 * static_cast<std::size_t>(s->repeat_id);
+    return offset < dead.size() && dead[offset + static_cast<unsigned char>(*position_)] != 0;
+  }
+  // Iterations on characters with which the repeat can only iterate and
+  // whose path is one test passing the character: each is that character
+  // consumed and counted, with nothing else to record.
+  void run_steady_iterations(const repeat_state* s, const fused_body& body) {
+    while (position_ != last_ && count_ < s->max && body.steady_states[static_cast<unsigned char>(*position_)] != 0) {
+      ++position_;
+      ++count_;
+    }
+  }
+  // The program end is one of the step's cases, so that each state costs
+  // the run loop one dispatch.
+  enum class step_outcome { went_on, failed, ended };
+  static step_outcome went_on_if(bool passed) { return passed ? step_outcome::went_on : step_outcome::failed; }
+  step_outcome step(const state*& s) {
+    switch (s->kind) {
+      case state_kind::program_end: return step_outcome::ended;
+      case state_kind::group_open: open_group(as<group_state>(s)); break;
+      case state_kind::group_close: close_group(as<group_state>(s)); break;
+      case state_kind::literal:
+        if (!pass_literal(as<literal_state>(s))) return step_outcome::failed;
+        break;
+      case state_kind::text_start:
+        if (position_ != base_) return step_outcome::failed;
+        break;
+      case state_kind::line_start:
+        if (!at_line_start()) return step_outcome::failed;
+        break;
+      case state_kind::line_end:
+        if (!at_line_end()) return step_outcome::failed;
+        break;
+      case state_kind::jump: s = as<jump_state>(s)->target.pointer; return step_outcome::went_on;
+      case state_kind::branch: return went_on_if(take_branch(as<branch_state>(s), s));
+      case state_kind::repeat: return went_on_if(run_repeat(as<repeat_state>(s), s));
+      case state_kind::repeat_any_char:
+      case state_kind::repeat_literal_char:
+      case state_kind::repeat_byte_set:
+      case state_kind::repeat_class_set: return went_on_if(run_single(as<repeat_state>(s), s));
+      default:
+        if (!passes(s)) return step_outcome::failed;
+        break;
+    }
+    s = s->next.pointer;
+    return step_outcome::went_on;
+  }
+
+  const regex_pattern& pattern_;
+  const char* first_;
+  const char* last_;
+  const char* base_;
+  const char* position_;
+  const char* furthest_;  // the furthest position a test read
+  match_results& results_;
+  const state* fallback_ = nullptr;  // the way out of a greedy iteration that is bound to succeed
+  const char* fallback_position_ = nullptr;
+  const repeat_state* active_repeat_ = nullptr;  // the generic repeat whose count_ this is
+  std::uint64_t count_ = 0;
+  const bool previous_char_available_;  // the character before the base may be read
+  const state* kept_ = nullptr;         // a branch's second way, kept as the matcher keeps it
+  const char* kept_position_ = nullptr;  // the branch's position
+};
+
+// Where a run begins: past the states in front that change nothing and
+// past a \A among them, which the run tests before it starts instead. The
+// run loop's dispatch costs more than most of those states themselves.
+void set_one_pass_start(regex_pattern& pattern) {
+  search_plan& plan = pattern.plan;
+  const state* s = pattern.first_state;
+  plan.one_pass_at_text_start = false;
+  for (std::size_t steps = 0; steps < 64; ++steps) {
+    if (s->kind == state_kind::text_start && !plan.one_pass_at_text_start) {
+      plan.one_pass_at_text_start = true;
+      s = s->next.pointer;
+      continue;
+    }
+    const state* after = passes_unchanged(s);
+    if (after == nullptr) break;
+    s = after;
+  }
+  plan.one_pass_start = s;
+}
+
+// Decides whether the program is one-pass and, when it is, fills what a run
+// reads besides the program.
+void plan_one_pass_or_throw(regex_pattern& pattern) {
+  search_plan& plan = pattern.plan;
+  const std::vector<const state*> states = reachable_states(pattern.first_state, nullptr);
+  one_pass_check check(pattern);
+  auto qualifies = [&](const state* s) { return check.qualifies(s); };
+  if (!std::all_of(states.begin(), states.end(), qualifies)) return;
+  auto count_of = [&](auto kind_test) {
+    return static_cast<std::uint64_t>(std::count_if(states.begin(), states.end(), kind_test));
+  };
+  const std::uint64_t singles = count_of([](const state* s) { return is_single_repeat(s->kind); });
+  const std::uint64_t repeats = count_of([](const state* s) { return s->kind == state_kind::repeat; });
+  plan.one_pass_reach = reach_for(states.size() + singles, repeats, check.longest_dead_way(), pattern.text_length);
+  if (plan.one_pass_reach == 0) return;
+  set_one_pass_start(pattern);
+  std::vector<std::uint8_t>& dead = plan.one_pass_dead_bodies;
+  for (const state* s : states) {
+    if (s->kind != state_kind::repeat || as<repeat_state>(s)->repeat_id >= max_dead_body_repeats) continue;
+    const auto* r = as<repeat_state>(s);
+    const std::size_t offset = 256 * static_cast<std::size_t>(r->repeat_id);
+    if (dead.size() < offset + 256) dead.resize(offset + 256, 0);
+    check.mark_dead_body(r, dead.data() + offset);
+  }
+  plan.one_pass = true;
+}
+
+}  // namespace
+
+void plan_one_pass(regex_pattern& pattern) noexcept {
+  search_plan& plan = pattern.plan;
+  plan.one_pass = false;
+  if (pattern.first_state == nullptr || plan.ignore_case || pattern.has_recursions || pattern.has_cut_verbs ||
+      plan.strategy != start_strategy::text_start || plan.default_rules != match_flags::perl_rules)
+    return;
+  try {
+    plan_one_pass_or_throw(pattern);
+  } catch (const std::bad_alloc&) {
+    plan.one_pass = false;  // out of memory: the matcher serves every search, as it can without the plan
+  }
+}
+
+// Aligned to a cache line: the run loop inlined here costs a dispatch per
+// state, and its speed moved by a sixth with where the code before it in this
+// file happened to end.
+[[gnu::aligned(64)]] one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
+                              const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
+                              const char* base) {
+  const regex_pattern& p = *pattern;
+  results.begin_search(static_cast<std::size_t>(p.mark_count), first, last, pattern);
+  results.prefix().end = first;
+  results.group(0).begin = first;
+  one_pass_run run(p, first, last, base, has_flag(flags, match_flags::previous_char_available), results);
+  const bool found = (first == base || !p.plan.one_pass_at_text_start) && run.run(p.plan.one_pass_start);
+  if (run.characters_read() > p.plan.one_pass_reach) return one_pass_outcome::undecided;
+  if (!found) {
+    results.reset_entries(static_cast<std::size_t>(p.mark_count), first, last);
+    return one_pass_outcome::no_match;
+  }
+  const char* end = run.position();
+  results.group(0) = submatch{first, end, true};
+  results.suffix().begin = end;
+  results.suffix().matched = end != last;
+  results.null_entry() = submatch{end, end, false};
+  results.mark_set();
+  return one_pass_outcome::match;
+}
+
+}  // namespace re_detail
+}  // namespace ostrel
