@@ -46,21 +46,14 @@ const char* const quoted_text = R"re(\A("(?:[^"\\]|(?:[\\].))*"))re";
 const char* const tag_text = R"re(\A<(/?)(?:[^!?'"]|(?:'[^']*?')|(?:"[^"]*?"))*?(/?)>)re";
 const char* const cdata_text = R"re(\A\Q<![CDATA[\E.*?\Q]]>\E)re";
 
-// Each token pattern is searched with a follower after it: the white space
-// after the token, and a punctuation mark (group 2) with the white space after
-// it, if one comes next. One search then reads what would take up to three:
-// the next skip steps over the space without a search of its own (see
-// skip_space_and_comments), and the mark is handed out as the next token (see
-// note_follower). The follower always matches, if only empty, so the token is
-// the one the pattern alone finds.
-std::string follower_text() {
-  const char* const punctuation_group = punctuation_text + 2;  // without its leading "\A"
-  return std::string(R"re(\s*(?:)re") + punctuation_group + R"re(\s*)?)re";
-}
+// Each token pattern is searched with this after it: one search reads the
+// token, as group 1, and the white space after it, which the next skip then
+// steps over without a search of its own (see skip_space_and_comments). The
+// space always matches, if only empty, so the token is the one the pattern
+// alone finds.
+const char* const trailing_space_text = R"re(\s*)re";
 
-regex token_pattern(const char* text) {
-  return regex(std::string(text) + follower_text(), syntax_options::perl);
-}
+regex token_pattern(const char* text) { return regex(std::string(text) + trailing_space_text, syntax_options::perl); }
 
 // In the order of their token kinds.
 constexpr std::string_view keywords[] = {"strict", "graph", "digraph", "node", "edge", "subgraph"};
@@ -211,36 +204,8 @@ bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_resu
 const char* dot_tokenizer::match_end() const { return last_results_->entry(-2).begin; }
 
 const char* dot_tokenizer::token_end() {
-  note_follower();
+  space_end_ = match_end();
   return last_results_->entry(1).end;
-}
-
-// The mark is the next token only where the step by step searches would find
-// it. The skip stops at it: the white space before it is taken whole, and no
-// mark begins a comment. The name search, tried first, must fail there, which
-// it does unless the locale makes the mark a letter; then the space before it
-// is noted alone and the searches run as before.
-void dot_tokenizer::note_follower() {
-  const submatch& mark = last_results_->entry(2);
-  if (!mark.matched) {
-    space_end_ = match_end();
-    return;
-  }
-  space_end_ = mark.begin;
-  if ((first_bytes_[static_cast<unsigned char>(*mark.begin)] & may_start_name) != 0) return;
-  ahead_ = token{punctuation_kind(mark.begin),
-                 std::string_view(mark.begin, static_cast<std::size_t>(mark.end - mark.begin)),
-                 offset_of(mark.begin)};
-  ahead_space_end_ = match_end();
-}
-
-// The cursor moves to the mark's end, as reading the mark would move it.
-token dot_tokenizer::take_ahead() {
-  const token mark = *ahead_;
-  ahead_.reset();
-  cursor = mark.text.data() + mark.text.size();
-  space_end_ = ahead_space_end_;
-  return mark;
 }
 
 token dot_tokenizer::next_raw_token() {
@@ -249,7 +214,6 @@ token dot_tokenizer::next_raw_token() {
     pushed_back.reset();
     return t;
   }
-  if (ahead_) return take_ahead();
   skip_space_and_comments();
   if (cursor == input_end) return token{token_kind::eof, std::string_view(), offset_of(cursor)};
   const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];

@@ -110,10 +110,8 @@ class dot_tokenizer {
   bool search_at(const char* from, const regex& pattern, match_results& record,
                  match_flag flags = match_flags::none);
   const char* match_end() const;
-  // The end of the token the last search matched; notes what follows it.
+  // The end of the token the last search matched; notes the space after it.
   const char* token_end();
-  void note_follower();
-  token take_ahead();
   std::size_t offset_of(const char* p) const noexcept { return static_cast<std::size_t>(p - text_begin_); }
 
   void skip_space_and_comments();
@@ -135,8 +133,6 @@ class dot_tokenizer {
   const char* space_end_;
   const char* input_end;              // end of the text
   std::optional<token> pushed_back;   // read ahead by next_token; at most one
-  std::optional<token> ahead_;        // a punctuation mark read by the search of the token before it
-  const char* ahead_space_end_ = nullptr;  // the end of the white space after ahead_
   std::locale locale_;                // the global locale at construction, kept alive for folding_
   const std::ctype<char>* folding_;   // its classification, for keyword folding
   std::array<char, 256> lowered_{};   // each byte as folding_ lowers it

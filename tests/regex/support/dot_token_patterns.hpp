@@ -1,7 +1,7 @@
 // TEST-ONLY: the seven pattern texts the DOT tokenizer is built on
 // (libs/graph/src/dot_tokenizer.cpp; it compiles the name, punctuation, number
-// and quoted-string texts with a follower appended that reads what comes after
-// the token), kept in one place for the parser test that pins their programs
+// and quoted-string texts with the white space after the token appended),
+// kept in one place for the parser test that pins their programs
 // (tests/regex/parse/parse_program_test.cpp), the compile benchmark that times
 // them (bench/regex_compile/) and the token search benchmark (bench/peers/).
 // They are copies, since the tokenizer keeps its texts private; the parser test
