@@ -46,6 +46,12 @@ std::vector<one_pass_case> cases() {
       {dot[4], so::perl, true, "\"\\ab\n"},
       {dot[5], so::perl, false, "<>/!'\"a"},
       {dot[6], so::perl, true, "<![CDATA]>x"},
+      // As the tokenizer compiles four of them: the white space after the
+      // token read by the same search.
+      {R"re(\A([[:alpha:]_\x80-\xFF](?:[\w\x80-\xFF]*))\s*)re", so::perl, true, "a_1\xe9 -\n"},
+      {R"re(\A([][{};=,:+()@]|[-][>-])\s*)re", so::perl, true, "[]{-->; \n"},
+      {R"re(\A([-]?(?:(?:\.\d+)|(?:\d+(?:\.\d*)?)))\s*)re", so::perl, true, "-.12 \n"},
+      {R"re(\A("(?:[^"\\]|(?:[\\].))*")\s*)re", so::perl, true, "\"\\a \n"},
       // Alternatives: apart by their first character, or sharing it.
       {"\\A(?:ab|cd)e", 0, true, "abcde"},
       {"\\Aabc(?:de|fg)", 0, true, "abcdefg"},
