@@ -27,6 +27,10 @@
 // character, so each such repeat either leaves or iterates with its way out
 // kept, and nothing on it can fail but an iteration.
 //
+// A hop (one_pass_hop) passes over states that change nothing in the run
+// without a dispatch each; the path, what the run reads and what it writes
+// stay as they are, so nothing below depends on it.
+//
 // The run takes the matcher's own path, but for one short cut: on a
 // character on which a generic repeat's body is dead it does not enter the
 // body (the matcher enters it, turns back at once and goes on as the run
@@ -243,7 +247,7 @@ bool body_can_match_empty(const repeat_state* s) {
   return false;
 }
 
-// Repeats whose dead characters the plan records, the first by repeat_id:
+// Repeats whose dead characters and hops the plan records, the first by repeat_id:
 // it bounds the plan's table at 16 KiB; the others enter their body as the
 // matcher does.
 constexpr std::int32_t max_dead_body_repeats = 64;
@@ -290,7 +294,7 @@ class one_pass_check {
     for (unsigned c = 0; c < 256; ++c) {
       std::size_t steps = dead_way_budget;
       if ((s->first_map[c] & first_map_bits::next_path) != 0)
-        dead[c] = fails_at_once(s->next.pointer, static_cast<char>(c), steps) ? 1 : 0;
+        dead[c] = fails_at_once(s->next.pointer, static_cast<char>(c), steps) ? one_pass_dead_body : 0;
     }
   }
 
@@ -654,7 +658,8 @@ class one_pass_run {
     }
     if (s->fused != nullptr) run_steady_iterations(s, *s->fused);
     const std::uint8_t bits = path_bits(s);
-    const bool take = (bits & first_map_bits::next_path) != 0 && !body_dead_here(s);
+    const std::uint8_t body = body_entry(s);
+    const bool take = (bits & first_map_bits::next_path) != 0 && body != one_pass_dead_body;
     const bool out = (bits & first_map_bits::target_path) != 0;
     if (count_ >= s->min && (out || s->greedy)) {
       if (s->greedy && count_ < s->max && take) {
@@ -672,14 +677,23 @@ class one_pass_run {
       return false;
     }
     ++count_;
+    if (body >= one_pass_first_hop) return take_hop(pattern_.plan.one_pass_hops[body - one_pass_first_hop], next);
     next = s->next.pointer;
     return true;
   }
-  bool body_dead_here(const repeat_state* s) const noexcept {
-    if (position_ == last_) return false;
-    const std::vector<std::uint8_t>& dead = pattern_.plan.one_pass_dead_bodies;
+  // The plan's entry for the generic repeat s and the character at the
+  // position; 0 at the range end.
+  std::uint8_t body_entry(const repeat_state* s) const noexcept {
+    if (position_ == last_) return 0;
+    const std::vector<std::uint8_t>& bodies = pattern_.plan.one_pass_bodies;
     const std::size_t offset = 256 * static_cast<std::size_t>(s->repeat_id);
-    return offset < dead.size() && dead[offset + static_cast<unsigned char>(*position_)] != 0;
+    return offset < bodies.size() ? bodies[offset + static_cast<unsigned char>(*position_)] : 0;
+  }
+  // The states the hop passes over would cost a dispatch each and do nothing.
+  bool take_hop(const one_pass_hop& hop, const state*& next) {
+    if (!run_single(hop.single_repeat, next)) return false;
+    next = hop.after;
+    return true;
   }
   // Iterations on characters with which the repeat can only iterate and
   // whose path is one test passing the character: each is that character
@@ -742,6 +756,60 @@ class one_pass_run {
   const char* kept_position_ = nullptr;  // the branch's position
 };
 
+// The single-character repeat the way from s reaches on the character c
+// through states that do nothing in a run, or null.
+const repeat_state* single_repeat_ahead(const state* s, unsigned char c) {
+  for (std::size_t steps = 0; s != nullptr && steps < 64; ++steps) {
+    if (is_single_repeat(s->kind)) return as<repeat_state>(s);
+    if (s->kind != state_kind::branch) {
+      s = passes_unchanged(s);
+      continue;
+    }
+    const std::uint8_t bits = as<branch_state>(s)->first_map[c] & both_paths;
+    if (bits == first_map_bits::next_path) {
+      s = s->next.pointer;
+    } else if (bits == first_map_bits::target_path) {
+      s = as<jump_state>(s)->target.pointer;
+    } else {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// The state a run comes to from s past those that do nothing in it.
+const state* past_unchanged(const state* s) {
+  for (std::size_t steps = 0; steps < 64; ++steps) {
+    const state* after = passes_unchanged(s);
+    if (after == nullptr) break;
+    s = after;
+  }
+  return s;
+}
+
+// The plan's entry for a hop, added to the plan's hops when new; 0 when the
+// entries have run out.
+std::uint8_t hop_entry(std::vector<one_pass_hop>& hops, const one_pass_hop& hop) {
+  auto same = [&](const one_pass_hop& h) { return h.single_repeat == hop.single_repeat && h.after == hop.after; };
+  const auto found = std::find_if(hops.begin(), hops.end(), same);
+  const auto index = static_cast<std::size_t>(found - hops.begin());
+  constexpr std::size_t most_hops = 256 - one_pass_first_hop;
+  if (index == most_hops) return 0;
+  if (found == hops.end()) hops.push_back(hop);
+  return static_cast<std::uint8_t>(one_pass_first_hop + index);
+}
+
+// Marks in entries (256, from the repeat's offset) the hops of the generic
+// repeat s on the characters with which an iteration may begin and whose
+// body is not dead.
+void mark_hops(const repeat_state* s, std::uint8_t* entries, std::vector<one_pass_hop>& hops) {
+  for (unsigned c = 0; c < 256; ++c) {
+    if (entries[c] != 0 || (s->first_map[c] & first_map_bits::next_path) == 0) continue;
+    const repeat_state* single = single_repeat_ahead(s->next.pointer, static_cast<unsigned char>(c));
+    if (single != nullptr) entries[c] = hop_entry(hops, {single, past_unchanged(single->target.pointer)});
+  }
+}
+
 // Where a run begins: past the states in front that change nothing and
 // past a \A among them, which the run tests before it starts instead. The
 // run loop's dispatch costs more than most of those states themselves.
@@ -778,13 +846,14 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
   plan.one_pass_reach = reach_for(states.size() + singles, repeats, check.longest_dead_way(), pattern.text_length);
   if (plan.one_pass_reach == 0) return;
   set_one_pass_start(pattern);
-  std::vector<std::uint8_t>& dead = plan.one_pass_dead_bodies;
+  std::vector<std::uint8_t>& bodies = plan.one_pass_bodies;
   for (const state* s : states) {
     if (s->kind != state_kind::repeat || as<repeat_state>(s)->repeat_id >= max_dead_body_repeats) continue;
     const auto* r = as<repeat_state>(s);
     const std::size_t offset = 256 * static_cast<std::size_t>(r->repeat_id);
-    if (dead.size() < offset + 256) dead.resize(offset + 256, 0);
-    check.mark_dead_body(r, dead.data() + offset);
+    if (bodies.size() < offset + 256) bodies.resize(offset + 256, 0);
+    check.mark_dead_body(r, bodies.data() + offset);
+    mark_hops(r, bodies.data() + offset, plan.one_pass_hops);
   }
   plan.one_pass = true;
 }

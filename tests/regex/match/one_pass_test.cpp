@@ -84,6 +84,14 @@ std::vector<one_pass_case> cases() {
       {"\\A(?:a(b)?)*", 0, false, "ab"},
       {"\\A(?:(?:ab)+c)+", 0, false, "abc"},
       {"\\A(?:a*)*", 0, false, "ab"},
+      // Iterations whose way to a single-character repeat passes only states
+      // that do nothing in the run, and what comes after that repeat: the
+      // generic repeat itself, a test, a capture, a bound that stops the run.
+      {"\\A(?:(?:x+)|(?:y+z))*", 0, true, "xyz"},
+      {"\\A(?:a+b(c)|d)*e", 0, true, "abcde"},
+      {"\\A(?:[ab]{1,2}c)*", 0, true, "abc"},
+      {"\\A(?:a{2,}b|c)*d", 0, true, "abcd"},
+      {"\\A(?:a+?b|c)*", 0, true, "abc"},
       // Lazy and counted repeats.
       {"\\A(?:ab)*?c", 0, true, "abc"},
       {"\\A(?:ab)*?", 0, true, "ab"},

@@ -17,6 +17,21 @@ namespace ostrel {
 namespace re_detail {
 
 struct state;
+struct repeat_state;
+
+// An iteration's way through a repeat's body in a one-pass run: the states
+// before the single-character repeat and those from its way out to after
+// change nothing in the run (non-capturing group ends, jumps, branches with
+// one way on the character), so the run goes straight to the repeat and on
+// from after.
+struct one_pass_hop {
+  const repeat_state* single_repeat;
+  const state* after;
+};
+
+// Entries of search_plan::one_pass_bodies.
+constexpr std::uint8_t one_pass_dead_body = 1;
+constexpr std::uint8_t one_pass_first_hop = 2;
 
 // Where a search tries its attempts.
 enum class start_strategy : std::uint8_t {
@@ -46,11 +61,15 @@ struct search_plan {
   // nothing; one_pass_at_text_start when a \A among them must hold first.
   const state* one_pass_start = nullptr;
   bool one_pass_at_text_start = false;
-  // For each repeat of a one-pass program, 256 entries from 256 * repeat_id:
-  // 1 for a character on which the body of the generic repeat is dead, so
-  // that a run leaves the repeat (or fails) there at once instead of
-  // entering the body to turn back, as the matcher does.
-  std::vector<std::uint8_t> one_pass_dead_bodies;
+  // For each generic repeat of a one-pass program, 256 entries from
+  // 256 * repeat_id, one per character an iteration begins with: 0, or
+  // one_pass_dead_body where the body is dead, so that a run leaves the
+  // repeat (or fails) there at once instead of entering the body to turn
+  // back, as the matcher does; or one_pass_first_hop + i where the body's
+  // way on the character passes only states that do nothing in a run to a
+  // single-character repeat, one_pass_hops[i].
+  std::vector<std::uint8_t> one_pass_bodies;
+  std::vector<one_pass_hop> one_pass_hops;
 
   // The flags a search runs with: the given ones, the default rule set when
   // they name neither, less the dropped ones.
