@@ -96,6 +96,30 @@ TEST(graphml_robustness, start_tags_of_every_form_in_a_large_graph) {
   EXPECT_EQ(g.properties, n / 4);
 }
 
+// The look ahead also notes the vertex numbers of the ends of edges some
+// way ahead. Here each edge joins a node never declared, made as the edge is
+// read, to one made long before: the vertex table fills and moves while the
+// numbers of those older ends are noted for the edges ahead.
+TEST(graphml_robustness, edges_that_make_most_vertices_of_a_large_graph) {
+  constexpr std::size_t declared = 40000, n = 5 * declared;
+  std::string doc = "<graphml><graph edgedefault='directed'>";
+  for (std::size_t i = 0; i < declared; ++i) doc += "<node id='n" + std::to_string(i) + "'/>";
+  std::size_t expected_sum = 0;
+  // The ids are first seen in order, so the vertex of n<k> is vertex k.
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t made = declared + i, older = i / 2;
+    doc += "<edge source='n" + std::to_string(made) + "' target='n" + std::to_string(older) + "'/>";
+    expected_sum += made + older;
+  }
+  doc += "</graph></graphml>";
+  std::istringstream in(std::move(doc));
+  counting_graph g;
+  ostrel::read_graphml(in, g, 0);
+  EXPECT_EQ(g.vertices, declared + n);
+  EXPECT_EQ(g.edges, n);
+  EXPECT_EQ(g.edge_end_sum, expected_sum);
+}
+
 std::string nested_graphs(std::size_t depth) {
   std::string doc = "<graphml>";
   for (std::size_t i = 0; i < depth; ++i)

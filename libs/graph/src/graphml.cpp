@@ -12,6 +12,7 @@
 // Tested by tests/graphml/read_graphml_test.cpp.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -280,10 +281,14 @@ class graphml_interpreter {
 
   // Past a few tens of thousands of vertices neither the text nor the
   // vertex table stays in the cache, and nearly every element would wait for
-  // memory twice: for its text, and for the table slots of its ids. So while
-  // an element is read, the reader starts those fetches for elements ahead:
-  // the text some kilobytes ahead, and the slots of the ids of the element
-  // `distance` entries ahead, whose start tag the text fetch brought in.
+  // memory again and again: for its text, for the table slots of its ids,
+  // and, for an edge, for the descriptors of its ends and the holders they
+  // point to, which copying a descriptor reads. Each of those fetches needs
+  // the one before, so the reader starts them in stages for elements ahead
+  // while it reads one: the text some kilobytes ahead and the table slots of
+  // the element `distance` entries ahead, whose start tag the text fetch
+  // brought in; then, for edges, the descriptors of the element whose slots
+  // came in a few steps ago, and the holders of the one whose descriptors did.
   class prefetcher {
    public:
     static constexpr int distance = 12;
@@ -300,9 +305,12 @@ class graphml_interpreter {
       const std::size_t entry = ahead_.next();
       if (entry == lookahead::none) return;
       prefetch_text(outline_.offset(entry));
-      std::string_view ids[2];
-      for (std::size_t i = 0, n = plain_ids(entry, ids); i < n; ++i)
-        prefetch(reader_.vertices_.lookup_start(ids[i]));
+      ids_ahead& ids = pending_[pushed_++ % pending_size];
+      ids.count = plain_ids(entry, ids.id);
+      for (std::size_t i = 0; i < ids.count; ++i) prefetch(reader_.vertices_.lookup_start(ids.id[i]));
+      if (outline_.kind(entry) != outline_kind::edge) return;
+      if (pushed_ > descriptor_stage) prefetch_descriptors(pushed_before(descriptor_stage));
+      if (pushed_ > holder_stage) prefetch_holders(pushed_before(holder_stage));
     }
 
    private:
@@ -310,8 +318,37 @@ class graphml_interpreter {
     // the lookups of a graph's elements.
     static constexpr std::size_t cached_table_bytes = std::size_t(1) << 20;
     static constexpr std::size_t line = 64;
+    // How many steps after its slots an element's descriptors are fetched,
+    // and after them its holders: about the time a fetch from memory takes.
+    static constexpr std::size_t descriptor_stage = 4;
+    static constexpr std::size_t holder_stage = 8;
+    static constexpr std::size_t pending_size = 16;  // a power of two past holder_stage
 
-    static void prefetch(const void* address) noexcept { __builtin_prefetch(address); }
+    // The plain ids of an element ahead, as the first stage found them, and
+    // the numbers of their vertices, as the second did.
+    struct ids_ahead {
+      std::string_view id[2];
+      std::size_t count = 0;
+      std::size_t number[2] = {unknown, unknown};
+    };
+    static constexpr std::size_t unknown = ~std::size_t(0);
+
+    // The ids noted `steps` steps before the last.
+    ids_ahead& pushed_before(std::size_t steps) noexcept {
+      return pending_[(pushed_ - 1 - steps) % pending_size];
+    }
+
+    // On x86-64 the prefetch is an instruction of its own: g++ -O3 drops a
+    // __builtin_prefetch whose address comes out of a table lookup, as those
+    // of the later stages do.
+
+    static void prefetch(const void* address) noexcept {
+#if defined(__x86_64__)
+      asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+      __builtin_prefetch(address);
+#endif
+    }
 
     // Prefetches the text from `from` to `text_ahead` bytes past it, save
     // what an earlier step did; the elements between are not read, nor
@@ -320,6 +357,28 @@ class graphml_interpreter {
       const std::size_t end = std::min(from + text_ahead, reader_.text_size_);
       for (text_prefetched_ = std::max(text_prefetched_, from); text_prefetched_ < end; text_prefetched_ += line)
         prefetch(reader_.text_ + text_prefetched_);
+    }
+
+    // The ids' slots are in the cache by now; a vertex not made yet has no
+    // descriptor to fetch.
+    void prefetch_descriptors(ids_ahead& ids) const noexcept {
+      for (std::size_t i = 0; i < ids.count; ++i) {
+        const std::size_t* number = reader_.vertices_.find(ids.id[i]);
+        ids.number[i] = number ? *number : unknown;
+        if (number) prefetch(&reader_.descriptors_[*number]);
+      }
+    }
+
+    // A descriptor is the pointer to its holder, so its bytes say where the
+    // holder lies; the prefetch only reads them.
+    void prefetch_holders(const ids_ahead& ids) const noexcept {
+      static_assert(sizeof(any) == sizeof(const void*), "a descriptor is one pointer to its holder");
+      for (std::size_t i = 0; i < ids.count; ++i) {
+        if (ids.number[i] == unknown) continue;
+        const void* holder;
+        std::memcpy(&holder, static_cast<const void*>(&reader_.descriptors_[ids.number[i]]), sizeof holder);
+        prefetch(holder);
+      }
     }
 
     // Sets `ids` to the id of a node entry or the ends of an edge entry
@@ -340,6 +399,8 @@ class graphml_interpreter {
     const graphml_outline& outline_;
     lookahead ahead_;
     std::size_t text_prefetched_ = 0;  // offset up to which the text was prefetched
+    ids_ahead pending_[pending_size];  // the ids of the last elements ahead, by step
+    std::size_t pushed_ = 0;           // steps that found an element ahead
   };
 
   // The number of the vertex with this GraphML id, created (with the node

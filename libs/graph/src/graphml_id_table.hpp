@@ -26,6 +26,9 @@ class id_table {
  public:
   // The value stored for `id`, or null.
   Value* find(std::string_view id) noexcept {
+    return const_cast<Value*>(static_cast<const id_table&>(*this).find(id));
+  }
+  const Value* find(std::string_view id) const noexcept {
     if (slots_.empty()) return nullptr;
     const std::uint64_t hash = hash_of(id);
     const std::uint64_t key = key_of(hash, id.size());
