@@ -17,17 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "prefetch.hpp"
+
 namespace ostrel {
 namespace read_graphviz_detail {
 
-// Asks the processor to fetch the cache line at address for a read soon.
-inline void prefetch(const void* address) noexcept {
-#if defined(__GNUC__)
-  __builtin_prefetch(address);
-#else
-  static_cast<void>(address);
-#endif
-}
+using detail::prefetch;
 
 class name_index {
  public:

@@ -28,6 +28,7 @@
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
 #include "ostrel/property_tree/detail/xml_parser_read_dom.hpp"
+#include "prefetch.hpp"
 
 namespace ostrel {
 namespace {
@@ -307,7 +308,8 @@ class graphml_interpreter {
       prefetch_text(outline_.offset(entry));
       ids_ahead& ids = pending_[pushed_++ % pending_size];
       ids.count = plain_ids(entry, ids.id);
-      for (std::size_t i = 0; i < ids.count; ++i) prefetch(reader_.vertices_.lookup_start(ids.id[i]));
+      for (std::size_t i = 0; i < ids.count; ++i)
+        ostrel::detail::prefetch(reader_.vertices_.lookup_start(ids.id[i]));
       if (outline_.kind(entry) != outline_kind::edge) return;
       if (pushed_ > descriptor_stage) prefetch_descriptors(pushed_before(descriptor_stage));
       if (pushed_ > holder_stage) prefetch_holders(pushed_before(holder_stage));
@@ -338,25 +340,13 @@ class graphml_interpreter {
       return pending_[(pushed_ - 1 - steps) % pending_size];
     }
 
-    // On x86-64 the prefetch is an instruction of its own: g++ -O3 drops a
-    // __builtin_prefetch whose address comes out of a table lookup, as those
-    // of the later stages do.
-
-    static void prefetch(const void* address) noexcept {
-#if defined(__x86_64__)
-      asm volatile("prefetcht0 (%0)" : : "r"(address));
-#else
-      __builtin_prefetch(address);
-#endif
-    }
-
     // Prefetches the text from `from` to `text_ahead` bytes past it, save
     // what an earlier step did; the elements between are not read, nor
     // fetched, when they are of another kind.
     void prefetch_text(std::size_t from) noexcept {
       const std::size_t end = std::min(from + text_ahead, reader_.text_size_);
       for (text_prefetched_ = std::max(text_prefetched_, from); text_prefetched_ < end; text_prefetched_ += line)
-        prefetch(reader_.text_ + text_prefetched_);
+        ostrel::detail::prefetch(reader_.text_ + text_prefetched_);
     }
 
     // The ids' slots are in the cache by now; a vertex not made yet has no
@@ -365,7 +355,7 @@ class graphml_interpreter {
       for (std::size_t i = 0; i < ids.count; ++i) {
         const std::size_t* number = reader_.vertices_.find(ids.id[i]);
         ids.number[i] = number ? *number : unknown;
-        if (number) prefetch(&reader_.descriptors_[*number]);
+        if (number) ostrel::detail::prefetch(&reader_.descriptors_[*number]);
       }
     }
 
@@ -377,7 +367,7 @@ class graphml_interpreter {
         if (ids.number[i] == unknown) continue;
         const void* holder;
         std::memcpy(&holder, static_cast<const void*>(&reader_.descriptors_[ids.number[i]]), sizeof holder);
-        prefetch(holder);
+        ostrel::detail::prefetch(holder);
       }
     }
 
