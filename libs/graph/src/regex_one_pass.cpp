@@ -186,6 +186,15 @@ const state* passes_unchanged(const state* s) {
   return plain_group ? s->next.pointer : nullptr;
 }
 
+// The way a branch leaves open on the character c when it leaves only one,
+// else null.
+const state* only_way_on(const branch_state* b, unsigned char c) {
+  const std::uint8_t bits = b->first_map[c] & both_paths;
+  if (bits == first_map_bits::next_path) return b->next.pointer;
+  if (bits == first_map_bits::target_path) return b->target.pointer;
+  return nullptr;
+}
+
 bool is_exit_test(state_kind kind) {
   switch (kind) {
     case state_kind::literal:
@@ -324,19 +333,12 @@ class one_pass_check {
   const state* clean_first_test(const state* s, char c) {
     const auto byte = static_cast<unsigned char>(c);
     for (std::uint64_t steps = 1; s != nullptr && steps <= dead_way_budget; ++steps) {
+      if (const state* after = passes_unchanged(s)) {
+        s = after;
+        continue;
+      }
       switch (s->kind) {
-        case state_kind::group_open:
-        case state_kind::group_close:
-          if (as<group_state>(s)->index != group_index::non_capturing) return nullptr;
-          s = s->next.pointer;
-          break;
-        case state_kind::jump: s = as<jump_state>(s)->target.pointer; break;
-        case state_kind::branch: {
-          const std::uint8_t bits = as<branch_state>(s)->first_map[byte] & both_paths;
-          if (bits == both_paths || bits == 0) return nullptr;
-          s = bits == first_map_bits::next_path ? s->next.pointer : as<jump_state>(s)->target.pointer;
-          break;
-        }
+        case state_kind::branch: s = only_way_on(as<branch_state>(s), byte); break;
         case state_kind::literal:
           if (as<literal_state>(s)->length == 0) return nullptr;
           longest_dead_way_ = std::max(longest_dead_way_, steps);
@@ -414,13 +416,11 @@ class one_pass_check {
     const auto byte = static_cast<unsigned char>(c);
     for (; s != nullptr && steps != 0;) {
       --steps;
+      if (const state* after = passes_unchanged(s)) {
+        s = after;
+        continue;
+      }
       switch (s->kind) {
-        case state_kind::group_open:
-        case state_kind::group_close:
-          if (as<group_state>(s)->index != group_index::non_capturing) return false;
-          s = s->next.pointer;
-          break;
-        case state_kind::jump: s = as<jump_state>(s)->target.pointer; break;
         case state_kind::literal: {
           const auto* l = as<literal_state>(s);
           return l->length != 0 && literal_chars(l)[0] != c;
@@ -761,18 +761,7 @@ class one_pass_run {
 const repeat_state* single_repeat_ahead(const state* s, unsigned char c) {
   for (std::size_t steps = 0; s != nullptr && steps < 64; ++steps) {
     if (is_single_repeat(s->kind)) return as<repeat_state>(s);
-    if (s->kind != state_kind::branch) {
-      s = passes_unchanged(s);
-      continue;
-    }
-    const std::uint8_t bits = as<branch_state>(s)->first_map[c] & both_paths;
-    if (bits == first_map_bits::next_path) {
-      s = s->next.pointer;
-    } else if (bits == first_map_bits::target_path) {
-      s = as<jump_state>(s)->target.pointer;
-    } else {
-      return nullptr;
-    }
+    s = s->kind == state_kind::branch ? only_way_on(as<branch_state>(s), c) : passes_unchanged(s);
   }
   return nullptr;
 }
