@@ -373,7 +373,6 @@ class graphml_interpreter {
 
     // Sets `ids` to the id of a node entry or the ends of an edge entry
     // that its start tag writes without references, and returns how many.
-    // GCC drops the prefetches made inside the visit, so they are made after it.
     std::size_t plain_ids(std::size_t entry, std::string_view (&ids)[2]) const noexcept {
       const bool is_edge = outline_.kind(entry) == outline_kind::edge;
       std::size_t count = 0;
