@@ -22,8 +22,6 @@
 namespace ostrel {
 namespace read_graphviz_detail {
 
-using detail::prefetch;
-
 class name_index {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -39,7 +37,7 @@ class name_index {
 
   // Starts fetching the first slot a lookup of this key reads.
   void prefetch_slot(std::uint64_t key) const noexcept {
-    if (!slots_.empty()) prefetch(&slots_[home_of(key)]);
+    if (!slots_.empty()) detail::prefetch(&slots_[home_of(key)]);
   }
 
   // The number stored for name, whose key is key, or npos. text_of(number)

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dot_name_index.hpp"
 #include "dot_parser.hpp"
 #include "parsed_graph.hpp"
+#include "prefetch.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
@@ -128,15 +128,16 @@ constexpr std::size_t value_distance = 4;
 
 template <class Keyed>
 void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const {
-  if (k + record_distance < by_name.size()) prefetch(&parsed_.nodes[by_name[k + record_distance].number]);
+  if (k + record_distance < by_name.size())
+    detail::prefetch(&parsed_.nodes[by_name[k + record_distance].number]);
   if (k + text_distance < by_name.size()) {
     const parsed_node& node = parsed_.nodes[by_name[k + text_distance].number];
-    prefetch(node.name.data());
-    if (node.last_item != 0) prefetch(&parsed_.node_items[node.last_item - 1]);
+    detail::prefetch(node.name.data());
+    if (node.last_item != 0) detail::prefetch(&parsed_.node_items[node.last_item - 1]);
   }
   if (k + value_distance < by_name.size()) {
     const parsed_node& node = parsed_.nodes[by_name[k + value_distance].number];
-    if (node.last_item != 0) prefetch(parsed_.node_items[node.last_item - 1].value.data());
+    if (node.last_item != 0) detail::prefetch(parsed_.node_items[node.last_item - 1].value.data());
   }
 }
 
