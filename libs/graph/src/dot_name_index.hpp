@@ -4,7 +4,7 @@
 // many nodes every lookup is a cache miss on its slot, and another on the
 // stored text it compares with, so a slot keeps what decides most lookups by
 // itself in 16 bytes: the text's length and a key, which for a text of up to
-// eight bytes is the text itself (no stored text is read at all) and for a
+// eight bytes holds all of the text (no stored text is read at all) and for a
 // longer one its hash; only then does the caller's record of the number give
 // the text to compare. Private to the library; tested through tests/dot/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_NAME_INDEX_HPP
@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ostrel/property_tree/detail/large_block.hpp"
 #include "prefetch.hpp"
 
 namespace ostrel {
@@ -26,14 +27,22 @@ class name_index {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  // The bytes of a short text, zero-padded to a number, or the hash of a
-  // longer one; texts of different lengths never compare keys.
+  // The bytes of a short text packed into a number, or the hash of a longer
+  // one. Texts of different lengths never compare keys, and two short texts
+  // of one length have one key only when they are equal: from four bytes up,
+  // the first four and the last four cover every byte, and of up to three,
+  // the first, middle and last do.
   static std::uint64_t key_of(std::string_view name) noexcept {
-    if (name.size() > inline_size) return std::hash<std::string_view>()(name);
-    std::uint64_t key = 0;
-    std::memcpy(&key, name.data(), name.size());
-    return key;
+    const std::size_t size = name.size();
+    if (size > inline_size) return std::hash<std::string_view>()(name);
+    const char* const bytes = name.data();
+    if (size >= 4) return std::uint64_t{load_four(bytes)} | std::uint64_t{load_four(bytes + size - 4)} << 32;
+    if (size == 0) return 0;
+    return std::uint64_t{byte_at(bytes, 0)} | std::uint64_t{byte_at(bytes, size / 2)} << 8 |
+           std::uint64_t{byte_at(bytes, size - 1)} << 16;
   }
+
+  std::size_t size() const noexcept { return count_; }
 
   // Starts fetching the first slot a lookup of this key reads.
   void prefetch_slot(std::uint64_t key) const noexcept {
@@ -65,6 +74,15 @@ class name_index {
 
  private:
   static constexpr std::size_t inline_size = sizeof(std::uint64_t);  // longest text held in its key
+
+  static std::uint32_t load_four(const char* bytes) noexcept {
+    std::uint32_t four;
+    std::memcpy(&four, bytes, sizeof four);
+    return four;
+  }
+  static std::uint8_t byte_at(const char* bytes, std::size_t at) noexcept {
+    return static_cast<std::uint8_t>(bytes[at]);
+  }
 
   // The low bits of a slot's second word hold the text's length (capped:
   // a longer text compares its text anyway), the high bits its number.
@@ -102,14 +120,17 @@ class name_index {
   // re-places every entry by its kept key, without reading a text.
   void grow() {
     bits_ = slots_.empty() ? 6 : bits_ + 1;
-    std::vector<slot> old(std::size_t{1} << bits_, slot{0, empty_slot});
+    slot_vector old(std::size_t{1} << bits_, slot{0, empty_slot});
     old.swap(slots_);
     for (const slot& item : old) {
       if (!item.is_empty()) place(item);
     }
   }
 
-  std::vector<slot> slots_;  // 2^bits_ of them, or none
+  // A large table sits on large pages, so that the look-ahead's fetches of
+  // slots spread all over it do not each miss the translation cache.
+  using slot_vector = std::vector<slot, property_tree::detail::large_block_allocator<slot>>;
+  slot_vector slots_;        // 2^bits_ of them, or none
   unsigned bits_ = 0;        // log2 of the table size
   std::size_t count_ = 0;    // entries placed
 };
