@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <locale>
 #include <string>
 #include <vector>
 
 #include "dot_limits.hpp"
 #include "dot_parser.hpp"
+#include "dot_token_queue.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphviz.hpp"
 #include "support/global_locale_guard.hpp"
@@ -17,6 +20,7 @@ using ostrel::detail::graph::read_graphviz_new;
 using ostrel::read_graphviz_detail::max_subgraph_nesting;
 using ostrel::read_graphviz_detail::parse_dot_text;
 using ostrel::read_graphviz_detail::parsed_graph;
+using ostrel::read_graphviz_detail::token_queue;
 using ostrel_test::recording_graph;
 using lines = std::vector<std::string>;
 
@@ -163,8 +167,8 @@ struct syntax_case {
   std::uint64_t offset;
 };
 
-TEST(dot_parser, reports_syntax_errors_quoting_the_token) {
-  const syntax_case cases[] = {
+const std::vector<syntax_case>& syntax_cases() {
+  static const std::vector<syntax_case> cases = {
       {"no header", "{}", false, "Wanted \"graph\" or \"digraph\" (token is \"<left_brace> '{'\")", 0},
       {"strict alone", "strict", false, "Wanted \"graph\" or \"digraph\" (token is \"<eof> ''\")", 6},
       {"no name or brace", "graph ;", false, "Wanted a graph name or left brace (token is \"<semicolon> ';'\")", 6},
@@ -215,21 +219,50 @@ TEST(dot_parser, reports_syntax_errors_quoting_the_token) {
       {"duplicate port angle", "graph { a@x@y }", false, "Duplicate port angle (token is \"<identifier> 'y'\")", 12},
       {"lexical error after good statements", "graph { a -- b; c -- d; . }", false,
        "Invalid character (char is '.')", 24},
+      {"syntax error just before a lexical one", "graph { a = ; . }", false,
+       "Wanted identifier as right side of = (token is \"<semicolon> ';'\")", 12},
+      {"lexical error inside a statement", "graph { a -- b [x=.] }", false, "Invalid character (char is '.')", 18},
   };
-  for (const syntax_case& c : cases) {
+  return cases;
+}
+
+// On one line, so the column follows from the offset; the caller's graph
+// hears nothing of a text with an error.
+void expect_syntax_error(const std::string& text, bool directed, const std::string& message, std::uint64_t offset) {
+  recording_graph graph(directed);
+  try {
+    read_graphviz_new(text, &graph);
+    ADD_FAILURE() << "no error";
+  } catch (const ostrel::bad_graphviz_syntax& error) {
+    EXPECT_EQ(error.message(), message);
+    EXPECT_STREQ(error.what(), message.c_str());
+    EXPECT_EQ(error.offset(), offset);
+    EXPECT_EQ(error.line(), 1u);
+    EXPECT_EQ(error.column(), offset + 1);
+  }
+  EXPECT_EQ(graph.calls, lines{"is_directed_graph"});
+}
+
+TEST(dot_parser, reports_syntax_errors_quoting_the_token) {
+  for (const syntax_case& c : syntax_cases()) {
     SCOPED_TRACE(c.name);
-    recording_graph graph(c.directed);
-    try {
-      read_graphviz_new(c.text, &graph);
-      ADD_FAILURE() << "no error";
-    } catch (const ostrel::bad_graphviz_syntax& error) {
-      EXPECT_EQ(error.message(), c.message);
-      EXPECT_STREQ(error.what(), c.message.c_str());
-      EXPECT_EQ(error.offset(), c.offset);
-      EXPECT_EQ(error.line(), 1u);
-      EXPECT_EQ(error.column(), c.offset + 1);
-    }
-    EXPECT_EQ(graph.calls, lines{"is_directed_graph"});
+    expect_syntax_error(c.text, c.directed, c.message, c.offset);
+  }
+}
+
+// Once a text has named enough nodes, the parser's tokens are read some way
+// ahead of it. Every error must still be the one, at the place, that reading
+// each token on demand gives: each case again, after that many nodes.
+TEST(dot_parser, reports_the_same_errors_while_reading_ahead) {
+  std::string many_nodes;
+  for (std::size_t k = 0; k <= token_queue::names_before_reading_ahead; ++k) many_nodes += "n" + std::to_string(k) + ";";
+  for (const syntax_case& c : syntax_cases()) {
+    const std::size_t brace = c.text.find('{');
+    if (brace == std::string::npos || brace >= c.offset) continue;  // the error comes before any body
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    text.insert(brace + 1, many_nodes);
+    expect_syntax_error(text, c.directed, c.message, c.offset + many_nodes.size());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "dot_messages.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/graph_errors.hpp"
+#include "prefetch.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
@@ -95,23 +96,15 @@ attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
 }
 
 dot_parser::dot_parser(const std::string& text, parsed_graph& record)
-    : tokens(text.data(), text.data() + text.size()),
+    : tokens(text.data(), text.data() + text.size(), node_index_),
       result(record) {
   current_record_ = &open_scope_record(root_scope_name);
   current_graph_attributes().clear();
 }
 
-const token& dot_parser::peek() {
-  if (!lookahead) lookahead = tokens.next_token();
-  return *lookahead;
-}
+const token& dot_parser::peek() { return tokens.peek(); }
 
-token dot_parser::take() {
-  if (!lookahead) return tokens.next_token();
-  token taken = *lookahead;
-  lookahead.reset();
-  return taken;
-}
+token dot_parser::take() { return tokens.take(); }
 
 void dot_parser::syntax_error(const char* message) { syntax_error_at(message, peek()); }
 
@@ -200,7 +193,6 @@ void dot_parser::statement_from_identifier() {
 // reads the node that starts an edge chain into end and returns true.
 bool dot_parser::read_statement_node(edge_end& end) {
   const token first = take();
-  node_index_.prefetch_slot(name_index::key_of(first.text));  // most statements start with a node
   if (peek().kind == token_kind::equal) {
     graph_attribute_statement(first.text);
     return false;
@@ -239,10 +231,13 @@ attribute_map& dot_parser::current_graph_attributes() {
 }
 
 // The node is the one node_ref_rule has just read. Its items go straight
-// into its chain: later ones win at the replay, as they would in a map.
+// into its chain: later ones win at the replay, as they would in a map. A
+// node named before has its record anywhere in memory, so it is fetched
+// while the first item is read.
 void dot_parser::node_statement() {
   const std::size_t node = last_named_node_;
   if (peek().kind == token_kind::left_bracket) {
+    detail::prefetch(&result.nodes[node]);
     attribute_list_rule([this, node](attribute_map::name_type name, std::string_view value) {
       result.put_node_attribute(node, name, value);
     });
@@ -397,11 +392,9 @@ std::string_view dot_parser::next_anonymous_name() {
   return anonymous_name_;
 }
 
-// The node index's slot for the name is fetched while the ports are read:
-// reading them tokenizes the next token, which hides most of the cache miss.
+// The token queue has fetched the node index's slot for the name.
 node_ref dot_parser::node_ref_rule(std::string_view name) {
   const std::uint64_t key = name_index::key_of(name);
-  node_index_.prefetch_slot(key);
   node_ref ref;
   ref.node_name = name;
   for (;;) {

@@ -11,13 +11,13 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dot_name_index.hpp"
 #include "dot_pair_set.hpp"
+#include "dot_token_queue.hpp"
 #include "dot_tokenizer.hpp"
 #include "parsed_graph.hpp"
 
@@ -128,8 +128,10 @@ class dot_parser {
   void emit_edge(std::size_t source, const node_ref* source_end, std::size_t target, const node_ref* target_end,
                  std::size_t attributes);
 
-  dot_tokenizer tokens;                        // source of tokens
-  std::optional<token> lookahead;              // peeked, not yet taken
+  // result's nodes by name; it goes with the parser, before the replay needs
+  // room of its own. The token queue fetches from it.
+  name_index node_index_;
+  token_queue tokens;                          // source of tokens
   parsed_graph& result;                        // the record being filled
   // Every scope seen, the root first; a record stays where it is, and
   // scope_index_ finds it by a view of its name.
@@ -140,9 +142,6 @@ class dot_parser {
   std::string anonymous_name_;                 // the latest of them
   pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
-  // result's nodes by name; it goes with the parser, before the replay needs
-  // room of its own.
-  name_index node_index_;
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
   std::size_t expansions_ = 0;                 // member expansions made so far
   std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes

@@ -1,0 +1,121 @@
+// token_queue: the DOT parser's tokens, read a few ahead of the parser.
+//
+// On a text with many nodes, looking a node's name up in the parser's index
+// misses the cache on the name's slot. Reading ahead lets the queue fetch that
+// slot while the tokens before the name are parsed, instead of one token
+// ahead of the lookup. The tokenizer depends on nothing the parser does, so
+// reading ahead changes no token; an error the tokenizer raises ahead is held
+// and raised when the parser asks for the token it was reading, so what
+// reaches the caller, and in which order, is what reading on demand gives.
+// Private to the library; tested through tests/dot/dot_parser_test.cpp.
+#ifndef OSTREL_LIBS_GRAPH_SRC_DOT_TOKEN_QUEUE_HPP
+#define OSTREL_LIBS_GRAPH_SRC_DOT_TOKEN_QUEUE_HPP
+
+#include <array>
+#include <cstddef>
+#include <exception>
+#include <new>
+#include <string_view>
+
+#include "dot_name_index.hpp"
+#include "dot_tokenizer.hpp"
+
+namespace ostrel {
+namespace read_graphviz_detail {
+
+class token_queue {
+ public:
+  // Nodes named before the queue starts reading ahead: their index's slots
+  // then take a megabyte, more than the faster caches hold.
+  static constexpr std::size_t names_before_reading_ahead = std::size_t{1} << 15;
+
+  // node_index is the index whose slots names are fetched from; it is read
+  // only once the first token is asked for.
+  token_queue(const char* begin, const char* end, const name_index& node_index)
+      : tokens_(begin, end), node_index_(node_index) {}
+
+  const token& peek() {
+    if (held_ == 0) read_on_demand();
+    return ring_[first_];
+  }
+
+  token take() {
+    const token taken = peek();
+    first_ = (first_ + 1) % ring_size;
+    --held_;
+    if (reading_ahead_ || starts_reading_ahead()) read_ahead();
+    return taken;
+  }
+
+  const char* text_begin() const noexcept { return tokens_.text_begin(); }
+  text_store& kept_texts() noexcept { return tokens_.kept_texts(); }
+
+ private:
+  // A name is looked up some tokens after it is read: far enough ahead that
+  // the slot has arrived, near enough that it is still in the cache.
+  static constexpr std::size_t read_ahead_distance = 8;
+  static constexpr std::size_t ring_size = 16;
+  static_assert(read_ahead_distance < ring_size, "the ring holds every token read ahead");
+
+  // Reading ahead pays once the index has outgrown the caches: before, each
+  // token is read when the parser first asks for it.
+  bool starts_reading_ahead() noexcept {
+    reading_ahead_ = node_index_.size() >= names_before_reading_ahead;
+    return reading_ahead_;
+  }
+
+  // Nothing is held, so an error is the parser's at once.
+  void read_on_demand() {
+    if (failure_) std::rethrow_exception(failure_);
+    new (&ring_[first_]) token(tokens_.next_token());
+    held_ = 1;
+  }
+
+  // Tops the queue up to read_ahead_distance tokens. Once the tokenizer has
+  // failed it is not asked again; its error is raised when the parser
+  // reaches it. Kept out of line, so that take stays small for texts that
+  // never read ahead.
+  [[gnu::noinline]] void read_ahead() {
+    while (held_ < read_ahead_distance && !failure_) {
+      token* next;
+      try {
+        // Constructed in place: copying the token the call has just stored
+        // would wait on that store.
+        next = new (&ring_[(first_ + held_) % ring_size]) token(tokens_.next_token());
+      } catch (...) {
+        failure_ = std::current_exception();
+        return;
+      }
+      ++held_;
+      fetch_if_node_name(*next);
+    }
+  }
+
+  // An identifier is a node's name unless it is an attribute's name or value
+  // or a subgraph's name. Whether it is an attribute's name shows only once
+  // the token after it is read, so the decision lags one token behind; the
+  // name's token stays in the ring that long.
+  void fetch_if_node_name(const token& next) {
+    if (node_name_ != nullptr && next.kind != token_kind::equal)
+      node_index_.prefetch_slot(name_index::key_of(*node_name_));
+    const bool may_be_node_name = next.kind == token_kind::identifier && latest_kind_ != token_kind::equal &&
+                                  latest_kind_ != token_kind::subgraph;
+    node_name_ = may_be_node_name ? &next.text : nullptr;
+    latest_kind_ = next.kind;
+  }
+
+  dot_tokenizer tokens_;
+  const name_index& node_index_;
+  std::array<token, ring_size> ring_{};
+  bool reading_ahead_ = false;   // the index is large enough
+  std::size_t first_ = 0;        // place in ring_ of the next token to hand out
+  std::size_t held_ = 0;         // tokens read and not yet handed out
+  std::exception_ptr failure_;   // what the tokenizer threw reading the token after the held ones
+  token_kind latest_kind_ = token_kind::eof;     // kind of the latest token read
+  const std::string_view* node_name_ = nullptr;  // its text, if it may be a node's name
+};
+
+}  // namespace read_graphviz_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_LIBS_GRAPH_SRC_DOT_TOKEN_QUEUE_HPP
