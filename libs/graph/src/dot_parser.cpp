@@ -226,7 +226,7 @@ void dot_parser::graph_attribute_statement(std::string_view name) {
 // map never moves.
 attribute_map& dot_parser::current_graph_attributes() {
   subgraph_record& scope = *current_record_;
-  if (scope.graph_attributes == nullptr) scope.graph_attributes = &result.graph_attributes[scope.name];
+  if (scope.graph_attributes == nullptr) scope.graph_attributes = &result.graph_attributes[std::string(scope.name)];
   return *scope.graph_attributes;
 }
 
@@ -357,12 +357,12 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
 subgraph_record& dot_parser::open_scope_record(std::string_view name) {
   const std::uint64_t key = name_index::key_of(name);
   const std::size_t found =
-      scope_index_.find(name, key, [this](std::size_t number) -> const std::string& { return scopes_[number].name; });
+      scope_index_.find(name, key, [this](std::size_t number) { return scopes_[number].name; });
   if (found != name_index::npos) return scopes_[found];
-  scopes_.emplace_back();
+  scopes_.push_back(subgraph_record());
   subgraph_record& fresh = scopes_.back();
   fresh.number = scopes_.size() - 1;
-  fresh.name = std::string(name);
+  fresh.name = name;
   if (current_record_ != nullptr) {
     fresh.node_defaults = scope_defaults(current_record_->node_defaults.shared(result.attribute_sets));
     fresh.edge_defaults = scope_defaults(current_record_->edge_defaults.shared(result.attribute_sets));
@@ -371,7 +371,7 @@ subgraph_record& dot_parser::open_scope_record(std::string_view name) {
   return fresh;
 }
 
-subgraph_record& dot_parser::open_anonymous_scope() { return open_scope_record(next_anonymous_name()); }
+subgraph_record& dot_parser::open_anonymous_scope() { return open_scope_record(anonymous_names_.keep(next_anonymous_name())); }
 
 // The count is written as the global locale writes integers, digit grouping
 // included. The classic locale writes plain digits, and an edge end in

@@ -17,6 +17,7 @@
 
 #include "dot_name_index.hpp"
 #include "dot_pair_set.hpp"
+#include "dot_record_list.hpp"
 #include "dot_token_queue.hpp"
 #include "dot_tokenizer.hpp"
 #include "parsed_graph.hpp"
@@ -66,7 +67,9 @@ class scope_defaults {
 
 struct subgraph_record {
   std::size_t number = 0;           // order of creation, the root being 0
-  std::string name;                 // as written, or made for an anonymous subgraph
+  // As written (a view of its token's text, which lives as long as the
+  // parse), or made for an anonymous subgraph and kept by the parser.
+  std::string_view name;
   scope_defaults node_defaults;     // given to a node first named in this scope
   scope_defaults edge_defaults;     // given to an edge statement of this scope
   // Node and subgraph statements. A member may be listed more than once; the
@@ -134,12 +137,14 @@ class dot_parser {
   token_queue tokens;                          // source of tokens
   parsed_graph& result;                        // the record being filled
   // Every scope seen, the root first; a record stays where it is, and
-  // scope_index_ finds it by a view of its name.
-  std::deque<subgraph_record> scopes_;
+  // scope_index_ finds it by a view of its name. Few large blocks: a text
+  // may open a scope for every few statements.
+  record_list<subgraph_record> scopes_;
   name_index scope_index_;
   subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   std::string anonymous_name_;                 // the latest of them
+  text_store anonymous_names_;                 // all of them, for the scopes' names
   pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
