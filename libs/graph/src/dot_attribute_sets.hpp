@@ -12,6 +12,7 @@
 #include "dot_attribute_map.hpp"
 #include "dot_block_store.hpp"
 #include "dot_record_list.hpp"
+#include "prefetch.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
@@ -46,6 +47,8 @@ class attribute_set_store {
   }
 
   items operator[](std::size_t set) const noexcept { return sets_[set]; }
+  // Starts fetching what operator[] reads.
+  void prefetch_handle(std::size_t set) const noexcept { detail::prefetch(&sets_[set]); }
 
   // A map holding the items of a set, to change.
   attribute_map map_of(std::size_t set) const {

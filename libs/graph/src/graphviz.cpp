@@ -121,7 +121,8 @@ std::uint64_t order_key(std::string_view name) noexcept {
 // read lie anywhere in memory. Fetching
 // them some objects ahead overlaps the cache misses instead of waiting for
 // each in turn, in stages, each reading only what an earlier stage fetched:
-// a node record, then its name and latest attribute, then that value.
+// a node record; then its name, its latest attribute and the handle of its
+// defaults; then that value, the attribute before it and the defaults' items.
 constexpr std::size_t record_distance = 16;
 constexpr std::size_t text_distance = 8;
 constexpr std::size_t value_distance = 4;
@@ -134,10 +135,16 @@ void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const
     const parsed_node& node = parsed_.nodes[by_name[k + text_distance].number];
     detail::prefetch(node.name.data());
     if (node.last_item != 0) detail::prefetch(&parsed_.node_items[node.last_item - 1]);
+    parsed_.attribute_sets.prefetch_handle(node.defaults);
   }
   if (k + value_distance < by_name.size()) {
     const parsed_node& node = parsed_.nodes[by_name[k + value_distance].number];
-    if (node.last_item != 0) detail::prefetch(parsed_.node_items[node.last_item - 1].value.data());
+    if (node.last_item != 0) {
+      const node_attribute_item& latest = parsed_.node_items[node.last_item - 1];
+      detail::prefetch(latest.value.data());
+      if (latest.previous != 0) detail::prefetch(&parsed_.node_items[latest.previous - 1]);
+    }
+    detail::prefetch(parsed_.attribute_sets[node.defaults].begin());
   }
 }
 
@@ -151,8 +158,12 @@ void replay::vertices() {
   };
   std::vector<keyed_node> by_name;
   by_name.reserve(nodes.size());
-  for (std::size_t number = 0; number < nodes.size(); ++number)
+  // The names lie in the text where each node was first named: in order,
+  // but too far apart for the hardware to fetch them ahead.
+  for (std::size_t number = 0; number < nodes.size(); ++number) {
+    if (number + text_distance < nodes.size()) detail::prefetch(nodes[number + text_distance].name.data());
     by_name.push_back(keyed_node{order_key(nodes[number].name), number});
+  }
   std::sort(by_name.begin(), by_name.end(), [&nodes](const keyed_node& a, const keyed_node& b) {
     return a.key != b.key ? a.key < b.key : nodes[a.number].name < nodes[b.number].name;
   });
