@@ -11,13 +11,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "ostrel/regex/detail/program/state.hpp"
 #include "ostrel/regex/match_flag.hpp"
 
 namespace ostrel {
 namespace re_detail {
 
-struct state;
-struct repeat_state;
+// A state of a one-pass program as the run reads it, made once with the
+// plan: its links lead past the states that change nothing in a run
+// (non-capturing group ends, jumps), so that the run spends no dispatch on
+// them, and a capture's index is checked against the record's size here
+// instead of at every pass.
+struct one_pass_step {
+  state_kind kind;              // the state's kind; jump for a state that changes nothing
+  std::int32_t group;           // the capture's index, for group_open and group_close
+  const state* source;          // the state the step stands for
+  const one_pass_step* next;    // the step of the state after it
+  const one_pass_step* target;  // the step of its target, for a branch or a repeat
+};
 
 // An iteration's way through a repeat's body in a one-pass run: the states
 // before the single-character repeat and those from its way out to after
@@ -26,7 +37,7 @@ struct repeat_state;
 // from after.
 struct one_pass_hop {
   const repeat_state* single_repeat;
-  const state* after;
+  const one_pass_step* after;
 };
 
 // Entries of search_plan::one_pass_bodies.
@@ -57,9 +68,11 @@ struct search_plan {
   // one_pass_reach characters past its start.
   bool one_pass = false;
   std::uint64_t one_pass_reach = 0;
-  // Where a one-pass run begins, past the states in front that change
-  // nothing; one_pass_at_text_start when a \A among them must hold first.
-  const state* one_pass_start = nullptr;
+  // The steps of a one-pass program, one per state it can reach, and
+  // where a run begins: past the states in front that change nothing;
+  // one_pass_at_text_start when a \A among them must hold first.
+  std::vector<one_pass_step> one_pass_steps;
+  const one_pass_step* one_pass_start = nullptr;
   bool one_pass_at_text_start = false;
   // For each generic repeat of a one-pass program, 256 entries from
   // 256 * repeat_id, one per character an iteration begins with: 0, or
