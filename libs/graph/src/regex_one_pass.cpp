@@ -81,6 +81,7 @@
 
 #include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/one_pass.hpp"
+#include "ostrel/regex/detail/match/search_setup.hpp"
 #include "ostrel/regex/detail/match/stack_records.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
 
@@ -892,6 +893,19 @@ void set_one_pass_start(regex_pattern& pattern, const step_index& index) {
   plan.one_pass_start = index.step_at(s);
 }
 
+// The route of each first character: the start map's verdict, and then the
+// plan's characters with which a search at the text start can only match
+// empty, as fails_on_first_char and matches_empty_at_first decide in turn.
+void set_one_pass_routes(regex_pattern& pattern) {
+  search_plan& plan = pattern.plan;
+  for (unsigned c = 0; c < 256; ++c) {
+    if (!may_start_with(pattern, static_cast<char>(c)))
+      plan.one_pass_routes[c] = one_pass_route::fails;
+    else
+      plan.one_pass_routes[c] = plan.empty_match_chars[c] != 0 ? one_pass_route::empty_match : one_pass_route::run;
+  }
+}
+
 // Decides whether the program is one-pass and, when it is, fills what a run
 // reads besides the program.
 void plan_one_pass_or_throw(regex_pattern& pattern) {
@@ -919,6 +933,7 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
     check.mark_dead_body(r, bodies.data() + offset);
     mark_hops(r, bodies.data() + offset, plan.one_pass_hops, index);
   }
+  set_one_pass_routes(pattern);
   plan.one_pass = true;
 }
 
@@ -927,8 +942,10 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
 void plan_one_pass(regex_pattern& pattern) noexcept {
   search_plan& plan = pattern.plan;
   plan.one_pass = false;
+  // A never-matching pattern's searches fail before any of the plan is read.
+  const bool never_matches = (pattern.flags & syntax_options::never_match) != 0;
   if (pattern.first_state == nullptr || plan.ignore_case || pattern.has_recursions || pattern.has_cut_verbs ||
-      plan.strategy != start_strategy::text_start || plan.default_rules != match_flags::perl_rules)
+      never_matches || plan.strategy != start_strategy::text_start || plan.default_rules != match_flags::perl_rules)
     return;
   try {
     plan_one_pass_or_throw(pattern);

@@ -40,6 +40,14 @@ struct one_pass_hop {
   const one_pass_step* after;
 };
 
+// What the first character of a search that may run one-pass decides, one
+// table lookup in place of the tests every other search makes in turn.
+enum class one_pass_route : std::uint8_t {
+  run,          // the run decides (and a range that is empty, or not at the text start, for every character)
+  fails,        // the start map rules the character out: no state would run
+  empty_match,  // at the text start, with no character before it, the search can only match empty
+};
+
 // Entries of search_plan::one_pass_bodies.
 constexpr std::uint8_t one_pass_dead_body = 1;
 constexpr std::uint8_t one_pass_first_hop = 2;
@@ -74,6 +82,8 @@ struct search_plan {
   std::vector<one_pass_step> one_pass_steps;
   const one_pass_step* one_pass_start = nullptr;
   bool one_pass_at_text_start = false;
+  // Per first character, from the start map and empty_match_chars.
+  one_pass_route one_pass_routes[256] = {};
   // For each generic repeat of a one-pass program, 256 entries from
   // 256 * repeat_id, one per character an iteration begins with: 0, or
   // one_pass_dead_body where the body is dead, so that a run leaves the
