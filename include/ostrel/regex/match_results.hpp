@@ -89,7 +89,7 @@ class match_results {
   void set_base(const char* base) noexcept { base_ = base; }
   // Shares the searched pattern; a record that already holds it is left alone.
   void share_pattern(const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
-    if (pattern_ != pattern) replace_pattern(pattern);
+    if (pattern_ != pattern) pattern_ = pattern;
   }
   void set_last_closed_group(std::int32_t index) noexcept { last_closed_group_ = index; }
   void mark_set() noexcept { unset_ = false; }
@@ -98,13 +98,15 @@ class match_results {
   enum class verdict { candidate_wins, this_stays, undecided };
 
   void copy_from(const match_results& other);
-  // Out of line, as replace_pattern: a record that one pattern's searches
-  // reuse never comes here, and the inline part of every search's set-up
-  // then needs no registers saved. Shrinking drops the tail; growing appends
-  // one entry at a time, which within the capacity stays a few stores where
-  // resize would call out.
-  void resize_entries(std::size_t n);
-  void replace_pattern(const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept;
+  // Shrinking drops the tail; growing appends one entry at a time, which
+  // within the capacity stays a few inline stores where resize would call out.
+  void resize_entries(std::size_t n) {
+    if (entries_.size() > n) {
+      entries_.resize(n);
+      return;
+    }
+    for (std::size_t i = entries_.size(); i < n; ++i) entries_.push_back(submatch{nullptr, nullptr, false});
+  }
   // Whether candidate's group i beats this record's, loses to it, or leaves the
   // decision to the next group.
   verdict compare_group(const match_results& candidate, std::size_t i) const;

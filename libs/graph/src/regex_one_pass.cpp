@@ -80,7 +80,6 @@
 #include <vector>
 
 #include "ostrel/regex/detail/limits.hpp"
-#include "ostrel/regex/detail/match/backtracking_matcher.hpp"
 #include "ostrel/regex/detail/match/one_pass.hpp"
 #include "ostrel/regex/detail/match/search_setup.hpp"
 #include "ostrel/regex/detail/match/stack_records.hpp"
@@ -955,12 +954,12 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
   }
 }
 
-namespace {
-
-// The run and the record it leaves; inlined in both entry points below.
-[[gnu::always_inline]] inline one_pass_outcome run_and_record(const char* first, const char* last, match_results& results,
-                                       const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
-                                       const char* base) {
+// Aligned to a cache line: the run loop inlined here costs a dispatch per
+// state, and its speed moved by a sixth with where the code before it in this
+// file happened to end.
+[[gnu::aligned(64)]] one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
+                                                   const std::shared_ptr<const regex_pattern>& pattern,
+                                                   match_flag flags, const char* base) {
   const regex_pattern& p = *pattern;
   results.begin_search(static_cast<std::size_t>(p.mark_count), first, last, pattern);
   results.prefix().end = first;
@@ -979,25 +978,6 @@ namespace {
   results.null_entry() = submatch{end, end, false};
   results.mark_set();
   return one_pass_outcome::match;
-}
-
-}  // namespace
-
-one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
-                              const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
-                              const char* base) {
-  return run_and_record(first, last, results, pattern, flags, base);
-}
-
-// Aligned to a cache line: the run loop inlined here costs a dispatch per
-// state, and its speed moved by a sixth with where the code before it in this
-// file happened to end.
-[[gnu::aligned(64)]] bool search_one_pass(const char* first, const char* last, match_results& results,
-                                          const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
-                                          const char* base) {
-  const one_pass_outcome outcome = run_and_record(first, last, results, pattern, flags, base);
-  if (outcome != one_pass_outcome::undecided) return outcome == one_pass_outcome::match;
-  return backtracking_matcher::search(first, last, results, pattern, flags, base);
 }
 
 }  // namespace re_detail

@@ -57,12 +57,6 @@ one_pass_outcome run_one_pass(const char* first, const char* last, match_results
                               const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
                               const char* base);
 
-// find_match's search for a pattern and flags that may_run_one_pass allows,
-// where the plan's route (route_of) leaves it to the run: run_one_pass, and
-// the matcher where the run leaves the search undecided.
-bool search_one_pass(const char* first, const char* last, match_results& results,
-                     const std::shared_ptr<const regex_pattern>& pattern, match_flag flags, const char* base);
-
 }  // namespace re_detail
 }  // namespace ostrel
 
