@@ -714,7 +714,9 @@ class one_pass_run {
   static step_outcome went_on_if(bool passed) { return passed ? step_outcome::went_on : step_outcome::failed; }
   step_outcome step(const one_pass_step*& s) {
     switch (s->kind) {
-      case state_kind::program_end: return step_outcome::ended;
+      case state_kind::program_end:
+        if (s->group > 0) close_group(s->group);
+        return step_outcome::ended;
       case state_kind::group_open: open_group(s->group); break;
       case state_kind::group_close: close_group(s->group); break;
       case state_kind::literal:
@@ -846,6 +848,16 @@ void link_step(one_pass_step& step, const step_index& index) {
   }
 }
 
+// A capture's close right before the program end becomes the end itself,
+// which closes the capture first (the group of a program end's step): one
+// dispatch less in every token pattern.
+void end_at_close(one_pass_step& step) {
+  const one_pass_step* next = step.next;
+  if (step.kind == state_kind::group_close && next != nullptr && next->kind == state_kind::program_end &&
+      next->group == 0)
+    step = {state_kind::program_end, step.group, step.source, nullptr, nullptr};
+}
+
 // Fills the plan's steps, one per state of the program in the order of
 // states, which index was made from; false when a capture's index has no
 // entry in a search's record.
@@ -858,6 +870,7 @@ bool make_steps(regex_pattern& pattern, const std::vector<const state*>& states,
   };
   if (!std::all_of(steps.begin(), steps.end(), fits_record)) return false;
   for (one_pass_step& step : steps) link_step(step, index);
+  for (one_pass_step& step : steps) end_at_close(step);
   return true;
 }
 
@@ -873,9 +886,11 @@ void mark_hops(const repeat_state* s, std::uint8_t* entries, std::vector<one_pas
   }
 }
 
-// Where a run begins: past the states in front that change nothing and
-// past a \A among them, which the run tests before it starts instead. The
-// run loop's dispatch costs more than most of those states themselves.
+// Where a run begins: past the states in front that change nothing, past a
+// \A among them, which the run tests before it starts instead, and past the
+// open of a capture after them, which it records before it starts. The run
+// loop's dispatch costs more than most of those states themselves, and
+// every token pattern begins with such an open.
 void set_one_pass_start(regex_pattern& pattern, const step_index& index) {
   search_plan& plan = pattern.plan;
   const state* s = pattern.first_state;
@@ -890,7 +905,9 @@ void set_one_pass_start(regex_pattern& pattern, const step_index& index) {
     if (after == nullptr) break;
     s = after;
   }
-  plan.one_pass_start = index.step_at(s);
+  const bool opens_capture = s->kind == state_kind::group_open && as<group_state>(s)->index > 0;
+  plan.one_pass_start_capture = opens_capture ? as<group_state>(s)->index : 0;
+  plan.one_pass_start = index.step_at(opens_capture ? s->next.pointer : s);
 }
 
 // The route of each first character: the start map's verdict, and then the
@@ -964,6 +981,7 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
   results.begin_search(static_cast<std::size_t>(p.mark_count), first, last, pattern);
   results.prefix().end = first;
   results.group(0).begin = first;
+  if (p.plan.one_pass_start_capture > 0) results.group(static_cast<std::size_t>(p.plan.one_pass_start_capture)).begin = first;
   one_pass_run run(p, first, last, base, has_flag(flags, match_flags::previous_char_available), results);
   const bool found = (first == base || !p.plan.one_pass_at_text_start) && run.run(p.plan.one_pass_start);
   if (run.characters_read() > p.plan.one_pass_reach) return one_pass_outcome::undecided;

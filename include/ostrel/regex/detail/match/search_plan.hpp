@@ -21,10 +21,11 @@ namespace re_detail {
 // plan: its links lead past the states that change nothing in a run
 // (non-capturing group ends, jumps), so that the run spends no dispatch on
 // them, and a capture's index is checked against the record's size here
-// instead of at every pass.
+// instead of at every pass. A capture's close right before the program end
+// is the end's step, which closes it first.
 struct one_pass_step {
   state_kind kind;              // the state's kind; jump for a state that changes nothing
-  std::int32_t group;           // the capture's index, for group_open and group_close
+  std::int32_t group;           // the capture's index, for group_open, group_close and program_end (0: none)
   const state* source;          // the state the step stands for
   const one_pass_step* next;    // the step of the state after it
   const one_pass_step* target;  // the step of its target, for a branch or a repeat
@@ -77,11 +78,13 @@ struct search_plan {
   bool one_pass = false;
   std::uint64_t one_pass_reach = 0;
   // The steps of a one-pass program, one per state it can reach, and
-  // where a run begins: past the states in front that change nothing;
-  // one_pass_at_text_start when a \A among them must hold first.
+  // where a run begins: past the states in front that change nothing
+  // (one_pass_at_text_start when a \A among them must hold first) and past
+  // the open of a capture after them, one_pass_start_capture (0 for none).
   std::vector<one_pass_step> one_pass_steps;
   const one_pass_step* one_pass_start = nullptr;
   bool one_pass_at_text_start = false;
+  std::int32_t one_pass_start_capture = 0;
   // Per first character, from the start map and empty_match_chars.
   one_pass_route one_pass_routes[256] = {};
   // For each generic repeat of a one-pass program, 256 entries from
