@@ -662,7 +662,7 @@ class one_pass_run {
     }
     if (s->fused != nullptr) run_steady_iterations(s, *s->fused);
     const std::uint8_t bits = path_bits(s);
-    const std::uint8_t body = body_entry(s);
+    const std::uint8_t body = body_entry(step);
     const bool take = (bits & first_map_bits::next_path) != 0 && body != one_pass_dead_body;
     const bool out = (bits & first_map_bits::target_path) != 0;
     if (count_ >= s->min && (out || s->greedy)) {
@@ -685,13 +685,11 @@ class one_pass_run {
     next = step->next;
     return true;
   }
-  // The plan's entry for the generic repeat s and the character at the
+  // The plan's entry for the generic repeat of step s and the character at the
   // position; 0 at the range end.
-  std::uint8_t body_entry(const repeat_state* s) const noexcept {
-    if (position_ == last_) return 0;
-    const std::vector<std::uint8_t>& bodies = pattern_.plan.one_pass_bodies;
-    const std::size_t offset = 256 * static_cast<std::size_t>(s->repeat_id);
-    return offset < bodies.size() ? bodies[offset + static_cast<unsigned char>(*position_)] : 0;
+  std::uint8_t body_entry(const one_pass_step* s) const noexcept {
+    if (position_ == last_ || s->bodies == nullptr) return 0;
+    return s->bodies[static_cast<unsigned char>(*position_)];
   }
   // The states the hop passes over would cost a dispatch each and do nothing.
   bool take_hop(const one_pass_hop& hop, const one_pass_step*& next) {
@@ -826,9 +824,9 @@ class step_index {
 // The step of s before its links are set: a state that changes nothing
 // becomes a jump, whose next link passes it.
 one_pass_step unlinked_step(const state* s) {
-  if (passes_unchanged(s) != nullptr) return {state_kind::jump, 0, s, nullptr, nullptr};
+  if (passes_unchanged(s) != nullptr) return {state_kind::jump, 0, s, nullptr, nullptr, nullptr};
   const bool is_group = s->kind == state_kind::group_open || s->kind == state_kind::group_close;
-  return {s->kind, is_group ? as<group_state>(s)->index : 0, s, nullptr, nullptr};
+  return {s->kind, is_group ? as<group_state>(s)->index : 0, s, nullptr, nullptr, nullptr};
 }
 
 // Links the step of s: a jump's next passes the states that change nothing
@@ -855,7 +853,7 @@ void end_at_close(one_pass_step& step) {
   const one_pass_step* next = step.next;
   if (step.kind == state_kind::group_close && next != nullptr && next->kind == state_kind::program_end &&
       next->group == 0)
-    step = {state_kind::program_end, step.group, step.source, nullptr, nullptr};
+    step = {state_kind::program_end, step.group, step.source, nullptr, nullptr, nullptr};
 }
 
 // Fills the plan's steps, one per state of the program in the order of
@@ -949,6 +947,11 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
     if (bodies.size() < offset + 256) bodies.resize(offset + 256, 0);
     check.mark_dead_body(r, bodies.data() + offset);
     mark_hops(r, bodies.data() + offset, plan.one_pass_hops, index);
+  }
+  for (one_pass_step& step : plan.one_pass_steps) {
+    if (step.kind != state_kind::repeat) continue;
+    const std::size_t offset = 256 * static_cast<std::size_t>(as<repeat_state>(step.source)->repeat_id);
+    if (offset < bodies.size()) step.bodies = bodies.data() + offset;
   }
   set_one_pass_routes(pattern);
   plan.one_pass = true;

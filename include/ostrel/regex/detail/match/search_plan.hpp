@@ -29,6 +29,7 @@ struct one_pass_step {
   const state* source;          // the state the step stands for
   const one_pass_step* next;    // the step of the state after it
   const one_pass_step* target;  // the step of its target, for a branch or a repeat
+  const std::uint8_t* bodies;   // a generic repeat's 256 entries in one_pass_bodies, or null
 };
 
 // An iteration's way through a repeat's body in a one-pass run: the states
