@@ -981,9 +981,9 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
                                                    const std::shared_ptr<const regex_pattern>& pattern,
                                                    match_flag flags, const char* base) {
   const regex_pattern& p = *pattern;
+  // The run writes only the captures; the whole match, the prefix and the
+  // suffix are written once it has ended.
   results.begin_search(static_cast<std::size_t>(p.mark_count), first, last, pattern);
-  results.prefix().end = first;
-  results.group(0).begin = first;
   if (p.plan.one_pass_start_capture > 0) results.group(static_cast<std::size_t>(p.plan.one_pass_start_capture)).begin = first;
   one_pass_run run(p, first, last, base, has_flag(flags, match_flags::previous_char_available), results);
   const bool found = (first == base || !p.plan.one_pass_at_text_start) && run.run(p.plan.one_pass_start);
@@ -993,6 +993,7 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
     return one_pass_outcome::no_match;
   }
   const char* end = run.position();
+  results.prefix().end = first;
   results.group(0) = submatch{first, end, true};
   results.suffix().begin = end;
   results.suffix().matched = end != last;
