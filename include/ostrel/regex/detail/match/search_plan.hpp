@@ -64,6 +64,12 @@ enum class start_strategy : std::uint8_t {
 };
 
 struct search_plan {
+  // Not copied: the one-pass steps link to each other and into the tables
+  // below, so a copy would lead back into this plan.
+  search_plan() = default;
+  search_plan(const search_plan&) = delete;
+  search_plan& operator=(const search_plan&) = delete;
+
   match_flag default_rules = match_flags::perl_rules;  // the rule set of a search that names neither
   match_flag dropped_flags = 0;  // flags no search keeps: any_match_will_do when the pattern has cut verbs
   start_strategy strategy = start_strategy::any_position;  // from the pattern's start kind
