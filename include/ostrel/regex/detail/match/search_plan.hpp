@@ -43,11 +43,12 @@ struct one_pass_hop {
 };
 
 // What the first character of a search that may run one-pass decides, one
-// table lookup in place of the tests every other search makes in turn.
+// table lookup in place of the tests every other search makes in turn
+// (route_of in one_pass.hpp; it sends an empty range to the run too).
 enum class one_pass_route : std::uint8_t {
-  run,          // the run decides (and a range that is empty, or not at the text start, for every character)
+  run,          // the run decides
   fails,        // the start map rules the character out: no state would run
-  empty_match,  // at the text start, with no character before it, the search can only match empty
+  empty_match,  // at the text start, with no character before it, the search can only match empty; else the run
 };
 
 // Entries of search_plan::one_pass_bodies.
