@@ -27,9 +27,11 @@
 // character, so each such repeat either leaves or iterates with its way out
 // kept, and nothing on it can fail but an iteration.
 //
-// A hop (one_pass_hop) passes over states that change nothing in the run
-// without a dispatch each; the path, what the run reads and what it writes
-// stay as they are, so nothing below depends on it.
+// The run walks the plan's steps (one_pass_step), one per state, whose
+// links pass over the states that change nothing in the run, and a hop
+// (one_pass_hop) passes over such states on an iteration's way, both without
+// a dispatch each; the path, what the run reads and what it writes stay as
+// they are, so nothing below depends on them.
 //
 // The run takes the matcher's own path, but for one short cut: on a
 // character on which a generic repeat's body is dead it does not enter the
@@ -70,12 +72,16 @@
 // an unused tail of one record, so error 19 cannot occur either. A run that
 // reads further is undecided and the matcher searches instead.
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/one_pass.hpp"
+#include "ostrel/regex/detail/match/search_setup.hpp"
 #include "ostrel/regex/detail/match/stack_records.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
 
@@ -482,7 +488,7 @@ class one_pass_run {
   // Runs from s; true when the program end was reached. A failure resumes
   // the newest way kept: a branch's second way when the failure happened at
   // the branch's position (past it the way is dead), else the fallback.
-  bool run(const state* s) {
+  bool run(const one_pass_step* s) {
     for (;;) {
       const step_outcome outcome = step(s);
       if (outcome == step_outcome::went_on) continue;
@@ -539,36 +545,34 @@ class one_pass_run {
     position_ += length;
     return true;
   }
-  void open_group(const group_state* s) {
-    if (s->index > 0 && static_cast<std::size_t>(s->index) < results_.size())
-      results_.group(static_cast<std::size_t>(s->index)).begin = position_;
-  }
-  void close_group(const group_state* s) {
-    if (s->index <= 0 || static_cast<std::size_t>(s->index) >= results_.size()) return;
-    submatch& entry = results_.group(static_cast<std::size_t>(s->index));
+  void open_group(std::int32_t index) { results_.group(static_cast<std::size_t>(index)).begin = position_; }
+  void close_group(std::int32_t index) {
+    submatch& entry = results_.group(static_cast<std::size_t>(index));
     entry.end = position_;
     entry.matched = true;
-    results_.set_last_closed_group(s->index);
+    results_.set_last_closed_group(index);
   }
-  bool take_branch(const branch_state* s, const state*& next) {
-    const std::uint8_t bits = path_bits(s);
+  bool take_branch(const one_pass_step* s, const one_pass_step*& next) {
+    const std::uint8_t bits = path_bits(as<branch_state>(s->source));
     if ((bits & first_map_bits::next_path) != 0) {
       // The first way reaches a test without writing anything (the plan
       // says so), so one kept way at a time is enough: a later one is kept
       // only once this way has failed at once or consumed.
       if ((bits & first_map_bits::target_path) != 0) {
-        kept_ = s->target.pointer;
+        kept_ = s->target;
         kept_position_ = position_;
       }
-      next = s->next.pointer;
+      next = s->next;
     } else if ((bits & first_map_bits::target_path) != 0) {
-      next = s->target.pointer;
+      next = s->target;
     } else {
       return false;
     }
     return true;
   }
-  bool run_single(const repeat_state* s, const state*& next) {
+  // The single-character repeat s in place, its way out left to the caller.
+  // Inlined in both callers: a call costs more than a name's run.
+  [[gnu::always_inline]] bool run_single(const repeat_state* s) {
     const std::uint64_t left = static_cast<std::uint64_t>(last_ - position_);
     const std::uint64_t want = s->greedy ? s->max : s->min;
     const char* limit = position_ + static_cast<std::ptrdiff_t>(want < left ? want : left);
@@ -576,7 +580,6 @@ class one_pass_run {
     position_ = end_of_run(s, limit);
     std::uint64_t count = static_cast<std::uint64_t>(position_ - from);
     if (count < s->min) return false;
-    next = s->target.pointer;
     return s->greedy || extend_lazy_single(s, count);
   }
   // The end of the run from the position, up to limit, of characters the
@@ -651,26 +654,27 @@ class one_pass_run {
   }
   // The matcher's generic repeat, greedy or lazy, with its count; a greedy
   // iteration that leaves a way out bound to succeed keeps it as the fallback.
-  bool run_repeat(const repeat_state* s, const state*& next) {
+  bool run_repeat(const one_pass_step* step, const one_pass_step*& next) {
+    const auto* s = as<repeat_state>(step->source);
     if (s != active_repeat_) {
       active_repeat_ = s;
       count_ = 0;
     }
     if (s->fused != nullptr) run_steady_iterations(s, *s->fused);
     const std::uint8_t bits = path_bits(s);
-    const std::uint8_t body = body_entry(s);
+    const std::uint8_t body = body_entry(step);
     const bool take = (bits & first_map_bits::next_path) != 0 && body != one_pass_dead_body;
     const bool out = (bits & first_map_bits::target_path) != 0;
     if (count_ >= s->min && (out || s->greedy)) {
       if (s->greedy && count_ < s->max && take) {
         if (out) {
           // Every way kept before is older than this one, which cannot fail.
-          fallback_ = s->target.pointer;
+          fallback_ = step->target;
           fallback_position_ = position_;
           kept_ = nullptr;
         }
       } else {
-        next = s->target.pointer;
+        next = step->target;
         return out;
       }
     } else if (!take || count_ >= s->max) {
@@ -678,20 +682,18 @@ class one_pass_run {
     }
     ++count_;
     if (body >= one_pass_first_hop) return take_hop(pattern_.plan.one_pass_hops[body - one_pass_first_hop], next);
-    next = s->next.pointer;
+    next = step->next;
     return true;
   }
-  // The plan's entry for the generic repeat s and the character at the
+  // The plan's entry for the generic repeat of step s and the character at the
   // position; 0 at the range end.
-  std::uint8_t body_entry(const repeat_state* s) const noexcept {
-    if (position_ == last_) return 0;
-    const std::vector<std::uint8_t>& bodies = pattern_.plan.one_pass_bodies;
-    const std::size_t offset = 256 * static_cast<std::size_t>(s->repeat_id);
-    return offset < bodies.size() ? bodies[offset + static_cast<unsigned char>(*position_)] : 0;
+  std::uint8_t body_entry(const one_pass_step* s) const noexcept {
+    if (position_ == last_ || s->bodies == nullptr) return 0;
+    return s->bodies[static_cast<unsigned char>(*position_)];
   }
   // The states the hop passes over would cost a dispatch each and do nothing.
-  bool take_hop(const one_pass_hop& hop, const state*& next) {
-    if (!run_single(hop.single_repeat, next)) return false;
+  bool take_hop(const one_pass_hop& hop, const one_pass_step*& next) {
+    if (!run_single(hop.single_repeat)) return false;
     next = hop.after;
     return true;
   }
@@ -708,13 +710,15 @@ class one_pass_run {
   // the run loop one dispatch.
   enum class step_outcome { went_on, failed, ended };
   static step_outcome went_on_if(bool passed) { return passed ? step_outcome::went_on : step_outcome::failed; }
-  step_outcome step(const state*& s) {
+  step_outcome step(const one_pass_step*& s) {
     switch (s->kind) {
-      case state_kind::program_end: return step_outcome::ended;
-      case state_kind::group_open: open_group(as<group_state>(s)); break;
-      case state_kind::group_close: close_group(as<group_state>(s)); break;
+      case state_kind::program_end:
+        if (s->group > 0) close_group(s->group);
+        return step_outcome::ended;
+      case state_kind::group_open: open_group(s->group); break;
+      case state_kind::group_close: close_group(s->group); break;
       case state_kind::literal:
-        if (!pass_literal(as<literal_state>(s))) return step_outcome::failed;
+        if (!pass_literal(as<literal_state>(s->source))) return step_outcome::failed;
         break;
       case state_kind::text_start:
         if (position_ != base_) return step_outcome::failed;
@@ -725,18 +729,21 @@ class one_pass_run {
       case state_kind::line_end:
         if (!at_line_end()) return step_outcome::failed;
         break;
-      case state_kind::jump: s = as<jump_state>(s)->target.pointer; return step_outcome::went_on;
-      case state_kind::branch: return went_on_if(take_branch(as<branch_state>(s), s));
-      case state_kind::repeat: return went_on_if(run_repeat(as<repeat_state>(s), s));
+      case state_kind::branch: return went_on_if(take_branch(s, s));
+      case state_kind::repeat: return went_on_if(run_repeat(s, s));
       case state_kind::repeat_any_char:
       case state_kind::repeat_literal_char:
       case state_kind::repeat_byte_set:
-      case state_kind::repeat_class_set: return went_on_if(run_single(as<repeat_state>(s), s));
+      case state_kind::repeat_class_set:
+        if (!run_single(as<repeat_state>(s->source))) return step_outcome::failed;
+        s = s->target;
+        return step_outcome::went_on;
+      case state_kind::jump: break;
       default:
-        if (!passes(s)) return step_outcome::failed;
+        if (!passes(s->source)) return step_outcome::failed;
         break;
     }
-    s = s->next.pointer;
+    s = s->next;
     return step_outcome::went_on;
   }
 
@@ -747,12 +754,12 @@ class one_pass_run {
   const char* position_;
   const char* furthest_;  // the furthest position a test read
   match_results& results_;
-  const state* fallback_ = nullptr;  // the way out of a greedy iteration that is bound to succeed
+  const one_pass_step* fallback_ = nullptr;  // the way out of a greedy iteration that is bound to succeed
   const char* fallback_position_ = nullptr;
   const repeat_state* active_repeat_ = nullptr;  // the generic repeat whose count_ this is
   std::uint64_t count_ = 0;
   const bool previous_char_available_;  // the character before the base may be read
-  const state* kept_ = nullptr;         // a branch's second way, kept as the matcher keeps it
+  const one_pass_step* kept_ = nullptr;  // a branch's second way, kept as the matcher keeps it
   const char* kept_position_ = nullptr;  // the branch's position
 };
 
@@ -788,21 +795,101 @@ std::uint8_t hop_entry(std::vector<one_pass_hop>& hops, const one_pass_hop& hop)
   return static_cast<std::uint8_t>(one_pass_first_hop + index);
 }
 
-// Marks in entries (256, from the repeat's offset) the hops of the generic
-// repeat s on the characters with which an iteration may begin and whose
-// body is not dead.
-void mark_hops(const repeat_state* s, std::uint8_t* entries, std::vector<one_pass_hop>& hops) {
-  for (unsigned c = 0; c < 256; ++c) {
-    if (entries[c] != 0 || (s->first_map[c] & first_map_bits::next_path) == 0) continue;
-    const repeat_state* single = single_repeat_ahead(s->next.pointer, static_cast<unsigned char>(c));
-    if (single != nullptr) entries[c] = hop_entry(hops, {single, past_unchanged(single->target.pointer)});
+// The steps of a program's states, found by state: the states sorted, each
+// with its step's place in the plan's steps.
+class step_index {
+ public:
+  step_index(const std::vector<const state*>& states, const std::vector<one_pass_step>& steps) : steps_(steps) {
+    for (std::size_t i = 0; i < states.size(); ++i) places_.emplace_back(states[i], i);
+    std::sort(places_.begin(), places_.end(), by_state);
+  }
+  // The step a run comes to from s, past the states that change nothing;
+  // null for no state.
+  const one_pass_step* step_at(const state* s) const {
+    if (s == nullptr) return nullptr;
+    const place key{past_unchanged(s), 0};
+    const auto found = std::lower_bound(places_.begin(), places_.end(), key, by_state);
+    assert(found != places_.end() && found->first == key.first);  // the walk reached every state a link names
+    return &steps_[found->second];
+  }
+
+ private:
+  using place = std::pair<const state*, std::size_t>;
+  static bool by_state(const place& a, const place& b) { return std::less<const state*>()(a.first, b.first); }
+
+  const std::vector<one_pass_step>& steps_;
+  std::vector<place> places_;
+};
+
+// The step of s before its links are set: a state that changes nothing
+// becomes a jump, whose next link passes it.
+one_pass_step unlinked_step(const state* s) {
+  if (passes_unchanged(s) != nullptr) return {state_kind::jump, 0, s, nullptr, nullptr, nullptr};
+  const bool is_group = s->kind == state_kind::group_open || s->kind == state_kind::group_close;
+  return {s->kind, is_group ? as<group_state>(s)->index : 0, s, nullptr, nullptr, nullptr};
+}
+
+// Links the step of s: a jump's next passes the states that change nothing
+// from s on, a single-character repeat goes on at its way out (its body is
+// tested in place), a branch and a generic repeat keep both ways.
+void link_step(one_pass_step& step, const step_index& index) {
+  const state* s = step.source;
+  if (step.kind == state_kind::jump) {
+    step.next = index.step_at(s);
+  } else if (step.kind == state_kind::branch || step.kind == state_kind::repeat) {
+    step.next = index.step_at(s->next.pointer);
+    step.target = index.step_at(as<jump_state>(s)->target.pointer);
+  } else if (is_single_repeat(step.kind)) {
+    step.target = index.step_at(as<jump_state>(s)->target.pointer);
+  } else if (step.kind != state_kind::program_end) {
+    step.next = index.step_at(s->next.pointer);
   }
 }
 
-// Where a run begins: past the states in front that change nothing and
-// past a \A among them, which the run tests before it starts instead. The
-// run loop's dispatch costs more than most of those states themselves.
-void set_one_pass_start(regex_pattern& pattern) {
+// A capture's close right before the program end becomes the end itself,
+// which closes the capture first (the group of a program end's step): one
+// dispatch less in every token pattern.
+void end_at_close(one_pass_step& step) {
+  const one_pass_step* next = step.next;
+  if (step.kind == state_kind::group_close && next != nullptr && next->kind == state_kind::program_end &&
+      next->group == 0)
+    step = {state_kind::program_end, step.group, step.source, nullptr, nullptr, nullptr};
+}
+
+// Fills the plan's steps, one per state of the program in the order of
+// states, which index was made from; false when a capture's index has no
+// entry in a search's record.
+bool make_steps(regex_pattern& pattern, const std::vector<const state*>& states, const step_index& index) {
+  std::vector<one_pass_step>& steps = pattern.plan.one_pass_steps;
+  steps.clear();
+  for (const state* s : states) steps.push_back(unlinked_step(s));
+  auto fits_record = [&](const one_pass_step& step) {
+    return step.group >= 0 && static_cast<std::uint64_t>(step.group) < pattern.mark_count;
+  };
+  if (!std::all_of(steps.begin(), steps.end(), fits_record)) return false;
+  for (one_pass_step& step : steps) link_step(step, index);
+  for (one_pass_step& step : steps) end_at_close(step);
+  return true;
+}
+
+// Marks in entries (256, from the repeat's offset) the hops of the generic
+// repeat s on the characters with which an iteration may begin and whose
+// body is not dead.
+void mark_hops(const repeat_state* s, std::uint8_t* entries, std::vector<one_pass_hop>& hops,
+               const step_index& index) {
+  for (unsigned c = 0; c < 256; ++c) {
+    if (entries[c] != 0 || (s->first_map[c] & first_map_bits::next_path) == 0) continue;
+    const repeat_state* single = single_repeat_ahead(s->next.pointer, static_cast<unsigned char>(c));
+    if (single != nullptr) entries[c] = hop_entry(hops, {single, index.step_at(single->target.pointer)});
+  }
+}
+
+// Where a run begins: past the states in front that change nothing, past a
+// \A among them, which the run tests before it starts instead, and past the
+// open of a capture after them, which it records before it starts. The run
+// loop's dispatch costs more than most of those states themselves, and
+// every token pattern begins with such an open.
+void set_one_pass_start(regex_pattern& pattern, const step_index& index) {
   search_plan& plan = pattern.plan;
   const state* s = pattern.first_state;
   plan.one_pass_at_text_start = false;
@@ -816,7 +903,22 @@ void set_one_pass_start(regex_pattern& pattern) {
     if (after == nullptr) break;
     s = after;
   }
-  plan.one_pass_start = s;
+  const bool opens_capture = s->kind == state_kind::group_open && as<group_state>(s)->index > 0;
+  plan.one_pass_start_capture = opens_capture ? as<group_state>(s)->index : 0;
+  plan.one_pass_start = index.step_at(opens_capture ? s->next.pointer : s);
+}
+
+// The route of each first character: the start map's verdict, and then the
+// plan's characters with which a search at the text start can only match
+// empty, as fails_on_first_char and matches_empty_at_first decide in turn.
+void set_one_pass_routes(regex_pattern& pattern) {
+  search_plan& plan = pattern.plan;
+  for (unsigned c = 0; c < 256; ++c) {
+    if (!may_start_with(pattern, static_cast<char>(c)))
+      plan.one_pass_routes[c] = one_pass_route::fails;
+    else
+      plan.one_pass_routes[c] = plan.empty_match_chars[c] != 0 ? one_pass_route::empty_match : one_pass_route::run;
+  }
 }
 
 // Decides whether the program is one-pass and, when it is, fills what a run
@@ -834,7 +936,9 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
   const std::uint64_t repeats = count_of([](const state* s) { return s->kind == state_kind::repeat; });
   plan.one_pass_reach = reach_for(states.size() + singles, repeats, check.longest_dead_way(), pattern.text_length);
   if (plan.one_pass_reach == 0) return;
-  set_one_pass_start(pattern);
+  const step_index index(states, plan.one_pass_steps);
+  if (!make_steps(pattern, states, index)) return;
+  set_one_pass_start(pattern, index);
   std::vector<std::uint8_t>& bodies = plan.one_pass_bodies;
   for (const state* s : states) {
     if (s->kind != state_kind::repeat || as<repeat_state>(s)->repeat_id >= max_dead_body_repeats) continue;
@@ -842,8 +946,14 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
     const std::size_t offset = 256 * static_cast<std::size_t>(r->repeat_id);
     if (bodies.size() < offset + 256) bodies.resize(offset + 256, 0);
     check.mark_dead_body(r, bodies.data() + offset);
-    mark_hops(r, bodies.data() + offset, plan.one_pass_hops);
+    mark_hops(r, bodies.data() + offset, plan.one_pass_hops, index);
   }
+  for (one_pass_step& step : plan.one_pass_steps) {
+    if (step.kind != state_kind::repeat) continue;
+    const std::size_t offset = 256 * static_cast<std::size_t>(as<repeat_state>(step.source)->repeat_id);
+    if (offset < bodies.size()) step.bodies = bodies.data() + offset;
+  }
+  set_one_pass_routes(pattern);
   plan.one_pass = true;
 }
 
@@ -852,8 +962,10 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
 void plan_one_pass(regex_pattern& pattern) noexcept {
   search_plan& plan = pattern.plan;
   plan.one_pass = false;
+  // A never-matching pattern's searches fail before any of the plan is read.
+  const bool never_matches = (pattern.flags & syntax_options::never_match) != 0;
   if (pattern.first_state == nullptr || plan.ignore_case || pattern.has_recursions || pattern.has_cut_verbs ||
-      plan.strategy != start_strategy::text_start || plan.default_rules != match_flags::perl_rules)
+      never_matches || plan.strategy != start_strategy::text_start || plan.default_rules != match_flags::perl_rules)
     return;
   try {
     plan_one_pass_or_throw(pattern);
@@ -866,12 +978,13 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
 // state, and its speed moved by a sixth with where the code before it in this
 // file happened to end.
 [[gnu::aligned(64)]] one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
-                              const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
-                              const char* base) {
+                                                   const std::shared_ptr<const regex_pattern>& pattern,
+                                                   match_flag flags, const char* base) {
   const regex_pattern& p = *pattern;
+  // The run writes only the captures; the whole match, the prefix and the
+  // suffix are written once it has ended.
   results.begin_search(static_cast<std::size_t>(p.mark_count), first, last, pattern);
-  results.prefix().end = first;
-  results.group(0).begin = first;
+  if (p.plan.one_pass_start_capture > 0) results.group(static_cast<std::size_t>(p.plan.one_pass_start_capture)).begin = first;
   one_pass_run run(p, first, last, base, has_flag(flags, match_flags::previous_char_available), results);
   const bool found = (first == base || !p.plan.one_pass_at_text_start) && run.run(p.plan.one_pass_start);
   if (run.characters_read() > p.plan.one_pass_reach) return one_pass_outcome::undecided;
@@ -880,6 +993,7 @@ void plan_one_pass(regex_pattern& pattern) noexcept {
     return one_pass_outcome::no_match;
   }
   const char* end = run.position();
+  results.prefix().end = first;
   results.group(0) = submatch{first, end, true};
   results.suffix().begin = end;
   results.suffix().matched = end != last;

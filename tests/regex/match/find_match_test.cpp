@@ -318,11 +318,15 @@ TEST(find_match, rejects_empty_and_failed_patterns) {
 
 TEST(find_match, never_matches_without_touching_the_record) {
   const std::string text = "a";
-  const ostrel::regex re("a", so::never_match);
-  ostrel::match_results m;
-  EXPECT_FALSE(ostrel::find_match(text.data(), text.data() + 1, m, re, none, text.data()));
-  EXPECT_EQ(m.size(), 0u);
-  EXPECT_THROW(m.entry(0), std::logic_error);
+  // The second is a program the one-pass run could serve but for the option.
+  for (const char* pattern : {"a", "\\Aa"}) {
+    SCOPED_TRACE(pattern);
+    const ostrel::regex re(pattern, so::never_match);
+    ostrel::match_results m;
+    EXPECT_FALSE(ostrel::find_match(text.data(), text.data() + 1, m, re, none, text.data()));
+    EXPECT_EQ(m.size(), 0u);
+    EXPECT_THROW(m.entry(0), std::logic_error);
+  }
 }
 
 TEST(find_match, refuses_captures_history_under_posix_rules) {

@@ -32,6 +32,8 @@ struct one_pass_case {
 
 const char* const* dot = ostrel_test::dot_token_patterns;
 const char* const skip_star = R"re(\A(?:(?:\s+)|(?://.*?$)|(?:/\*.*?\*/)|(?:^#.*?$)|(?:[\\][\n]))*)re";
+// More groups that do nothing in a row than the run's steps pass in one link.
+const std::string deep_groups = "\\A" + std::string(70, '(') + "a" + std::string(70, ')') + "b";
 
 std::vector<one_pass_case> cases() {
   return {
@@ -61,6 +63,10 @@ std::vector<one_pass_case> cases() {
       {"\\A(?:(a)b|ac)", 0, false, "abc"},
       {"\\A(?:ab|(a)c)", 0, false, "abc"},
       {"\\A(?:a|)b", 0, true, "ab"},
+      // Captures where a run begins and closed one after the other at its end.
+      {"\\A((a)b|(c))", 0, true, "abc"},
+      {"\\A(a)b(c)", 0, true, "abc"},
+      {deep_groups.c_str(), so::groups_do_not_capture, true, "ab"},
       {"\\A(?:a|)", 0, false, "ab"},
       // Captures in repeats: admitted where the body and the way out never
       // begin alike, refused where the way out may be taken after any

@@ -34,9 +34,21 @@ enum class one_pass_outcome {
 // Whether a search with these flags may be run one-pass: a one-pass program
 // searched under first-match rules with no other flag but
 // previous_char_available, which the run's ^ and $ read as the matcher does.
+// A one-pass program's searches run under those rules unless they name
+// others, and drop no flag (plan_one_pass admits no other), so the flags
+// given are the flags searched with, perl_rules aside.
 inline bool may_run_one_pass(const regex_pattern& pattern, match_flag flags) noexcept {
-  const match_flag rest = pattern.plan.search_flags(flags) & ~match_flags::previous_char_available;
-  return pattern.plan.one_pass && pattern.status == 0 && rest == match_flags::perl_rules;
+  constexpr match_flag allowed = match_flags::perl_rules | match_flags::previous_char_available;
+  return pattern.plan.one_pass && pattern.status == 0 && (flags & ~allowed) == 0;
+}
+
+// The plan's route for a search that may_run_one_pass allows.
+inline one_pass_route route_of(const regex_pattern& pattern, const char* first, const char* last, match_flag flags,
+                               const char* base) noexcept {
+  if (first == last) return one_pass_route::run;
+  const one_pass_route route = pattern.plan.one_pass_routes[static_cast<unsigned char>(*first)];
+  const bool at_text_start = first == base && !has_flag(flags, match_flags::previous_char_available);
+  return route != one_pass_route::empty_match || at_text_start ? route : one_pass_route::run;
 }
 
 // The search of [first, last) as the matcher would do it, for a pattern and

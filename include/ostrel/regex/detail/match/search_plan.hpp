@@ -11,13 +11,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "ostrel/regex/detail/program/state.hpp"
 #include "ostrel/regex/match_flag.hpp"
 
 namespace ostrel {
 namespace re_detail {
 
-struct state;
-struct repeat_state;
+// A state of a one-pass program as the run reads it, made once with the
+// plan: its links lead past the states that change nothing in a run
+// (non-capturing group ends, jumps), so that the run spends no dispatch on
+// them, and a capture's index is checked against the record's size here
+// instead of at every pass. A capture's close right before the program end
+// is the end's step, which closes it first.
+struct one_pass_step {
+  state_kind kind;              // the state's kind; jump for a state that changes nothing
+  std::int32_t group;           // the capture's index, for group_open, group_close and program_end (0: none)
+  const state* source;          // the state the step stands for
+  const one_pass_step* next;    // the step of the state after it
+  const one_pass_step* target;  // the step of its target, for a branch or a repeat
+  const std::uint8_t* bodies;   // a generic repeat's 256 entries in one_pass_bodies, or null
+};
 
 // An iteration's way through a repeat's body in a one-pass run: the states
 // before the single-character repeat and those from its way out to after
@@ -26,7 +39,16 @@ struct repeat_state;
 // from after.
 struct one_pass_hop {
   const repeat_state* single_repeat;
-  const state* after;
+  const one_pass_step* after;
+};
+
+// What the first character of a search that may run one-pass decides, one
+// table lookup in place of the tests every other search makes in turn
+// (route_of in one_pass.hpp; it sends an empty range to the run too).
+enum class one_pass_route : std::uint8_t {
+  run,          // the run decides
+  fails,        // the start map rules the character out: no state would run
+  empty_match,  // at the text start, with no character before it, the search can only match empty; else the run
 };
 
 // Entries of search_plan::one_pass_bodies.
@@ -43,6 +65,12 @@ enum class start_strategy : std::uint8_t {
 };
 
 struct search_plan {
+  // Not copied: the one-pass steps link to each other and into the tables
+  // below, so a copy would lead back into this plan.
+  search_plan() = default;
+  search_plan(const search_plan&) = delete;
+  search_plan& operator=(const search_plan&) = delete;
+
   match_flag default_rules = match_flags::perl_rules;  // the rule set of a search that names neither
   match_flag dropped_flags = 0;  // flags no search keeps: any_match_will_do when the pattern has cut verbs
   start_strategy strategy = start_strategy::any_position;  // from the pattern's start kind
@@ -57,10 +85,16 @@ struct search_plan {
   // one_pass_reach characters past its start.
   bool one_pass = false;
   std::uint64_t one_pass_reach = 0;
-  // Where a one-pass run begins, past the states in front that change
-  // nothing; one_pass_at_text_start when a \A among them must hold first.
-  const state* one_pass_start = nullptr;
+  // The steps of a one-pass program, one per state it can reach, and
+  // where a run begins: past the states in front that change nothing
+  // (one_pass_at_text_start when a \A among them must hold first) and past
+  // the open of a capture after them, one_pass_start_capture (0 for none).
+  std::vector<one_pass_step> one_pass_steps;
+  const one_pass_step* one_pass_start = nullptr;
   bool one_pass_at_text_start = false;
+  std::int32_t one_pass_start_capture = 0;
+  // Per first character, from the start map and empty_match_chars.
+  one_pass_route one_pass_routes[256] = {};
   // For each generic repeat of a one-pass program, 256 entries from
   // 256 * repeat_id, one per character an iteration begins with: 0, or
   // one_pass_dead_body where the body is dead, so that a run leaves the
