@@ -5,11 +5,11 @@
 // the matcher's fixed cost per hit outweighs the match itself.
 //
 // plan_one_pass decides once, when the program is finished, whether the
-// program qualifies (the rules are in regex_one_pass.cpp, with the proof that
-// such a run can never meet the matcher's state or stack bound as long as it
-// stays within the plan's reach); run_one_pass then serves searches whose
-// flags change nothing of what it assumes. Tested by
-// tests/regex/match/one_pass_test.cpp against the matcher.
+// program qualifies (the rules are in regex_one_pass_plan.cpp, with the
+// proof that such a run can never meet the matcher's state or stack bound as
+// long as it stays within the plan's reach); run_one_pass (regex_one_pass.cpp)
+// then serves searches whose flags change nothing of what it assumes. Tested
+// by tests/regex/match/one_pass_test.cpp against the matcher.
 #ifndef OSTREL_REGEX_DETAIL_MATCH_ONE_PASS_HPP
 #define OSTREL_REGEX_DETAIL_MATCH_ONE_PASS_HPP
 
