@@ -355,13 +355,7 @@ class one_pass_run {
     results.reset_entries(static_cast<std::size_t>(p.mark_count), first, last);
     return one_pass_outcome::no_match;
   }
-  const char* end = run.position();
-  results.prefix().end = first;
-  results.group(0) = submatch{first, end, true};
-  results.suffix().begin = end;
-  results.suffix().matched = end != last;
-  results.null_entry() = submatch{end, end, false};
-  results.mark_set();
+  record_match(results, first, run.position(), last);
   return one_pass_outcome::match;
 }
 }  // namespace re_detail

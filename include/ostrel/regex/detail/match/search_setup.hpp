@@ -77,6 +77,19 @@ inline bool matches_empty_at_first(const std::shared_ptr<const regex_pattern>& p
   return p.status == 0 && (p.plan.search_flags(flags) & ~harmless) == 0;
 }
 
+// Writes a match of [first, end) into a record that begin_search set up for
+// a search of [first, last) and whose captures are written: the whole match,
+// the empty prefix, the suffix the rest of the range and the null entry, as
+// the matcher's end of the program writes them.
+inline void record_match(match_results& results, const char* first, const char* end, const char* last) noexcept {
+  results.prefix().end = first;
+  results.group(0) = submatch{first, end, true};
+  results.suffix().begin = end;
+  results.suffix().matched = end != last;
+  results.null_entry() = submatch{end, end, false};
+  results.mark_set();
+}
+
 // The record such a search leaves, as the matcher's attempt at first and the
 // end of the program there would write it: the record reset for the search,
 // the whole match empty and matched at first, the prefix empty, the suffix the
@@ -85,12 +98,7 @@ inline void record_empty_match_at_first(match_results& results, std::size_t grou
                                         const char* last,
                                         const std::shared_ptr<const regex_pattern>& pattern) noexcept {
   results.begin_search(groups, first, last, pattern);
-  results.prefix().end = first;
-  results.group(0) = submatch{first, first, true};
-  results.suffix().begin = first;
-  results.suffix().matched = first != last;
-  results.null_entry() = submatch{first, first, false};
-  results.mark_set();
+  record_match(results, first, first, last);
 }
 
 }  // namespace re_detail
