@@ -10,6 +10,7 @@
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/match/line_breaks.hpp"
 #include "ostrel/regex/detail/match/search_setup.hpp"
 #include "ostrel/regex/detail/pattern_error.hpp"
 
@@ -21,8 +22,6 @@ namespace {
 constexpr const char* invalid_pattern_text = "Invalid regular expression object";
 constexpr const char* posix_history_text =
     "Usage Error: Can't mix regular expression captures with POSIX matching rules";
-
-bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
 
 // Out of line, so that the constructor's common path saves no registers for it.
 [[noreturn, gnu::noinline, gnu::cold]] void raise_invalid_pattern() {

@@ -8,6 +8,7 @@
 
 #include "ostrel/regex/detail/limits.hpp"
 #include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "ostrel/regex/detail/match/line_breaks.hpp"
 #include "ostrel/regex/detail/pattern_error.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
 
@@ -15,8 +16,6 @@ namespace ostrel {
 namespace re_detail {
 
 namespace {
-
-bool is_line_break(char c) { return c == '\n' || c == '\f' || c == '\r'; }
 
 class depth_guard {
  public:
@@ -291,20 +290,13 @@ bool backtracking_matcher::at_base_without_previous() const noexcept {
 bool backtracking_matcher::match_line_start() const noexcept {
   if (at_base_without_previous()) return !has(match_flags::first_is_not_line_start);
   if (position_ != base_ && has(match_flags::anchors_at_range_ends)) return false;
-  const char before = position_[-1];
-  if (before == '\n' || before == '\f') return true;
-  if (before != '\r') return false;
-  return position_ == range_last_ || *position_ != '\n';
+  return line_starts_after_break(position_, range_last_);
 }
 
 bool backtracking_matcher::match_line_end() const noexcept {
   if (position_ == range_last_) return !has(match_flags::last_is_not_line_end);
   if (has(match_flags::anchors_at_range_ends)) return false;
-  const char c = *position_;
-  if (c == '\f' || c == '\r') return true;
-  if (c != '\n') return false;
-  const bool before_readable = position_ != base_ || has(match_flags::previous_char_available);
-  return !(before_readable && position_[-1] == '\r');
+  return line_ends_before_break(position_, position_ != base_ || has(match_flags::previous_char_available));
 }
 
 bool backtracking_matcher::match_any_char(const any_char_state* s) {

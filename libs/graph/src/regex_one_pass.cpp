@@ -39,7 +39,6 @@ namespace re_detail {
 namespace {
 
 using one_pass_states::body_takes;
-using one_pass_states::is_line_break;
 using one_pass_states::lazy_exit_test;
 using one_pass_states::set_takes;
 
@@ -94,7 +93,7 @@ class one_pass_run {
         if (as<byte_set_state>(test)->map[c] == 0) return false;
         break;
       case state_kind::any_char:
-        if (is_line_break(c) && as<any_char_state>(test)->newline_mode == newline_modes::never) return false;
+        if (is_line_break(*position_) && as<any_char_state>(test)->newline_mode == newline_modes::never) return false;
         break;
       case state_kind::class_set:
         if (!set_takes(pattern_, test, position_, last_)) return false;
@@ -173,7 +172,7 @@ class one_pass_run {
       }
       case state_kind::repeat_any_char:
         if (as<any_char_state>(body)->newline_mode != newline_modes::never) return limit;
-        while (p != limit && !is_line_break(static_cast<unsigned char>(*p))) ++p;
+        while (p != limit && !is_line_break(*p)) ++p;
         return p;
       default:
         while (p != limit && set_takes(pattern_, body, p, last_)) ++p;
@@ -211,18 +210,11 @@ class one_pass_run {
   // previous_char_available.
   bool at_line_start() const noexcept {
     if (position_ == base_ && !previous_char_available_) return true;
-    const char before = position_[-1];
-    if (before == '\n' || before == '\f') return true;
-    if (before != '\r') return false;
-    return position_ == last_ || *position_ != '\n';
+    return line_starts_after_break(position_, last_);
   }
   bool at_line_end() const noexcept {
     if (position_ == last_) return true;
-    const char c = *position_;
-    if (c == '\f' || c == '\r') return true;
-    if (c != '\n') return false;
-    const bool before_readable = position_ != base_ || previous_char_available_;
-    return !(before_readable && position_[-1] == '\r');
+    return line_ends_before_break(position_, position_ != base_ || previous_char_available_);
   }
   // The matcher's generic repeat, greedy or lazy, with its count; a greedy
   // iteration that leaves a way out bound to succeed keeps it as the fallback.

@@ -8,13 +8,12 @@
 #include <cstddef>
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
+#include "ostrel/regex/detail/match/line_breaks.hpp"
 #include "ostrel/regex/detail/program/class_set_test.hpp"
 
 namespace ostrel {
 namespace re_detail {
 namespace one_pass_states {
-
-inline bool is_line_break(unsigned char c) { return c == '\n' || c == '\f' || c == '\r'; }
 
 // Whether the set of single characters s takes the character at p.
 inline bool set_takes(const regex_pattern& pattern, const state* s, const char* p, const char* last) {
@@ -31,7 +30,7 @@ inline bool body_takes(const regex_pattern& pattern, const repeat_state* s, cons
     case state_kind::repeat_literal_char:
       return static_cast<unsigned char>(literal_chars(as<literal_state>(body))[0]) == c;
     case state_kind::repeat_byte_set: return as<byte_set_state>(body)->map[c] != 0;
-    default: return !is_line_break(c) || as<any_char_state>(body)->newline_mode != newline_modes::never;
+    default: return !is_line_break(*p) || as<any_char_state>(body)->newline_mode != newline_modes::never;
   }
 }
 
