@@ -9,12 +9,12 @@
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_BLOCK_STORE_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_BLOCK_STORE_HPP
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string_view>
 #include <type_traits>
-#include <vector>
+
+#include "dot_block_memory.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
@@ -38,15 +38,8 @@ class block_store {
   static constexpr std::size_t block_bytes = 16 * 1024;
   static constexpr std::size_t block_size = block_bytes / sizeof(T) > 4 ? block_bytes / sizeof(T) : 4;
 
-  struct raw_delete {
-    void operator()(void* memory) const noexcept { ::operator delete(memory); }
-  };
-
   // Raw memory: a block is written only as far as runs fill it.
-  T* new_block(std::size_t size) {
-    blocks_.emplace_back(::operator new(size * sizeof(T)));
-    return static_cast<T*>(blocks_.back().get());
-  }
+  T* new_block(std::size_t size) { return static_cast<T*>(memory_.allocate(size * sizeof(T))); }
 
   T* room_for(std::size_t size) {
     if (size > block_size / 4) return new_block(size);
@@ -60,9 +53,9 @@ class block_store {
     return at;
   }
 
-  std::vector<std::unique_ptr<void, raw_delete>> blocks_;  // every block, each allocated once
-  T* free_ = nullptr;                          // next unused value of the current block
-  std::size_t left_ = 0;                       // unused values from free_ on
+  block_memory memory_;        // every block, each allocated once
+  T* free_ = nullptr;          // next unused value of the current block
+  std::size_t left_ = 0;       // unused values from free_ on
 };
 
 class text_store {

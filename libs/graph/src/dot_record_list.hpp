@@ -4,16 +4,18 @@
 // doubling vector's would), references stay valid, and the blocks are few and
 // large, where a deque's small blocks cost an allocation every few records
 // and scatter them over the heap. A block is raw memory until records are
-// pushed into it, so a small text touches only the memory it fills. Private
-// to the library; tested through tests/dot/.
+// pushed into it, so a small text touches only the memory it fills; the
+// blocks of a large list sit on large pages (see block_memory). Private to
+// the library; tested through tests/dot/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_RECORD_LIST_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_RECORD_LIST_HPP
 
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "dot_block_memory.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
@@ -36,7 +38,7 @@ class record_list {
 
   void push_back(T record) {
     if ((size_ & block_mask) == 0 && (size_ >> block_bits) == blocks_.size())
-      blocks_.emplace_back(::operator new(block_size * sizeof(T)));
+      blocks_.push_back(static_cast<T*>(memory_.allocate(block_size * sizeof(T))));
     ::new (static_cast<void*>(&block(size_ >> block_bits)[size_ & block_mask])) T(std::move(record));
     ++size_;
   }
@@ -52,14 +54,11 @@ class record_list {
   static constexpr std::size_t block_size = std::size_t{1} << block_bits;
   static constexpr std::size_t block_mask = block_size - 1;
 
-  struct raw_delete {
-    void operator()(void* memory) const noexcept { ::operator delete(memory); }
-  };
+  T* block(std::size_t index) const noexcept { return blocks_[index]; }
 
-  T* block(std::size_t index) const noexcept { return static_cast<T*>(blocks_[index].get()); }
-
-  std::vector<std::unique_ptr<void, raw_delete>> blocks_;  // each room for block_size records
-  std::size_t size_ = 0;                                    // records pushed, in order
+  block_memory memory_;     // where the blocks are
+  std::vector<T*> blocks_;  // each room for block_size records
+  std::size_t size_ = 0;    // records pushed, in order
 };
 
 }  // namespace read_graphviz_detail
