@@ -46,7 +46,7 @@ std::vector<std::string> replay(const parsed_graph& g) {
 
 TEST(build_target_graph, empty_graph_only_finishes) {
   parsed_graph g;
-  g.graph_attributes["___root___"];
+  g.add_graph_attributes("___root___");
   EXPECT_EQ(replay(g), std::vector<std::string>{"finish_graph"});
 }
 
@@ -117,8 +117,8 @@ TEST(build_target_graph, numbers_continue_across_calls) {
 
 TEST(build_target_graph, only_root_graph_attributes_are_passed) {
   parsed_graph g;
-  g.graph_attributes["___root___"] = map_of(g, {{"x", "1"}, {"a", "2"}});
-  g.graph_attributes["s"] = map_of(g, {{"color", "red"}});
+  g.add_graph_attributes("s") = map_of(g, {{"color", "red"}});
+  g.add_graph_attributes("___root___") = map_of(g, {{"x", "1"}, {"a", "2"}});
   const std::vector<std::string> expected = {"put_graph_attribute a 2", "put_graph_attribute x 1", "finish_graph"};
   EXPECT_EQ(replay(g), expected);
 }

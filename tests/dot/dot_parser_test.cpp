@@ -303,15 +303,17 @@ struct parse {
   parsed_graph parsed;
 };
 
+// The scopes with graph attributes, in the order their entries were made.
 std::vector<std::string> scope_names(const parse& result) {
   std::vector<std::string> names;
-  for (const auto& scope : result.parsed.graph_attributes) names.push_back(scope.first);
+  for (std::size_t at = 0; at < result.parsed.graph_attributes.size(); ++at)
+    names.emplace_back(result.parsed.graph_attributes[at].scope);
   return names;
 }
 
 TEST(dot_parser, names_anonymous_subgraphs_in_order) {
   EXPECT_EQ(scope_names(parse("graph { {x=1} subgraph {y=2} subgraph s {z=3} {w=4} }")),
-            (std::vector<std::string>{"___root___", "___subgraph_1", "___subgraph_2", "___subgraph_3", "s"}));
+            (std::vector<std::string>{"___root___", "___subgraph_1", "___subgraph_2", "s", "___subgraph_3"}));
 }
 
 class grouping_by_three : public std::numpunct<char> {

@@ -1,5 +1,5 @@
 // The parse result's own bookkeeping: interning attribute names, adding nodes
-// and the nodes' chains of attributes. The parser fills a parsed_graph
+// and the nodes' chains of attributes, the scopes' graph attributes. The parser fills a parsed_graph
 // through these; the replay (graphviz.cpp) reads it. Tested through
 // tests/dot/build_target_graph_test.cpp and tests/dot/dot_parser_test.cpp.
 #include <utility>
@@ -28,6 +28,19 @@ std::size_t parsed_graph::add_node(std::string_view name, std::size_t defaults) 
 void parsed_graph::put_node_attribute(std::size_t node, attribute_map::name_type name, std::string_view value) {
   node_items.push_back(node_attribute_item{name, value, nodes[node].last_item});
   nodes[node].last_item = node_items.size();
+}
+
+attribute_map& parsed_graph::add_graph_attributes(std::string_view scope) {
+  graph_attributes.push_back(scope_attributes{scope, attribute_map()});
+  return graph_attributes.back().attributes;
+}
+
+// The root's entry, the one the replay asks for, is the first.
+const attribute_map* parsed_graph::find_graph_attributes(std::string_view scope) const {
+  for (std::size_t at = 0; at < graph_attributes.size(); ++at) {
+    if (graph_attributes[at].scope == scope) return &graph_attributes[at].attributes;
+  }
+  return nullptr;
 }
 
 }  // namespace read_graphviz_detail

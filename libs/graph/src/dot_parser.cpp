@@ -99,7 +99,7 @@ dot_parser::dot_parser(const std::string& text, parsed_graph& record)
     : tokens(text.data(), text.data() + text.size(), node_index_),
       result(record) {
   current_record_ = &open_scope_record(root_scope_name);
-  current_graph_attributes().clear();
+  current_graph_attributes();  // the root's entry, empty and first
 }
 
 const token& dot_parser::peek() { return tokens.peek(); }
@@ -221,12 +221,11 @@ void dot_parser::graph_attribute_statement(std::string_view name) {
   current_graph_attributes().insert_or_assign(interned, take().text);
 }
 
-// Subgraph names share long prefixes ("cluster_..."), so a lookup in the map
-// by name costs many byte comparisons; the scope keeps its entry, which a
-// map never moves.
+// The scope keeps its entry, which a record_list never moves: a scope has
+// at most one.
 attribute_map& dot_parser::current_graph_attributes() {
   subgraph_record& scope = *current_record_;
-  if (scope.graph_attributes == nullptr) scope.graph_attributes = &result.graph_attributes[std::string(scope.name)];
+  if (scope.graph_attributes == nullptr) scope.graph_attributes = &result.add_graph_attributes(scope.name);
   return *scope.graph_attributes;
 }
 
@@ -371,7 +370,9 @@ subgraph_record& dot_parser::open_scope_record(std::string_view name) {
   return fresh;
 }
 
-subgraph_record& dot_parser::open_anonymous_scope() { return open_scope_record(anonymous_names_.keep(next_anonymous_name())); }
+subgraph_record& dot_parser::open_anonymous_scope() {
+  return open_scope_record(tokens.kept_texts().keep(next_anonymous_name()));
+}
 
 // The count is written as the global locale writes integers, digit grouping
 // included. The classic locale writes plain digits, and an edge end in

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,7 +67,8 @@ class scope_defaults {
 struct subgraph_record {
   std::size_t number = 0;           // order of creation, the root being 0
   // As written (a view of its token's text, which lives as long as the
-  // parse), or made for an anonymous subgraph and kept by the parser.
+  // parse), or made for an anonymous subgraph and kept with the tokens'
+  // texts, which the parse result keeps.
   std::string_view name;
   scope_defaults node_defaults;     // given to a node first named in this scope
   scope_defaults edge_defaults;     // given to an edge statement of this scope
@@ -79,7 +79,7 @@ struct subgraph_record {
   std::size_t members_settled = 0;
   std::size_t expansion = 0;        // the member expansion that last reached this record
   // Its entry in parsed_graph::graph_attributes, made by its first graph
-  // attribute statement; null until then.
+  // attribute statement (the root's, before the first token); null until then.
   attribute_map* graph_attributes = nullptr;
 };
 
@@ -144,7 +144,6 @@ class dot_parser {
   subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   std::string anonymous_name_;                 // the latest of them
-  text_store anonymous_names_;                 // all of them, for the scopes' names
   pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last

@@ -197,9 +197,9 @@ void replay::edges() {
 }
 
 void replay::root_graph_attributes() {
-  const auto root = parsed_.graph_attributes.find(root_scope_name);
-  if (root == parsed_.graph_attributes.end()) return;
-  collect_set(root->second);
+  const attribute_map* const root = parsed_.find_graph_attributes(root_scope_name);
+  if (root == nullptr) return;
+  collect_set(*root);
   for (const ranked_value& item : pending_) graph_.put_graph_attribute(names_[item.name], value_text(item.value));
 }
 

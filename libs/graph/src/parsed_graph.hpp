@@ -8,7 +8,6 @@
 #define OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +66,12 @@ struct parsed_node {
   std::size_t last_item = 0;   // 1 + place in parsed_graph::node_items of its latest own attribute; 0 for none
 };
 
+// The graph attributes set in one scope.
+struct scope_attributes {
+  std::string_view scope;    // the scope's name
+  attribute_map attributes;
+};
+
 // Scope name of the root graph in graph_attributes.
 inline constexpr const char* root_scope_name = "___root___";
 
@@ -84,7 +89,11 @@ struct parsed_graph {
   record_list<node_attribute_item> node_items;    // the nodes' own attributes, in the order given
   attribute_set_store attribute_sets;       // scope defaults as nodes got them, edge statements' attributes
   record_list<parsed_edge> edge_list;       // in recording order
-  std::map<std::string, attribute_map> graph_attributes;  // per scope name
+  // One entry per scope that has one, in the order they were made: the
+  // parser makes the root's first, and a subgraph's at its first graph
+  // attribute. Only the root's reaches the caller, so the entries are not
+  // kept in name order.
+  record_list<scope_attributes> graph_attributes;
 
   // The number of an attribute name, interned on first use.
   attribute_map::name_type attribute_name(std::string_view name);
@@ -93,6 +102,10 @@ struct parsed_graph {
   std::size_t add_node(std::string_view name, std::size_t defaults);
   // Stores value under name for node, replacing what it had.
   void put_node_attribute(std::size_t node, attribute_map::name_type name, std::string_view value);
+  // A new, empty entry in graph_attributes for a scope that has none.
+  attribute_map& add_graph_attributes(std::string_view scope);
+  // The entry of a scope in graph_attributes, or null.
+  const attribute_map* find_graph_attributes(std::string_view scope) const;
 
  private:
   name_index attribute_index_;  // attribute_names by text
