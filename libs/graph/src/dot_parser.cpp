@@ -456,31 +456,39 @@ void dot_parser::add_member(const member_ref& member) {
 // A node end stands for itself with its ports; a subgraph end for every node
 // of a node statement inside it, at any depth, without ports, in name order.
 void dot_parser::emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes) {
-  if (!left.is_subgraph && !right.is_subgraph) {
-    emit_edge(left.end_node.node_number, &left.end_node, right.end_node.node_number, &right.end_node, attributes);
-    return;
-  }
   const node_ref* const source_end = left.is_subgraph ? nullptr : &left.end_node;
   const node_ref* const target_end = right.is_subgraph ? nullptr : &right.end_node;
+  if (!left.is_subgraph && !right.is_subgraph) {
+    emit_edge(end_node(left), source_end, end_node(right), target_end, attributes);
+    return;
+  }
   if (left.is_subgraph) {
     collect_member_nodes(*left.subgraph, sources_);
   } else {
-    sources_.assign(1, left.end_node.node_number);
+    sources_.assign(1, end_node(left));
   }
   if (right.is_subgraph) {
     collect_member_nodes(*right.subgraph, targets_);
   } else {
-    targets_.assign(1, right.end_node.node_number);
+    targets_.assign(1, end_node(right));
   }
-  for (const std::size_t source : sources_) {
-    for (const std::size_t target : targets_) emit_edge(source, source_end, target, target_end, attributes);
+  for (const keyed_name& source : sources_) {
+    for (const keyed_name& target : targets_) emit_edge(source, source_end, target, target_end, attributes);
   }
 }
 
+// The node of a node end, named by the end's own token.
+keyed_name dot_parser::end_node(const edge_end& end) {
+  return keyed_name{0, end.end_node.node_name, end.end_node.node_number};
+}
+
 // Walked with an explicit stack, and each subgraph expanded once, so cycles
-// end. Nodes reached through several subgraphs appear once.
-void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<std::size_t>& nodes) {
-  nodes.clear();
+// end. Nodes reached through several subgraphs appear once. The members'
+// records, and then their names, lie anywhere in memory, so each stage is
+// fetched for all of them before it is read, and the sort reads only keys
+// and, where keys tie, the names the keys were made from.
+void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_name>& nodes) {
+  member_numbers_.clear();
   const std::size_t expansion = ++expansions_;
   expanding_.assign(1, &start);
   start.expansion = expansion;
@@ -490,7 +498,7 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<std::s
     settle_members(record);
     for (const member_ref& member : record.members) {
       if (member.subgraph == nullptr) {
-        nodes.push_back(member.node);
+        member_numbers_.push_back(member.node);
       } else if (member.subgraph->expansion != expansion) {
         member.subgraph->expansion = expansion;
         expanding_.push_back(member.subgraph);
@@ -498,32 +506,39 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<std::s
     }
   }
   const record_list<parsed_node>& named = result.nodes;
-  std::sort(nodes.begin(), nodes.end(), [&named](std::size_t a, std::size_t b) { return named[a].name < named[b].name; });
-  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  for (const std::size_t number : member_numbers_) detail::prefetch(&named[number]);
+  for (const std::size_t number : member_numbers_) detail::prefetch(named[number].name.data());
+  nodes.clear();
+  for (const std::size_t number : member_numbers_) {
+    const std::string_view name = named[number].name;
+    nodes.push_back(keyed_name{order_key(name), name, number});
+  }
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end(),
+                          [](const keyed_name& a, const keyed_name& b) { return a.number == b.number; }),
+              nodes.end());
 }
 
 // Strict pairs are ordered, in undirected graphs too, and ports play no part.
 // source_end and target_end are the ends as written, or null for a member of
 // a subgraph end, which has no port. An end as written names its node by the
 // statement's own token, which the replay reads in text order.
-void dot_parser::emit_edge(std::size_t source, const node_ref* source_end, std::size_t target,
+void dot_parser::emit_edge(const keyed_name& source, const node_ref* source_end, const keyed_name& target,
                            const node_ref* target_end, std::size_t attributes) {
   if (result.is_strict) {
-    if (source == target) return;
-    if (!strict_pairs.insert(source, target)) return;
+    if (source.number == target.number) return;
+    if (!strict_pairs.insert(source.number, target.number)) return;
   }
   std::unique_ptr<const edge_ports> ports;
   const bool source_port = source_end != nullptr && has_port(*source_end);
   const bool target_port = target_end != nullptr && has_port(*target_end);
   if (source_port || target_port) {
-    const auto end_of = [this](std::size_t node, const node_ref* end) {
-      return end != nullptr ? *end : node_ref{result.nodes[node].name, node, std::string(), {}};
+    const auto end_of = [](const keyed_name& node, const node_ref* end) {
+      return end != nullptr ? *end : node_ref{node.name, node.number, std::string(), {}};
     };
     ports.reset(new edge_ports{end_of(source, source_end), end_of(target, target_end)});
   }
-  const std::string_view source_name = source_end != nullptr ? source_end->node_name : result.nodes[source].name;
-  const std::string_view target_name = target_end != nullptr ? target_end->node_name : result.nodes[target].name;
-  result.edge_list.push_back(parsed_edge{source_name, target_name, attributes, std::move(ports)});
+  result.edge_list.push_back(parsed_edge{source.name, target.name, attributes, std::move(ports)});
 }
 
 }  // namespace read_graphviz_detail

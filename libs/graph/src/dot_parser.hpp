@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dot_name_index.hpp"
+#include "dot_name_order.hpp"
 #include "dot_pair_set.hpp"
 #include "dot_record_list.hpp"
 #include "dot_token_queue.hpp"
@@ -127,9 +128,10 @@ class dot_parser {
   void add_member(const member_ref& member);
 
   void emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes);
-  void collect_member_nodes(subgraph_record& start, std::vector<std::size_t>& nodes);
-  void emit_edge(std::size_t source, const node_ref* source_end, std::size_t target, const node_ref* target_end,
-                 std::size_t attributes);
+  static keyed_name end_node(const edge_end& end);
+  void collect_member_nodes(subgraph_record& start, std::vector<keyed_name>& nodes);
+  void emit_edge(const keyed_name& source, const node_ref* source_end, const keyed_name& target,
+                 const node_ref* target_end, std::size_t attributes);
 
   // result's nodes by name; it goes with the parser, before the replay needs
   // room of its own. The token queue fetches from it.
@@ -149,10 +151,11 @@ class dot_parser {
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
   std::size_t expansions_ = 0;                 // member expansions made so far
   std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes
+  std::vector<std::size_t> member_numbers_;    // scratch of collect_member_nodes
   std::deque<edge_end> chain_ends_;            // the ends of the edge chains being read, outermost first
   attribute_map edge_attributes_;              // scratch of finish_edge_statement
-  std::vector<std::size_t> sources_;           // scratch of emit_edges
-  std::vector<std::size_t> targets_;           // scratch of emit_edges
+  std::vector<keyed_name> sources_;            // scratch of emit_edges
+  std::vector<keyed_name> targets_;            // scratch of emit_edges
 };
 
 }  // namespace read_graphviz_detail

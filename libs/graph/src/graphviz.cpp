@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dot_name_order.hpp"
 #include "dot_parser.hpp"
 #include "parsed_graph.hpp"
 #include "prefetch.hpp"
@@ -104,17 +105,6 @@ void replay::collect_node(const parsed_node& node) {
   const auto last_of_name = [](const ranked_value& a, const ranked_value& b) { return a.rank == b.rank; };
   // Keep the last of each run of one rank: unique keeps the first, so walk backwards.
   pending_.erase(pending_.begin(), std::unique(pending_.rbegin(), pending_.rend(), last_of_name).base());
-}
-
-// The first eight bytes of a name, zero-padded, as a number: two names whose
-// keys differ are ordered as their keys are.
-std::uint64_t order_key(std::string_view name) noexcept {
-  std::uint64_t key = 0;
-  for (std::size_t k = 0; k < 8; ++k) {
-    key <<= 8;
-    if (k < name.size()) key |= static_cast<unsigned char>(name[k]);
-  }
-  return key;
 }
 
 // Vertices go out in name order, so the node records, names and values they
