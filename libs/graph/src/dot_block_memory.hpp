@@ -3,12 +3,13 @@
 //
 // The first few megabytes of a store come from the heap, block by block, so
 // a small text reuses what earlier reads freed and touches only what it
-// fills. Past that, blocks are cut from chunks on large pages: on a large
-// text, a fresh 4 KB page costs a fault each (about 2.5 us on a virtual
-// machine, a tenth of the read of a 100 MB text), where one 2 MB page spares
-// 511 of them, and the replay's walks over the records miss the translation
-// cache less. Where large pages cannot be asked for, every block comes from
-// the heap. Private to the library; tested through tests/dot/.
+// fills. Past that, blocks are cut from chunks on large pages: the records
+// of a large text are then reached through a few translation entries rather
+// than one per 4 KB page, and the replay's walks over them in name order run
+// about a sixth faster on a 100 MB text; where the system has large pages at
+// hand, one fault also takes the place of 512. Where large pages cannot be
+// asked for, every block comes from the heap. Private to the library; tested
+// by tests/dot/record_storage_test.cpp.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_BLOCK_MEMORY_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_BLOCK_MEMORY_HPP
 
