@@ -477,7 +477,8 @@ void dot_parser::emit_edges(const edge_end& left, const edge_end& right, std::si
   }
 }
 
-// The node of a node end, named by the end's own token.
+// The node of a node end, named by the end's own token. It is never sorted,
+// so it goes without a key.
 keyed_name dot_parser::end_node(const edge_end& end) {
   return keyed_name{0, end.end_node.node_name, end.end_node.node_number};
 }
