@@ -105,6 +105,27 @@ TEST(build_target_graph, edges_in_recording_order_with_consecutive_numbers) {
   EXPECT_EQ(target.edge_numbers[1], target.edge_numbers[0] + 1);
 }
 
+// An edge statement's own attributes lie over its scope's defaults: the
+// edges get both, in name order, the statement's value winning.
+TEST(build_target_graph, edge_attributes_override_their_base_in_name_order) {
+  parsed_graph g;
+  node(g, "a");
+  node(g, "b");
+  const std::size_t defaults = attribute_set(g, {{"weight", "1"}, {"color", "red"}, {"arrowhead", "vee"}});
+  parsed_edge first = edge(g, "a", "b");
+  first.attributes = g.attribute_sets.add(map_of(g, {{"color", "blue"}, {"label", "x"}}), defaults);
+  parsed_edge second = edge(g, "b", "a");
+  second.attributes = defaults;
+  g.edge_list.push_back(std::move(first));
+  g.edge_list.push_back(std::move(second));
+  const std::vector<std::string> expected = {
+      "add_vertex_by_name a",          "add_vertex_by_name b",           "add_edge_by_number e0 a b",
+      "put_edge_attribute arrowhead e0 vee", "put_edge_attribute color e0 blue", "put_edge_attribute label e0 x",
+      "put_edge_attribute weight e0 1", "add_edge_by_number e1 b a",      "put_edge_attribute arrowhead e1 vee",
+      "put_edge_attribute color e1 red", "put_edge_attribute weight e1 1", "finish_graph"};
+  EXPECT_EQ(replay(g), expected);
+}
+
 TEST(build_target_graph, numbers_continue_across_calls) {
   parsed_graph g;
   node(g, "a");

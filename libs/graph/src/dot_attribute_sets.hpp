@@ -2,8 +2,10 @@
 // defaults a node was first named under, the attributes of an edge
 // statement), each kept once however many nodes and edges share it, as a run
 // of items in a block_store: a set costs its items and one small handle, with
-// no allocation and no map of its own. Private to the library; tested through
-// tests/dot/.
+// no allocation and no map of its own. An edge statement's set holds only
+// what the statement wrote, over its scope's edge defaults as its base, so
+// that the defaults are kept once, not once per statement. Private to the
+// library; tested through tests/dot/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_SETS_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_SETS_HPP
 
@@ -37,35 +39,43 @@ class attribute_set_store {
 
   static constexpr std::size_t empty_set = 0;  // the set with no items
 
-  attribute_set_store() { sets_.push_back(items()); }
+  attribute_set_store() { sets_.push_back(handle{items(), empty_set}); }
 
   // The number of a new set holding a copy of map's items.
-  std::size_t add(const attribute_map& map) {
+  std::size_t add(const attribute_map& map) { return add(map, empty_set); }
+
+  // The number of a set holding base's items with map's in place of those of
+  // the same name; base itself has no base. An empty map adds no set.
+  std::size_t add(const attribute_map& map, std::size_t base) {
+    if (map.empty() && base != empty_set) return base;
     const item* const first = map.empty() ? nullptr : items_.keep(&*map.begin(), &*map.begin() + map.size());
-    sets_.push_back(items(first, map.size()));
+    sets_.push_back(handle{items(first, map.size()), base});
     return sets_.size() - 1;
   }
 
-  items operator[](std::size_t set) const noexcept { return sets_[set]; }
+  // A set's own items, without its base's.
+  items operator[](std::size_t set) const noexcept { return sets_[set].own; }
+  // The set whose items a set's own replace, or empty_set.
+  std::size_t base_of(std::size_t set) const noexcept { return sets_[set].base; }
   // Starts fetching what operator[] reads.
   void prefetch_handle(std::size_t set) const noexcept { detail::prefetch(&sets_[set]); }
 
-  // A map holding the items of a set, to change.
+  // A map holding the items of a set, its base's included, to change.
   attribute_map map_of(std::size_t set) const {
     attribute_map map;
-    copy_into(map, set);
+    for (const item& one : sets_[sets_[set].base].own) map.insert_or_assign(one.first, one.second);
+    for (const item& one : sets_[set].own) map.insert_or_assign(one.first, one.second);
     return map;
   }
 
-  // Makes map hold the items of a set, reusing its storage.
-  void copy_into(attribute_map& map, std::size_t set) const {
-    map.clear();
-    for (const item& one : sets_[set]) map.insert_or_assign(one.first, one.second);
-  }
-
  private:
-  block_store<item> items_;                // every set's items, one run per set
-  record_list<items> sets_;                // by number; empty_set first
+  struct handle {
+    items own;         // what the set holds in place of its base's
+    std::size_t base;  // the set under it, or empty_set
+  };
+
+  block_store<item> items_;    // every set's own items, one run per set
+  record_list<handle> sets_;   // by number; empty_set first
 };
 
 }  // namespace read_graphviz_detail

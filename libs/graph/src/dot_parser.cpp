@@ -78,14 +78,6 @@ std::size_t scope_defaults::shared(attribute_set_store& sets) {
   return shared_;
 }
 
-void scope_defaults::copy_into(attribute_map& map, const attribute_set_store& sets) const {
-  if (own_current_) {
-    map = *own_;
-  } else {
-    sets.copy_into(map, shared_);
-  }
-}
-
 attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
   if (!own_current_) {
     own_.reset(new attribute_map(sets.map_of(shared_)));
@@ -293,12 +285,13 @@ void dot_parser::edge_chain_rule(edge_end& first) {
 
 // The edge attributes start from the defaults of the statement's own scope,
 // read after the whole chain: subgraph bodies in the chain have ended by then.
+// The statement's own attributes go over them as a set of their own.
 void dot_parser::finish_edge_statement(std::size_t chain_start) {
   std::size_t attributes;
   if (peek().kind == token_kind::left_bracket) {
-    current_record_->edge_defaults.copy_into(edge_attributes_, result.attribute_sets);
+    edge_attributes_.clear();
     attribute_list_rule(edge_attributes_);
-    attributes = result.attribute_sets.add(edge_attributes_);
+    attributes = result.attribute_sets.add(edge_attributes_, current_record_->edge_defaults.shared(result.attribute_sets));
   } else {
     attributes = current_record_->edge_defaults.shared(result.attribute_sets);
   }

@@ -50,8 +50,6 @@ class scope_defaults {
   // The set that holds the defaults as they are now, added if they changed
   // since the last one.
   std::size_t shared(attribute_set_store& sets);
-  // Makes map a copy of the defaults, to add to.
-  void copy_into(attribute_map& map, const attribute_set_store& sets) const;
   // The defaults, to change.
   attribute_map& to_change(const attribute_set_store& sets);
 

@@ -53,7 +53,9 @@ class replay {
   void fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const;
   template <class Items>
   void collect_set(const Items& set);
+  void collect_edge_set(std::size_t set);
   void collect_node(const parsed_node& node);
+  void keep_latest_of_each_name();
   const std::string& value_text(std::string_view value) {
     value_.assign(value.data(), value.size());
     return value_;
@@ -90,8 +92,21 @@ void replay::collect_set(const Items& set) {
   std::sort(pending_.begin(), pending_.end());
 }
 
-// The node's defaults, then its own items, latest last within each name; of
-// each name only the last is kept.
+// The base's items, then the set's own, which win over them.
+void replay::collect_edge_set(std::size_t set) {
+  const attribute_set_store& sets = parsed_.attribute_sets;
+  if (sets.base_of(set) == attribute_set_store::empty_set) {
+    collect_set(sets[set]);
+    return;
+  }
+  pending_.clear();
+  for (const auto& item : sets[sets.base_of(set)])
+    pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
+  for (const auto& item : sets[set]) pending_.push_back(ranked_value{ranks_[item.first], 1, item.first, item.second});
+  keep_latest_of_each_name();
+}
+
+// The node's defaults, then its own items, latest last within each name.
 void replay::collect_node(const parsed_node& node) {
   pending_.clear();
   for (const auto& item : parsed_.attribute_sets[node.defaults])
@@ -101,10 +116,15 @@ void replay::collect_node(const parsed_node& node) {
     const node_attribute_item& item = parsed_.node_items[at - 1];
     pending_.push_back(ranked_value{ranks_[item.name], order--, item.name, item.value});
   }
+  keep_latest_of_each_name();
+}
+
+// Puts pending_ in name order and keeps, of each name, only its latest value.
+void replay::keep_latest_of_each_name() {
   std::sort(pending_.begin(), pending_.end());
-  const auto last_of_name = [](const ranked_value& a, const ranked_value& b) { return a.rank == b.rank; };
+  const auto same_name = [](const ranked_value& a, const ranked_value& b) { return a.rank == b.rank; };
   // Keep the last of each run of one rank: unique keeps the first, so walk backwards.
-  pending_.erase(pending_.begin(), std::unique(pending_.rbegin(), pending_.rend(), last_of_name).base());
+  pending_.erase(pending_.begin(), std::unique(pending_.rbegin(), pending_.rend(), same_name).base());
 }
 
 // Vertices go out in name order, so the node records, names and values they
@@ -179,7 +199,7 @@ void replay::edges() {
     target_name_.assign(edge.target_name.data(), edge.target_name.size());
     graph_.add_edge_by_number(number, source_name_, target_name_);
     if (edge.attributes != collected) {
-      collect_set(parsed_.attribute_sets[edge.attributes]);
+      collect_edge_set(edge.attributes);
       collected = edge.attributes;
     }
     for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
