@@ -91,9 +91,10 @@ TEST(build_target_graph, edges_in_recording_order_with_consecutive_numbers) {
   g.edge_list.push_back(edge(g, "b", "c", {{"w", "1"}, {"color", "red"}}));
   g.edge_list.push_back(edge(g, "a", "b"));
   ostrel::read_graphviz_detail::edge_ports ports;
+  ports.edge = 1;
   ports.source_end.port_location = {"p", "n"};
   ports.source_end.port_angle = "x";
-  g.edge_list.back().ports.reset(new ostrel::read_graphviz_detail::edge_ports(ports));
+  g.ports.push_back(ports);
   recording_graph target;
   build_target_graph(g, target);
   const std::vector<std::string> expected = {

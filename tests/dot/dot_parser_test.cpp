@@ -338,12 +338,20 @@ TEST(dot_parser, groups_anonymous_subgraph_numbers_by_the_global_locale) {
 }
 
 TEST(dot_parser, records_ports_without_passing_them) {
-  const parse result("graph { a:(1,2)@x -- b:p:n }");
+  const parse result("graph { a -- b; a:(1,2)@x -- b:p:n; c -- d; { e f } -- g:s }");
   const parsed_graph& parsed = result.parsed;
-  ASSERT_EQ(parsed.edge_list.size(), 1u);
-  ASSERT_NE(parsed.edge_list[0].ports, nullptr);
-  const auto& source = parsed.edge_list[0].ports->source_end;
-  const auto& target = parsed.edge_list[0].ports->target_end;
+  ASSERT_EQ(parsed.edge_list.size(), 5u);
+  EXPECT_EQ(parsed.ports_of(0), nullptr);
+  EXPECT_EQ(parsed.ports_of(2), nullptr);
+  ASSERT_NE(parsed.ports_of(3), nullptr);
+  ASSERT_NE(parsed.ports_of(4), nullptr);
+  EXPECT_EQ(parsed.ports_of(4)->source_end.node_name, "f");  // a member of a subgraph end has no port
+  EXPECT_TRUE(parsed.ports_of(4)->source_end.port_location.empty());
+  EXPECT_EQ(parsed.ports_of(4)->target_end.port_location, (std::vector<std::string>{"s"}));
+  EXPECT_EQ(parsed.ports_of(5), nullptr);
+  ASSERT_NE(parsed.ports_of(1), nullptr);
+  const auto& source = parsed.ports_of(1)->source_end;
+  const auto& target = parsed.ports_of(1)->target_end;
   EXPECT_EQ(source.port_location, (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(source.port_angle, "x");
   EXPECT_EQ(target.port_location, (std::vector<std::string>{"p", "n"}));

@@ -1,5 +1,6 @@
 // The parse result's own bookkeeping: interning attribute names, adding nodes
-// and the nodes' chains of attributes, the scopes' graph attributes. The
+// and the nodes' chains of attributes, the scopes' graph attributes, the
+// edges' ports. The
 // parser fills a parsed_graph through these; the replay (graphviz.cpp) reads
 // it. Tested through tests/dot/build_target_graph_test.cpp and
 // tests/dot/dot_parser_test.cpp.
@@ -42,6 +43,21 @@ const attribute_map* parsed_graph::find_graph_attributes(std::string_view scope)
     if (graph_attributes[at].scope == scope) return &graph_attributes[at].attributes;
   }
   return nullptr;
+}
+
+// ports is in edge order, so a binary search finds an edge's entry.
+const edge_ports* parsed_graph::ports_of(std::size_t edge) const {
+  std::size_t low = 0;
+  std::size_t high = ports.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (ports[middle].edge < edge) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low < ports.size() && ports[low].edge == edge ? &ports[low] : nullptr;
 }
 
 }  // namespace read_graphviz_detail

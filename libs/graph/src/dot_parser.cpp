@@ -523,16 +523,15 @@ void dot_parser::emit_edge(const keyed_name& source, const node_ref* source_end,
     if (source.number == target.number) return;
     if (!strict_pairs.insert(source.number, target.number)) return;
   }
-  std::unique_ptr<const edge_ports> ports;
   const bool source_port = source_end != nullptr && has_port(*source_end);
   const bool target_port = target_end != nullptr && has_port(*target_end);
   if (source_port || target_port) {
     const auto end_of = [](const keyed_name& node, const node_ref* end) {
       return end != nullptr ? *end : node_ref{node.name, node.number, std::string(), {}};
     };
-    ports.reset(new edge_ports{end_of(source, source_end), end_of(target, target_end)});
+    result.ports.push_back(edge_ports{result.edge_list.size(), end_of(source, source_end), end_of(target, target_end)});
   }
-  result.edge_list.push_back(parsed_edge{source.name, target.name, attributes, std::move(ports)});
+  result.edge_list.push_back(parsed_edge{source.name, target.name, attributes});
 }
 
 }  // namespace read_graphviz_detail

@@ -8,7 +8,6 @@
 #define OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,8 +32,10 @@ struct node_ref {
 };
 
 // The ends of an edge as the text wrote them, ports included. The caller's
-// graph is not told of ports, so an edge keeps them only when it has one.
+// graph is not told of ports, so they are kept apart, for the edges that
+// have one, and an edge record has nothing to free.
 struct edge_ports {
+  std::size_t edge = 0;  // the edge's place in parsed_graph::edge_list
   node_ref source_end;
   node_ref target_end;
 };
@@ -46,10 +47,9 @@ struct edge_ports {
 // statements that add nothing to their scope's defaults, share one attribute
 // set.
 struct parsed_edge {
-  std::string_view source_name;              // the source node's name
-  std::string_view target_name;              // the target node's name
-  std::size_t attributes = 0;                // its set in parsed_graph::attribute_sets
-  std::unique_ptr<const edge_ports> ports;   // null when neither end has a port
+  std::string_view source_name;  // the source node's name
+  std::string_view target_name;  // the target node's name
+  std::size_t attributes = 0;    // its set in parsed_graph::attribute_sets
 };
 
 // One attribute a node statement gave a node. A node's items form a chain
@@ -89,6 +89,7 @@ struct parsed_graph {
   record_list<node_attribute_item> node_items;    // the nodes' own attributes, in the order given
   attribute_set_store attribute_sets;       // scope defaults as nodes got them, edge statements' attributes
   record_list<parsed_edge> edge_list;       // in recording order
+  record_list<edge_ports> ports;            // of the edges with a port, in the order of edge_list
   // One entry per scope that has one, in the order they were made: the
   // parser makes the root's first, and a subgraph's at its first graph
   // attribute. Only the root's reaches the caller, so the entries are not
@@ -106,6 +107,9 @@ struct parsed_graph {
   attribute_map& add_graph_attributes(std::string_view scope);
   // The entry of a scope in graph_attributes, or null.
   const attribute_map* find_graph_attributes(std::string_view scope) const;
+  // The ends with their ports of the edge at a place in edge_list, or null
+  // when neither end has a port.
+  const edge_ports* ports_of(std::size_t edge) const;
 
  private:
   name_index attribute_index_;  // attribute_names by text
