@@ -57,8 +57,8 @@ class token_queue {
   // the slot has arrived, near enough that it is still in the cache. The
   // queue is topped up once it has fallen below refill_below tokens, eight
   // at a time, so that the call and its set-up are paid once per eight
-  // tokens rather than once per token (43 instructions a token before, 28
-  // after); a name is then read 4 to 12 tokens before the parser looks it up.
+  // tokens rather than once per token; a name is then read 4 to 12 tokens
+  // before the parser looks it up.
   static constexpr std::size_t read_ahead_distance = 12;
   static constexpr std::size_t refill_below = 4;
   static constexpr std::size_t ring_size = 16;
@@ -78,37 +78,48 @@ class token_queue {
     held_ = 1;
   }
 
+  // Whether the latest token read may be a node's name. An identifier is a
+  // node's name unless it is an attribute's name or value or a subgraph's
+  // name. Whether it is an attribute's name shows only once the token after
+  // it is read, so the decision lags one token behind; the name's token
+  // stays in the ring that long.
+  struct name_watch {
+    token_kind latest_kind = token_kind::eof;     // kind of the latest token read
+    const std::string_view* node_name = nullptr;  // its text, if it may be a node's name
+
+    // Takes in the token read after the latest, fetching the slot of the
+    // latest's name once it shows to be a node's.
+    void see(const token& next, const name_index& index) {
+      if (node_name != nullptr && next.kind != token_kind::equal) index.prefetch_slot(name_index::key_of(*node_name));
+      node_name = next.kind == token_kind::identifier && latest_kind != token_kind::equal &&
+                          latest_kind != token_kind::subgraph
+                      ? &next.text
+                      : nullptr;
+      latest_kind = next.kind;
+    }
+  };
+
   // Tops the queue up to read_ahead_distance tokens. Once the tokenizer has
   // failed it is not asked again; its error is raised when the parser
   // reaches it. Kept out of line, so that take stays small for texts that
-  // never read ahead.
+  // never read ahead. The state it changes is kept in locals while it runs:
+  // the tokenizer's calls cannot change those, so they stay in registers.
   [[gnu::noinline]] void read_ahead() {
-    while (held_ < read_ahead_distance && !failure_) {
-      token* next;
-      try {
+    if (failure_) return;
+    std::size_t held = held_;
+    name_watch watch = watch_;
+    try {
+      for (; held < read_ahead_distance; ++held) {
         // Constructed in place: copying the token the call has just stored
         // would wait on that store.
-        next = new (&ring_[(first_ + held_) % ring_size]) token(tokens_.next_token());
-      } catch (...) {
-        failure_ = std::current_exception();
-        return;
+        const token& next = *new (&ring_[(first_ + held) % ring_size]) token(tokens_.next_token());
+        watch.see(next, node_index_);
       }
-      ++held_;
-      fetch_if_node_name(*next);
+    } catch (...) {
+      failure_ = std::current_exception();
     }
-  }
-
-  // An identifier is a node's name unless it is an attribute's name or value
-  // or a subgraph's name. Whether it is an attribute's name shows only once
-  // the token after it is read, so the decision lags one token behind; the
-  // name's token stays in the ring that long.
-  void fetch_if_node_name(const token& next) {
-    if (node_name_ != nullptr && next.kind != token_kind::equal)
-      node_index_.prefetch_slot(name_index::key_of(*node_name_));
-    const bool may_be_node_name = next.kind == token_kind::identifier && latest_kind_ != token_kind::equal &&
-                                  latest_kind_ != token_kind::subgraph;
-    node_name_ = may_be_node_name ? &next.text : nullptr;
-    latest_kind_ = next.kind;
+    held_ = held;
+    watch_ = watch;
   }
 
   dot_tokenizer tokens_;
@@ -118,8 +129,7 @@ class token_queue {
   std::size_t first_ = 0;        // place in ring_ of the next token to hand out
   std::size_t held_ = 0;         // tokens read and not yet handed out
   std::exception_ptr failure_;   // what the tokenizer threw reading the token after the held ones
-  token_kind latest_kind_ = token_kind::eof;     // kind of the latest token read
-  const std::string_view* node_name_ = nullptr;  // its text, if it may be a node's name
+  name_watch watch_;             // what the latest token read may be
 };
 
 }  // namespace read_graphviz_detail
