@@ -55,10 +55,10 @@ class token_queue {
  private:
   // A name is looked up some tokens after it is read: far enough ahead that
   // the slot has arrived, near enough that it is still in the cache. The
-  // queue is topped up once it has fallen below refill_below tokens, eight
-  // at a time, so that the call and its set-up are paid once per eight
-  // tokens rather than once per token; a name is then read 4 to 12 tokens
-  // before the parser looks it up.
+  // queue is topped up once it has fallen below refill_below tokens, nine at
+  // a time, so that the call and its set-up are paid once per nine tokens
+  // rather than once per token; a name is then read 3 to 12 tokens before
+  // the parser looks it up.
   static constexpr std::size_t read_ahead_distance = 12;
   static constexpr std::size_t refill_below = 4;
   static constexpr std::size_t ring_size = 16;
