@@ -223,6 +223,13 @@ class one_pass_run {
     if (s != active_repeat_) {
       active_repeat_ = s;
       count_ = 0;
+      iteration_start_ = position_;
+    } else if (count_ != 0 && position_ == iteration_start_) {
+      // An iteration that consumed nothing would repeat for ever: the
+      // matcher ends the loop here, and so does the run.
+      count_ = s->max;
+    } else {
+      iteration_start_ = position_;
     }
     if (s->fused != nullptr) run_steady_iterations(s, *s->fused);
     const std::uint8_t bits = path_bits(s);
@@ -269,6 +276,7 @@ class one_pass_run {
       ++position_;
       ++count_;
     }
+    iteration_start_ = position_;
   }
   // The program end is one of the step's cases, so that each state costs
   // the run loop one dispatch.
@@ -322,6 +330,7 @@ class one_pass_run {
   const char* fallback_position_ = nullptr;
   const repeat_state* active_repeat_ = nullptr;  // the generic repeat whose count_ this is
   std::uint64_t count_ = 0;
+  const char* iteration_start_ = nullptr;          // where the active repeat's latest iteration began
   const bool previous_char_available_;  // the character before the base may be read
   const one_pass_step* kept_ = nullptr;  // a branch's second way, kept as the matcher keeps it
   const char* kept_position_ = nullptr;  // the branch's position

@@ -126,6 +126,11 @@ std::vector<one_pass_case> cases() {
       {"\\Gab", 0, false, "ab"},
       {"\\A^ab$", 0, true, "ab\n\r"},
       {"\\A(?:\\n|^a)*", 0, true, "ab\n\r"},
+      // An iteration that passes only an assertion consumes nothing, and
+      // the loop ends there, as the matcher ends it.
+      {"\\A(?:$|a)*b", 0, true, "ab\n"},
+      {"\\A(?:a|$)*?b", 0, true, "ab\n"},
+      {"\\A(?:a|(?:$))*x", 0, true, "ax\n"},
       {"\\A[a-z]*$", 0, true, "ab\n\r\f"},
       {"\\A[^\\n]*$", 0, false, "ab\n\r"},
       {"\\A\\bab", 0, false, "ab"},
