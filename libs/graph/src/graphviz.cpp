@@ -52,6 +52,8 @@ class replay {
   template <class Keyed>
   void fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const;
   template <class Items>
+  void push_items(const Items& set, std::size_t order);
+  template <class Items>
   void collect_set(const Items& set);
   void collect_edge_set(std::size_t set);
   void collect_node(const parsed_node& node);
@@ -84,33 +86,34 @@ void replay::rank_attribute_names() {
   for (std::size_t rank = 0; rank < by_text.size(); ++rank) ranks_[by_text[rank]] = rank;
 }
 
+// Adds the items of a set or map to pending_, each ranked as order among
+// the values of its name.
+template <class Items>
+void replay::push_items(const Items& set, std::size_t order) {
+  for (const auto& item : set) pending_.push_back(ranked_value{ranks_[item.first], order, item.first, item.second});
+}
+
 // A set holds each name once, so its own order within a rank does not matter.
 template <class Items>
 void replay::collect_set(const Items& set) {
   pending_.clear();
-  for (const auto& item : set) pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
+  push_items(set, 0);
   std::sort(pending_.begin(), pending_.end());
 }
 
 // The base's items, then the set's own, which win over them.
 void replay::collect_edge_set(std::size_t set) {
   const attribute_set_store& sets = parsed_.attribute_sets;
-  if (sets.base_of(set) == attribute_set_store::empty_set) {
-    collect_set(sets[set]);
-    return;
-  }
   pending_.clear();
-  for (const auto& item : sets[sets.base_of(set)])
-    pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
-  for (const auto& item : sets[set]) pending_.push_back(ranked_value{ranks_[item.first], 1, item.first, item.second});
+  push_items(sets[sets.base_of(set)], 0);
+  push_items(sets[set], 1);
   keep_latest_of_each_name();
 }
 
 // The node's defaults, then its own items, latest last within each name.
 void replay::collect_node(const parsed_node& node) {
   pending_.clear();
-  for (const auto& item : parsed_.attribute_sets[node.defaults])
-    pending_.push_back(ranked_value{ranks_[item.first], 0, item.first, item.second});
+  push_items(parsed_.attribute_sets[node.defaults], 0);
   std::size_t order = static_cast<std::size_t>(-1);
   for (std::size_t at = node.last_item; at != 0; at = parsed_.node_items[at - 1].previous) {
     const node_attribute_item& item = parsed_.node_items[at - 1];
