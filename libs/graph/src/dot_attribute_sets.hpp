@@ -45,10 +45,11 @@ class attribute_set_store {
   std::size_t add(const attribute_map& map) { return add(map, empty_set); }
 
   // The number of a set holding base's items with map's in place of those of
-  // the same name; base itself has no base. An empty map adds no set.
+  // the same name; base itself has no base. An empty map adds no set: the
+  // set is base.
   std::size_t add(const attribute_map& map, std::size_t base) {
-    if (map.empty() && base != empty_set) return base;
-    const item* const first = map.empty() ? nullptr : items_.keep(&*map.begin(), &*map.begin() + map.size());
+    if (map.empty()) return base;
+    const item* const first = items_.keep(&*map.begin(), &*map.begin() + map.size());
     sets_.push_back(handle{items(first, map.size()), base});
     return sets_.size() - 1;
   }

@@ -74,7 +74,7 @@ void parse_dot_text(const std::string& text, parsed_graph& record, bool target_d
 
 // A shared set is only unshared by to_change, which makes own_ current.
 std::size_t scope_defaults::shared(attribute_set_store& sets) {
-  if (shared_ == unshared) shared_ = own_->empty() ? attribute_set_store::empty_set : sets.add(*own_);
+  if (shared_ == unshared) shared_ = sets.add(*own_);
   return shared_;
 }
 
