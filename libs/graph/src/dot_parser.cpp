@@ -482,7 +482,7 @@ keyed_name dot_parser::end_node(const edge_end& end) {
 // fetched for all of them before it is read, and the sort reads only keys
 // and, where keys tie, the names the keys were made from.
 void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_name>& nodes) {
-  member_numbers_.clear();
+  nodes.clear();
   const std::size_t expansion = ++expansions_;
   expanding_.assign(1, &start);
   start.expansion = expansion;
@@ -492,7 +492,7 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
     settle_members(record);
     for (const member_ref& member : record.members) {
       if (member.subgraph == nullptr) {
-        member_numbers_.push_back(member.node);
+        nodes.push_back(keyed_name{0, std::string_view(), member.node});
       } else if (member.subgraph->expansion != expansion) {
         member.subgraph->expansion = expansion;
         expanding_.push_back(member.subgraph);
@@ -500,12 +500,11 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
     }
   }
   const record_list<parsed_node>& named = result.nodes;
-  for (const std::size_t number : member_numbers_) detail::prefetch(&named[number]);
-  for (const std::size_t number : member_numbers_) detail::prefetch(named[number].name.data());
-  nodes.clear();
-  for (const std::size_t number : member_numbers_) {
-    const std::string_view name = named[number].name;
-    nodes.push_back(keyed_name{order_key(name), name, number});
+  for (const keyed_name& node : nodes) detail::prefetch(&named[node.number]);
+  for (const keyed_name& node : nodes) detail::prefetch(named[node.number].name.data());
+  for (keyed_name& node : nodes) {
+    node.name = named[node.number].name;
+    node.key = order_key(node.name);
   }
   std::sort(nodes.begin(), nodes.end());
   nodes.erase(std::unique(nodes.begin(), nodes.end(),

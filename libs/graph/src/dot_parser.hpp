@@ -149,7 +149,6 @@ class dot_parser {
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
   std::size_t expansions_ = 0;                 // member expansions made so far
   std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes
-  std::vector<std::size_t> member_numbers_;    // scratch of collect_member_nodes
   std::deque<edge_end> chain_ends_;            // the ends of the edge chains being read, outermost first
   attribute_map edge_attributes_;              // scratch of finish_edge_statement
   std::vector<keyed_name> sources_;            // scratch of emit_edges
