@@ -1,9 +1,8 @@
 // The parse result's own bookkeeping: interning attribute names, adding nodes
 // and the nodes' chains of attributes, the scopes' graph attributes, the
-// edges' ports. The
-// parser fills a parsed_graph through these; the replay (graphviz.cpp) reads
-// it. Tested through tests/dot/build_target_graph_test.cpp and
-// tests/dot/dot_parser_test.cpp.
+// edges' ports. The parser fills a parsed_graph through these; the replay
+// (graphviz.cpp) reads it. Tested through tests/dot/build_target_graph_test.cpp
+// and tests/dot/dot_parser_test.cpp.
 #include <utility>
 
 #include "parsed_graph.hpp"
