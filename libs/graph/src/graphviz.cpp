@@ -192,11 +192,20 @@ void replay::vertices() {
 
 // The edges of one statement, and runs of statements that add nothing to
 // their scope's defaults, share a set, so a set already in pending_ is not
-// collected and sorted again.
+// collected and sorted again. An edge's names are fetched some edges ahead:
+// those of a subgraph end's members lie where each node was first named,
+// anywhere in the text, and even names in text order are too far apart for
+// the hardware to fetch them ahead.
 void replay::edges() {
+  const record_list<parsed_edge>& edge_list = parsed_.edge_list;
   std::size_t collected = no_set;
-  for (std::size_t k = 0; k < parsed_.edge_list.size(); ++k) {
-    const parsed_edge& edge = parsed_.edge_list[k];
+  for (std::size_t k = 0; k < edge_list.size(); ++k) {
+    if (k + text_distance < edge_list.size()) {
+      const parsed_edge& ahead = edge_list[k + text_distance];
+      detail::prefetch(ahead.source_name.data());
+      detail::prefetch(ahead.target_name.data());
+    }
+    const parsed_edge& edge = edge_list[k];
     const int number = draw_edge_number();
     source_name_.assign(edge.source_name.data(), edge.source_name.size());
     target_name_.assign(edge.target_name.data(), edge.target_name.size());
