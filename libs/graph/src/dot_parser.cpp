@@ -224,7 +224,9 @@ attribute_map& dot_parser::current_graph_attributes() {
 // The node is the one node_ref_rule has just read. Its items go straight
 // into its chain: later ones win at the replay, as they would in a map. A
 // node named before has its record anywhere in memory, so it is fetched
-// while the first item is read.
+// while the first item is read; inside a subgraph it is fetched in any case,
+// as the subgraph may end an edge and its members' records are then read
+// for their names.
 void dot_parser::node_statement() {
   const std::size_t node = last_named_node_;
   if (peek().kind == token_kind::left_bracket) {
@@ -232,6 +234,8 @@ void dot_parser::node_statement() {
     attribute_list_rule([this, node](attribute_map::name_type name, std::string_view value) {
       result.put_node_attribute(node, name, value);
     });
+  } else if (nesting_depth_ != 0) {
+    detail::prefetch(&result.nodes[node]);
   }
   add_member(member_ref{node, nullptr});
 }
