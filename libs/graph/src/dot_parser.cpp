@@ -26,7 +26,7 @@ namespace read_graphviz_detail {
 
 namespace {
 
-const char* const anonymous_prefix = "___subgraph_";
+constexpr std::string_view anonymous_prefix = "___subgraph_";
 constexpr std::string_view implicit_value = "true";  // the value of an attribute written without one
 constexpr std::size_t unsettled_members_allowed = 64;  // below this, a scope's list is settled only when expanded
 
@@ -351,10 +351,17 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
 // members.
 // The root's record is the first, with no scope around it to start from.
 subgraph_record& dot_parser::open_scope_record(std::string_view name) {
+  if (!named_like_anonymous_ && name.substr(0, anonymous_prefix.size()) == anonymous_prefix) index_anonymous_scopes();
   const std::uint64_t key = name_index::key_of(name);
   const std::size_t found =
       scope_index_.find(name, key, [this](std::size_t number) { return scopes_[number].name; });
   if (found != name_index::npos) return scopes_[found];
+  subgraph_record& fresh = add_scope_record(name);
+  scope_index_.insert(fresh.name, key, fresh.number);
+  return fresh;
+}
+
+subgraph_record& dot_parser::add_scope_record(std::string_view name) {
   scopes_.push_back(subgraph_record());
   subgraph_record& fresh = scopes_.back();
   fresh.number = scopes_.size() - 1;
@@ -363,12 +370,25 @@ subgraph_record& dot_parser::open_scope_record(std::string_view name) {
     fresh.node_defaults = scope_defaults(current_record_->node_defaults.shared(result.attribute_sets));
     fresh.edge_defaults = scope_defaults(current_record_->edge_defaults.shared(result.attribute_sets));
   }
-  scope_index_.insert(fresh.name, key, fresh.number);
   return fresh;
 }
 
+// Until a subgraph is named like an anonymous one, each anonymous name is
+// new, so its scope goes unindexed: on a large text, looking it up would
+// only miss the cache on its slot. The first such name puts them all in the
+// index, and anonymous scopes are looked up from then on.
 subgraph_record& dot_parser::open_anonymous_scope() {
-  return open_scope_record(tokens.kept_texts().keep(next_anonymous_name()));
+  const std::string_view name = tokens.kept_texts().keep(next_anonymous_name());
+  return named_like_anonymous_ ? open_scope_record(name) : add_scope_record(name);
+}
+
+void dot_parser::index_anonymous_scopes() {
+  named_like_anonymous_ = true;
+  for (std::size_t number = 0; number < scopes_.size(); ++number) {
+    const std::string_view name = scopes_[number].name;
+    if (name.substr(0, anonymous_prefix.size()) == anonymous_prefix)
+      scope_index_.insert(name, name_index::key_of(name), number);
+  }
 }
 
 // The count is written as the global locale writes integers, digit grouping

@@ -121,6 +121,8 @@ class dot_parser {
   subgraph_record& subgraph_rule(const token& first);
   [[gnu::noinline]] subgraph_record& open_scope_record(std::string_view name);
   [[gnu::noinline]] subgraph_record& open_anonymous_scope();
+  subgraph_record& add_scope_record(std::string_view name);
+  [[gnu::noinline]] void index_anonymous_scopes();
   [[gnu::noinline]] std::string_view next_anonymous_name();
   [[gnu::noinline]] node_ref node_ref_rule(std::string_view name);  // name: the identifier already taken
   void add_member(const member_ref& member);
@@ -141,6 +143,7 @@ class dot_parser {
   // may open a scope for every few statements.
   record_list<subgraph_record> scopes_;
   name_index scope_index_;
+  bool named_like_anonymous_ = false;          // a subgraph was named like an anonymous one: all are in scope_index_
   subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   std::string anonymous_name_;                 // the latest of them
