@@ -88,7 +88,7 @@ attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
 }
 
 dot_parser::dot_parser(const std::string& text, parsed_graph& record)
-    : tokens(text.data(), text.data() + text.size(), node_index_),
+    : tokens(text.data(), text.data() + text.size(), node_index_, scope_index_),
       result(record) {
   current_record_ = &open_scope_record(root_scope_name);
   current_graph_attributes();  // the root's entry, empty and first

@@ -136,13 +136,14 @@ class dot_parser {
   // result's nodes by name; it goes with the parser, before the replay needs
   // room of its own. The token queue fetches from it.
   name_index node_index_;
+  // scopes_ by name, fetched from by the token queue too.
+  name_index scope_index_;
   token_queue tokens;                          // source of tokens
   parsed_graph& result;                        // the record being filled
   // Every scope seen, the root first; a record stays where it is, and
   // scope_index_ finds it by a view of its name. Few large blocks: a text
   // may open a scope for every few statements.
   record_list<subgraph_record> scopes_;
-  name_index scope_index_;
   bool named_like_anonymous_ = false;          // a subgraph was named like an anonymous one: all are in scope_index_
   subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far

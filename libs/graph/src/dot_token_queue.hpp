@@ -1,10 +1,11 @@
 // token_queue: the DOT parser's tokens, read a few ahead of the parser.
 //
 // On a text with many nodes, looking a node's name up in the parser's index
-// misses the cache on the name's slot. Once the index has outgrown the faster
-// caches, the queue reads a few tokens ahead and fetches the slot of each name
-// while the tokens before it are parsed; until then it reads each token when
-// the parser first asks for it. The tokenizer depends on nothing the parser
+// misses the cache on the name's slot, and so does a subgraph's name in the
+// index of subgraphs. Once the node index has outgrown the faster caches, the
+// queue reads a few tokens ahead and fetches the slot of each name while the
+// tokens before it are parsed; until then it reads each token when the parser
+// first asks for it. The tokenizer depends on nothing the parser
 // does, so reading ahead changes no token; an error the tokenizer raises
 // ahead is held and raised when the parser asks for the token it was
 // reading, so what reaches the caller, and in which order, is what reading on
@@ -31,10 +32,11 @@ class token_queue {
   // then take a megabyte, more than the faster caches hold.
   static constexpr std::size_t names_before_reading_ahead = std::size_t{1} << 15;
 
-  // node_index is the index whose slots names are fetched from; it is read
-  // only once the first token is asked for.
-  token_queue(const char* begin, const char* end, const name_index& node_index)
-      : tokens_(begin, end), node_index_(node_index) {}
+  // node_index and scope_index are the indexes whose slots node and
+  // subgraph names are fetched from; they are read only once the first
+  // token is asked for.
+  token_queue(const char* begin, const char* end, const name_index& node_index, const name_index& scope_index)
+      : tokens_(begin, end), node_index_(node_index), scope_index_(scope_index) {}
 
   const token& peek() {
     if (held_ == 0) read_on_demand();
@@ -82,19 +84,23 @@ class token_queue {
   // node's name unless it is an attribute's name or value or a subgraph's
   // name. Whether it is an attribute's name shows only once the token after
   // it is read, so the decision lags one token behind; the name's token
-  // stays in the ring that long.
+  // stays in the ring that long. An identifier after the subgraph keyword
+  // is a subgraph's name at once.
   struct name_watch {
     token_kind latest_kind = token_kind::eof;     // kind of the latest token read
     const std::string_view* node_name = nullptr;  // its text, if it may be a node's name
 
     // Takes in the token read after the latest, fetching the slot of the
-    // latest's name once it shows to be a node's.
-    void see(const token& next, const name_index& index) {
-      if (node_name != nullptr && next.kind != token_kind::equal) index.prefetch_slot(name_index::key_of(*node_name));
-      node_name = next.kind == token_kind::identifier && latest_kind != token_kind::equal &&
-                          latest_kind != token_kind::subgraph
-                      ? &next.text
-                      : nullptr;
+    // latest's name once it shows to be a node's, and of a subgraph's name.
+    void see(const token& next, const name_index& nodes, const name_index& scopes) {
+      if (node_name != nullptr && next.kind != token_kind::equal) nodes.prefetch_slot(name_index::key_of(*node_name));
+      node_name = nullptr;
+      if (next.kind == token_kind::identifier && latest_kind != token_kind::equal) {
+        if (latest_kind == token_kind::subgraph)
+          scopes.prefetch_slot(name_index::key_of(next.text));
+        else
+          node_name = &next.text;
+      }
       latest_kind = next.kind;
     }
   };
@@ -113,7 +119,7 @@ class token_queue {
         // Constructed in place: copying the token the call has just stored
         // would wait on that store.
         const token& next = *new (&ring_[(first_ + held) % ring_size]) token(tokens_.next_token());
-        watch.see(next, node_index_);
+        watch.see(next, node_index_, scope_index_);
       }
     } catch (...) {
       failure_ = std::current_exception();
@@ -124,6 +130,7 @@ class token_queue {
 
   dot_tokenizer tokens_;
   const name_index& node_index_;
+  const name_index& scope_index_;
   std::array<token, ring_size> ring_{};
   bool reading_ahead_ = false;   // the index is large enough
   std::size_t first_ = 0;        // place in ring_ of the next token to hand out
