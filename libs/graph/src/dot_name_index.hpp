@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ostrel/property_tree/detail/large_block.hpp"
+#include "dot_slot_hash.hpp"
 #include "prefetch.hpp"
 
 namespace ostrel {
@@ -104,10 +105,8 @@ class name_index {
   std::size_t mask() const noexcept { return slots_.size() - 1; }
 
   // Multiplicative hashing spreads short texts, whose keys are their bytes,
-  // over the table; the top bits are the best mixed.
-  std::size_t home_of(std::uint64_t key) const noexcept {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
-  }
+  // over the table, by a multiplier no text can be built against.
+  std::size_t home_of(std::uint64_t key) const noexcept { return hash_.home(key, bits_); }
 
   void place(const slot& item) noexcept {
     std::size_t at = home_of(item.key);
@@ -130,6 +129,7 @@ class name_index {
   // A large table sits on large pages, so that the look-ahead's fetches of
   // slots spread all over it do not each miss the translation cache.
   using slot_vector = std::vector<slot, property_tree::detail::large_block_allocator<slot>>;
+  slot_hash hash_;           // home slots
   slot_vector slots_;        // 2^bits_ of them, or none
   unsigned bits_ = 0;        // log2 of the table size
   std::size_t count_ = 0;    // entries placed
