@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "ostrel/property_tree/detail/large_block.hpp"
-#include "dot_slot_hash.hpp"
 #include "prefetch.hpp"
+#include "slot_hash.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
@@ -129,7 +129,7 @@ class name_index {
   // A large table sits on large pages, so that the look-ahead's fetches of
   // slots spread all over it do not each miss the translation cache.
   using slot_vector = std::vector<slot, property_tree::detail::large_block_allocator<slot>>;
-  slot_hash hash_;           // home slots
+  detail::slot_hash hash_;   // home slots
   slot_vector slots_;        // 2^bits_ of them, or none
   unsigned bits_ = 0;        // log2 of the table size
   std::size_t count_ = 0;    // entries placed

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "slot_hash.hpp"
+
 namespace ostrel {
 namespace read_graphviz_detail {
 
@@ -33,23 +35,19 @@ class pair_set {
     std::size_t second;
   };
 
-  static std::uint64_t hash_of(const slot& item) noexcept {
-    // Two rounds of multiply and shift (the finaliser of a 64-bit mixer):
-    // member and node numbers are small and dense, and the mask keeps only
-    // the low bits.
-    std::uint64_t h = static_cast<std::uint64_t>(item.first) * 0x9E3779B97F4A7C15ULL ^
-                      static_cast<std::uint64_t>(item.second);
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    return h;
+  // The pair as one number: the numbers are small, so the first, times 2^64
+  // over the golden ratio, spreads over the high bits the second leaves
+  // clear. Products of the golden ratio are spread so evenly that at most a
+  // few pairs of numbers below 2^32 share a key, however they are chosen.
+  static std::uint64_t key_of(const slot& item) noexcept {
+    return static_cast<std::uint64_t>(item.first) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(item.second);
   }
 
   std::size_t mask() const noexcept { return slots_.size() - 1; }
 
   // False when the pair is there already.
   bool place(const slot& item) noexcept {
-    std::size_t at = static_cast<std::size_t>(hash_of(item)) & mask();
+    std::size_t at = hash_.home(key_of(item), bits_);
     for (; slots_[at].first != max_number; at = (at + 1) & mask()) {
       if (slots_[at].first == item.first && slots_[at].second == item.second) return false;
     }
@@ -58,14 +56,17 @@ class pair_set {
   }
 
   void grow() {
-    std::vector<slot> old(slots_.empty() ? 64 : 2 * slots_.size(), slot{max_number, 0});
+    bits_ = slots_.empty() ? 6 : bits_ + 1;
+    std::vector<slot> old(std::size_t{1} << bits_, slot{max_number, 0});
     old.swap(slots_);
     for (const slot& item : old) {
       if (item.first != max_number) place(item);
     }
   }
 
-  std::vector<slot> slots_;  // power-of-two size, or empty
+  detail::slot_hash hash_;   // home slots, by a multiplier no text can be built against
+  std::vector<slot> slots_;  // 2^bits_ of them, or none
+  unsigned bits_ = 0;        // log2 of the table size
   std::size_t count_ = 0;    // pairs held
 };
 

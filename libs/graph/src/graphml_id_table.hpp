@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ostrel/property_tree/detail/large_block.hpp"
+#include "slot_hash.hpp"
 
 namespace ostrel {
 namespace graphml_detail {
@@ -96,13 +97,15 @@ class id_table {
     }
   };
 
-  // FNV-1a, then a multiplication by 2^64 / the golden ratio, which carries
-  // every bit into the top ones that the table uses; FNV alone leaves the top
-  // bits of ids that differ in their last byte (n1, n2, ...) close together.
-  static std::uint64_t hash_of(std::string_view id) noexcept {
+  // FNV-1a, then a multiplication by an odd number drawn once per process,
+  // which carries every bit into the top ones that the table uses (FNV alone
+  // leaves the top bits of ids that differ in their last byte, n1, n2, ...,
+  // close together) and which no document can be built against: with a
+  // known one, ids that share a home slot are found by trying ids.
+  std::uint64_t hash_of(std::string_view id) const noexcept {
     std::uint64_t h = 14695981039346656037ULL;
     for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    return (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ULL;
+    return (h ^ (h >> 29)) * mix_.multiplier();
   }
 
   static std::uint64_t key_of(std::uint64_t hash, std::size_t size) noexcept {
@@ -147,6 +150,7 @@ class id_table {
   // A large graph's table lies on large pages: its lookups land all over it.
   using slot_vector = std::vector<slot, property_tree::detail::large_block_allocator<slot>>;
 
+  detail::slot_hash mix_;    // the multiplier of hash_of
   slot_vector slots_;        // a power of two of them, at most 70 % used
   std::size_t count_ = 0;    // entries stored
   int shift_ = 64;           // 64 - log2 of the number of slots

@@ -1,17 +1,18 @@
-// slot_hash: where a key's probe starts in a table of 2^bits slots, by
-// multiply-shift hashing: the top bits of key times an odd multiplier.
+// slot_hash: where a key's probe starts in a hash table of 2^bits slots, by
+// multiply-shift hashing: the top bits of the key times an odd multiplier.
 //
 // The multiplier is drawn once per process. With a constant one, anyone can
 // list keys that share a home slot, by multiplying the slots' values with the
-// constant's inverse; for the DOT parser's node index, whose keys are the
-// bytes of names of up to eight bytes, that gives a text of a few megabytes
-// whose every name probes past all the names before it. Over a random odd
-// multiplier two distinct keys share a home with probability at most 2/2^bits
-// whichever keys they are, so no text can be built to collide. Where the
-// slots lie is seen by no caller: every lookup finds what it found before.
-// Private to the library; tested by tests/dot/slot_hash_test.cpp.
-#ifndef OSTREL_LIBS_GRAPH_SRC_DOT_SLOT_HASH_HPP
-#define OSTREL_LIBS_GRAPH_SRC_DOT_SLOT_HASH_HPP
+// constant's inverse or by trying keys until enough land in one; a text of a
+// few megabytes whose every name or id probes past all those before it then
+// takes minutes to read. Over a random odd multiplier two distinct keys share
+// a home with probability at most 2/2^bits whichever keys they are, so no
+// text can be built to collide. Where the slots lie is seen by no caller:
+// every lookup finds what it found before. Used by the DOT parser's name
+// indexes and pair set and by the GraphML reader's id tables. Private to the
+// library; tested by tests/reliability/colliding_keys_test.cpp.
+#ifndef OSTREL_LIBS_GRAPH_SRC_SLOT_HASH_HPP
+#define OSTREL_LIBS_GRAPH_SRC_SLOT_HASH_HPP
 
 #include <chrono>
 #include <cstddef>
@@ -19,7 +20,7 @@
 #include <random>
 
 namespace ostrel {
-namespace read_graphviz_detail {
+namespace detail {
 
 class slot_hash {
  public:
@@ -63,7 +64,7 @@ class slot_hash {
   std::uint64_t multiplier_;  // odd
 };
 
-}  // namespace read_graphviz_detail
+}  // namespace detail
 }  // namespace ostrel
 
-#endif  // OSTREL_LIBS_GRAPH_SRC_DOT_SLOT_HASH_HPP
+#endif  // OSTREL_LIBS_GRAPH_SRC_SLOT_HASH_HPP
