@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +19,7 @@
 
 namespace {
 
+using ostrel::detail::siphash;
 using ostrel::detail::slot_hash;
 using ostrel::graphml_detail::id_table;
 using ostrel::read_graphviz_detail::name_index;
@@ -65,6 +69,70 @@ TEST(colliding_keys, the_name_index_finds_every_key_of_one_home) {
   for (std::size_t number = 0; number < keys.size(); ++number)
     ASSERT_EQ(index.find("12345678", keys[number], no_text), number);
   EXPECT_EQ(index.find("12345678", keys[0] + 1, no_text), name_index::npos);
+}
+
+TEST(colliding_keys, siphash_gives_the_reference_values) {
+  const std::uint64_t key[2] = {0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL};
+  const char bytes[] = "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e";
+  EXPECT_EQ((siphash<2, 4>(std::string_view(bytes, 0), key)), 0x726fdb47dd0e0e31ULL);
+  EXPECT_EQ((siphash<2, 4>(std::string_view(bytes, 15), key)), 0xa129ca6149be45e5ULL);
+}
+
+// libstdc++'s 64-bit hash of a text: per 8-byte block b, the hash becomes
+// (hash ^ mixed(b)) * mul. Two blocks whose mixed values differ in the top
+// bit only leave hashes that differ in the top bit only, and a next pair of
+// blocks differing the same way cancels it, whatever the hash was.
+constexpr std::uint64_t murmur_mul = 0xc6a4a7935bd1e995ULL;
+std::uint64_t mixed_block(std::uint64_t block) {
+  std::uint64_t v = block * murmur_mul;
+  v ^= v >> 47;
+  return v * murmur_mul;
+}
+std::uint64_t block_of_mixed(std::uint64_t mixed) {
+  std::uint64_t v = mixed * inverse_of(murmur_mul);
+  v ^= v >> 47;  // its own inverse, as 47 > 32
+  return v * inverse_of(murmur_mul);
+}
+
+// 2^pairs texts of 16 * pairs bytes with one std::hash: in each pair of
+// blocks, either the one pair or its twin.
+std::vector<std::string> texts_of_one_std_hash(int pairs) {
+  std::mt19937_64 random(7);
+  std::vector<std::uint64_t> first[2], second[2];
+  for (int k = 0; k < pairs; ++k) {
+    const std::uint64_t t = random(), u = random(), top = std::uint64_t{1} << 63;
+    first[0].push_back(block_of_mixed(t));
+    first[1].push_back(block_of_mixed(t ^ top));
+    second[0].push_back(block_of_mixed(u));
+    second[1].push_back(block_of_mixed(u ^ top));
+  }
+  std::vector<std::string> texts;
+  for (std::uint64_t choice = 0; choice < (std::uint64_t{1} << pairs); ++choice) {
+    std::string text;
+    for (int k = 0; k < pairs; ++k) {
+      const int twin = (choice >> k) & 1;
+      char blocks[16];
+      std::memcpy(blocks, &first[twin][static_cast<std::size_t>(k)], 8);
+      std::memcpy(blocks + 8, &second[twin][static_cast<std::size_t>(k)], 8);
+      text.append(blocks, 16);
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST(colliding_keys, long_names_built_to_one_standard_hash_get_distinct_keys) {
+  ASSERT_EQ(block_of_mixed(mixed_block(12345)), 12345u);
+  const std::vector<std::string> texts = texts_of_one_std_hash(7);
+  std::set<std::size_t> standard;
+  std::set<std::uint64_t> keys;
+  for (const std::string& text : texts) {
+    standard.insert(std::hash<std::string_view>()(text));
+    keys.insert(name_index::key_of(text));
+  }
+  // Where the standard library hashes otherwise, the texts show nothing of it.
+  if (standard.size() != 1) GTEST_SKIP() << "std::hash is not the 64-bit murmur hash here";
+  EXPECT_EQ(keys.size(), texts.size());
 }
 
 // The GraphML id table's hash before its multiplication: FNV-1a, folded.

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -28,14 +27,14 @@ class name_index {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  // The bytes of a short text packed into a number, or the hash of a longer
-  // one. Texts of different lengths never compare keys, and two short texts
-  // of one length have one key only when they are equal: from four bytes up,
-  // the first four and the last four cover every byte, and of up to three,
-  // the first, middle and last do.
+  // The bytes of a short text packed into a number, or the keyed hash of a
+  // longer one. Texts of different lengths never compare keys, and two short
+  // texts of one length have one key only when they are equal: from four
+  // bytes up, the first four and the last four cover every byte, and of up to
+  // three, the first, middle and last do.
   static std::uint64_t key_of(std::string_view name) noexcept {
     const std::size_t size = name.size();
-    if (size > inline_size) return std::hash<std::string_view>()(name);
+    if (size > inline_size) return detail::keyed_hash(name);
     const char* const bytes = name.data();
     if (size >= 4) return std::uint64_t{load_four(bytes)} | std::uint64_t{load_four(bytes + size - 4)} << 32;
     if (size == 0) return 0;
