@@ -19,6 +19,7 @@
 
 namespace {
 
+using ostrel::detail::keyed_string_hash;
 using ostrel::detail::siphash;
 using ostrel::detail::slot_hash;
 using ostrel::graphml_detail::id_table;
@@ -121,18 +122,23 @@ std::vector<std::string> texts_of_one_std_hash(int pairs) {
   return texts;
 }
 
-TEST(colliding_keys, long_names_built_to_one_standard_hash_get_distinct_keys) {
+// The DOT name index and the ready-made graph's containers of names.
+TEST(colliding_keys, names_built_to_one_standard_hash_get_distinct_hashes) {
   ASSERT_EQ(block_of_mixed(mixed_block(12345)), 12345u);
   const std::vector<std::string> texts = texts_of_one_std_hash(7);
   std::set<std::size_t> standard;
-  std::set<std::uint64_t> keys;
+  std::set<std::uint64_t> index_keys;
+  std::set<std::size_t> container_hashes;
+  const keyed_string_hash container_hash;
   for (const std::string& text : texts) {
-    standard.insert(std::hash<std::string_view>()(text));
-    keys.insert(name_index::key_of(text));
+    standard.insert(std::hash<std::string>()(text));
+    index_keys.insert(name_index::key_of(text));
+    container_hashes.insert(container_hash(text));
   }
   // Where the standard library hashes otherwise, the texts show nothing of it.
   if (standard.size() != 1) GTEST_SKIP() << "std::hash is not the 64-bit murmur hash here";
-  EXPECT_EQ(keys.size(), texts.size());
+  EXPECT_EQ(index_keys.size(), texts.size());
+  EXPECT_EQ(container_hashes.size(), texts.size());
 }
 
 // The GraphML id table's hash before its multiplication: FNV-1a, folded.

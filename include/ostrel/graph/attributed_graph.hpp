@@ -40,6 +40,7 @@
 
 #include "ostrel/any.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
+#include "ostrel/graph/detail/keyed_hash.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
 #include "ostrel/graph/graphviz.hpp"
@@ -105,7 +106,7 @@ class attribute_list {
   friend bool operator!=(const attribute_list& a, const attribute_list& b) { return !(a == b); }
 
  private:
-  using name_index = std::unordered_map<std::string, std::size_t>;
+  using name_index = std::unordered_map<std::string, std::size_t, detail::keyed_string_hash>;
 
   static constexpr std::size_t linear_search_limit = 16;
 
@@ -323,7 +324,7 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
   std::vector<attributed_vertex> vertices_;
   std::vector<attributed_edge> edges_;
   attribute_list graph_attributes_;
-  std::unordered_map<std::string, std::size_t> by_name_;         // vertex name to its first vertex
+  std::unordered_map<std::string, std::size_t, detail::keyed_string_hash> by_name_;  // vertex name to its first vertex
   std::unordered_map<int, std::size_t> by_number_;               // DOT edge number to edge, during a read
   std::set<std::pair<std::size_t, std::size_t>> pairs_;          // ends already joined, when refusing
 };

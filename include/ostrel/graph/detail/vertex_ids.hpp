@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ostrel/graph/attributed_graph.hpp"
+#include "ostrel/graph/detail/keyed_hash.hpp"
 
 namespace ostrel {
 namespace writer_detail {
@@ -21,7 +22,7 @@ inline std::vector<std::string> vertex_ids(const attributed_graph& g) {
   const std::vector<attributed_vertex>& vertices = g.vertices();
   std::vector<std::string> ids;
   ids.reserve(vertices.size());
-  std::unordered_set<std::string> seen;
+  std::unordered_set<std::string, detail::keyed_string_hash> seen;
   bool names_usable = true;
   for (const attributed_vertex& v : vertices) {
     if (!seen.insert(v.name).second) {
