@@ -141,31 +141,20 @@ TEST(colliding_keys, names_built_to_one_standard_hash_get_distinct_hashes) {
   EXPECT_EQ(container_hashes.size(), texts.size());
 }
 
-// The GraphML id table's hash before its multiplication: FNV-1a, folded.
-std::uint64_t folded_fnv(std::string_view id) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  return h ^ (h >> 29);
-}
-
-// Ids of eight letters that share a home among 2^table_bits slots under the
-// golden multiplier, found by trying ids as anyone could.
-std::vector<std::string> ids_sharing_a_golden_home(std::size_t count) {
+// Ids of eight bytes are their own keys, so ids made of keys built against
+// a known multiplier are what a document could hold against that multiplier.
+std::vector<std::string> ids_of(const std::vector<std::uint64_t>& keys) {
   std::vector<std::string> ids;
-  std::string id(8, 'a');
-  for (std::uint64_t trial = 0; ids.size() < count; ++trial) {
-    std::uint64_t digits = trial;
-    for (char& c : id) {
-      c = static_cast<char>('a' + digits % 26);
-      digits /= 26;
-    }
-    if ((folded_fnv(id) * golden) >> (64 - table_bits) == 5) ids.push_back(id);
+  for (const std::uint64_t key : keys) {
+    std::string id(8, '\0');
+    std::memcpy(&id[0], &key, 8);
+    ids.push_back(id);
   }
   return ids;
 }
 
 TEST(colliding_keys, graphml_ids_built_against_a_known_multiplier_spread) {
-  const std::vector<std::string> ids = ids_sharing_a_golden_home(64);
+  const std::vector<std::string> ids = ids_of(keys_sharing_a_home(golden, 64));
   id_table<std::size_t> table;
   table.reserve(std::size_t{1} << (table_bits - 1));  // 2^table_bits slots, filled to 70 % at most
   std::set<const void*> starts;

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -27,20 +26,10 @@ class name_index {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  // The bytes of a short text packed into a number, or the keyed hash of a
-  // longer one. Texts of different lengths never compare keys, and two short
-  // texts of one length have one key only when they are equal: from four
-  // bytes up, the first four and the last four cover every byte, and of up to
-  // three, the first, middle and last do.
-  static std::uint64_t key_of(std::string_view name) noexcept {
-    const std::size_t size = name.size();
-    if (size > inline_size) return detail::keyed_hash(name);
-    const char* const bytes = name.data();
-    if (size >= 4) return std::uint64_t{load_four(bytes)} | std::uint64_t{load_four(bytes + size - 4)} << 32;
-    if (size == 0) return 0;
-    return std::uint64_t{byte_at(bytes, 0)} | std::uint64_t{byte_at(bytes, size / 2)} << 8 |
-           std::uint64_t{byte_at(bytes, size - 1)} << 16;
-  }
+  // A short text's bytes, or a longer one's keyed hash (detail::text_key).
+  // Texts of different lengths never compare keys, and two short texts of
+  // one length have one key only when they are equal.
+  static std::uint64_t key_of(std::string_view name) noexcept { return detail::text_key(name); }
 
   std::size_t size() const noexcept { return count_; }
 
@@ -73,16 +62,7 @@ class name_index {
   }
 
  private:
-  static constexpr std::size_t inline_size = sizeof(std::uint64_t);  // longest text held in its key
-
-  static std::uint32_t load_four(const char* bytes) noexcept {
-    std::uint32_t four;
-    std::memcpy(&four, bytes, sizeof four);
-    return four;
-  }
-  static std::uint8_t byte_at(const char* bytes, std::size_t at) noexcept {
-    return static_cast<std::uint8_t>(bytes[at]);
-  }
+  static constexpr std::size_t inline_size = detail::text_key_bytes;  // longest text held in its key
 
   // The low bits of a slot's second word hold the text's length (capped:
   // a longer text compares its text anyway), the high bits its number.

@@ -97,16 +97,12 @@ class id_table {
     }
   };
 
-  // FNV-1a, then a multiplication by an odd number drawn once per process,
-  // which carries every bit into the top ones that the table uses (FNV alone
-  // leaves the top bits of ids that differ in their last byte, n1, n2, ...,
-  // close together) and which no document can be built against: with a
-  // known one, ids that share a home slot are found by trying ids.
-  std::uint64_t hash_of(std::string_view id) const noexcept {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    return (h ^ (h >> 29)) * mix_.multiplier();
-  }
+  // The id's key (its bytes, or for an id of more than eight bytes its keyed
+  // hash), times an odd number drawn once per process, which carries every
+  // bit into the top ones that the table uses and which no document can be
+  // built against: with a known one, ids that share a home slot are found
+  // by trying ids.
+  std::uint64_t hash_of(std::string_view id) const noexcept { return detail::text_key(id) * mix_.multiplier(); }
 
   static std::uint64_t key_of(std::uint64_t hash, std::size_t size) noexcept {
     return (hash >> size_bits << size_bits) | static_cast<std::uint64_t>(size);
