@@ -5,11 +5,10 @@
 // index of subgraphs. Once the node index has outgrown the faster caches, the
 // queue reads a few tokens ahead and fetches the slot of each name while the
 // tokens before it are parsed; until then it reads each token when the parser
-// first asks for it. The tokenizer depends on nothing the parser
-// does, so reading ahead changes no token; an error the tokenizer raises
-// ahead is held and raised when the parser asks for the token it was
-// reading, so what reaches the caller, and in which order, is what reading on
-// demand gives.
+// first asks for it. The tokenizer depends on nothing the parser does, so
+// reading ahead changes no token; an error the tokenizer raises ahead is held
+// and raised when the parser asks for the token it was reading, so what
+// reaches the caller, and in which order, is what reading on demand gives.
 // Private to the library; tested through tests/dot/dot_parser_test.cpp.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_TOKEN_QUEUE_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_TOKEN_QUEUE_HPP
