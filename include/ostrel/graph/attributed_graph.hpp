@@ -324,7 +324,8 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
   std::vector<attributed_vertex> vertices_;
   std::vector<attributed_edge> edges_;
   attribute_list graph_attributes_;
-  std::unordered_map<std::string, std::size_t, detail::keyed_string_hash> by_name_;  // vertex name to its first vertex
+  // vertex name to its first vertex
+  std::unordered_map<std::string, std::size_t, detail::keyed_string_hash> by_name_;
   std::unordered_map<int, std::size_t> by_number_;               // DOT edge number to edge, during a read
   std::set<std::pair<std::size_t, std::size_t>> pairs_;          // ends already joined, when refusing
 };

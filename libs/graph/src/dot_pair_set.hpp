@@ -40,7 +40,8 @@ class pair_set {
   // clear. Products of the golden ratio are spread so evenly that at most a
   // few pairs of numbers below 2^32 share a key, however they are chosen.
   static std::uint64_t key_of(const slot& item) noexcept {
-    return static_cast<std::uint64_t>(item.first) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(item.second);
+    return static_cast<std::uint64_t>(item.first) * 0x9E3779B97F4A7C15ULL ^
+           static_cast<std::uint64_t>(item.second);
   }
 
   std::size_t mask() const noexcept { return slots_.size() - 1; }

@@ -351,7 +351,8 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
 // members.
 // The root's record is the first, with no scope around it to start from.
 subgraph_record& dot_parser::open_scope_record(std::string_view name) {
-  if (!named_like_anonymous_ && name.substr(0, anonymous_prefix.size()) == anonymous_prefix) index_anonymous_scopes();
+  if (!named_like_anonymous_ && name.substr(0, anonymous_prefix.size()) == anonymous_prefix)
+    index_anonymous_scopes();
   const std::uint64_t key = name_index::key_of(name);
   const std::size_t found =
       scope_index_.find(name, key, [this](std::size_t number) { return scopes_[number].name; });

@@ -144,7 +144,8 @@ class dot_parser {
   // scope_index_ finds it by a view of its name. Few large blocks: a text
   // may open a scope for every few statements.
   record_list<subgraph_record> scopes_;
-  bool named_like_anonymous_ = false;          // a subgraph was named like an anonymous one: all are in scope_index_
+  // A subgraph was named like an anonymous one, so all are in scope_index_.
+  bool named_like_anonymous_ = false;
   subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   std::string anonymous_name_;                 // the latest of them

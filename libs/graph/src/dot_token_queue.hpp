@@ -92,7 +92,8 @@ class token_queue {
     // Takes in the token read after the latest, fetching the slot of the
     // latest's name once it shows to be a node's, and of a subgraph's name.
     void see(const token& next, const name_index& nodes, const name_index& scopes) {
-      if (node_name != nullptr && next.kind != token_kind::equal) nodes.prefetch_slot(name_index::key_of(*node_name));
+      if (node_name != nullptr && next.kind != token_kind::equal)
+        nodes.prefetch_slot(name_index::key_of(*node_name));
       node_name = nullptr;
       if (next.kind == token_kind::identifier && latest_kind != token_kind::equal) {
         if (latest_kind == token_kind::subgraph)

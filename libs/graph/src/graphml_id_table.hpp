@@ -102,7 +102,9 @@ class id_table {
   // bit into the top ones that the table uses and which no document can be
   // built against: with a known one, ids that share a home slot are found
   // by trying ids.
-  std::uint64_t hash_of(std::string_view id) const noexcept { return detail::text_key(id) * mix_.multiplier(); }
+  std::uint64_t hash_of(std::string_view id) const noexcept {
+    return detail::text_key(id) * mix_.multiplier();
+  }
 
   static std::uint64_t key_of(std::uint64_t hash, std::size_t size) noexcept {
     return (hash >> size_bits << size_bits) | static_cast<std::uint64_t>(size);

@@ -55,7 +55,9 @@ constexpr std::size_t text_key_bytes = sizeof(std::uint64_t);
 inline std::uint64_t text_key(std::string_view text) noexcept {
   const std::size_t size = text.size();
   if (size > text_key_bytes) return keyed_hash(text);
-  const auto byte_at = [&text](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(text[at])}; };
+  const auto byte_at = [&text](std::size_t at) {
+    return std::uint64_t{static_cast<unsigned char>(text[at])};
+  };
   const auto four_at = [&text](std::size_t at) {
     std::uint32_t four;
     std::memcpy(&four, text.data() + at, sizeof four);
