@@ -38,6 +38,10 @@ constexpr std::size_t unsettled_members_allowed = 64;  // below this, a scope's 
   return ends.back();
 }
 
+bool is_anonymous_name(std::string_view name) {
+  return name.substr(0, anonymous_prefix.size()) == anonymous_prefix;
+}
+
 bool has_port(const node_ref& end) { return !end.port_angle.empty() || !end.port_location.empty(); }
 
 bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
@@ -291,13 +295,11 @@ void dot_parser::edge_chain_rule(edge_end& first) {
 // read after the whole chain: subgraph bodies in the chain have ended by then.
 // The statement's own attributes go over them as a set of their own.
 void dot_parser::finish_edge_statement(std::size_t chain_start) {
-  std::size_t attributes;
+  std::size_t attributes = current_record_->edge_defaults.shared(result.attribute_sets);
   if (peek().kind == token_kind::left_bracket) {
     edge_attributes_.clear();
     attribute_list_rule(edge_attributes_);
-    attributes = result.attribute_sets.add(edge_attributes_, current_record_->edge_defaults.shared(result.attribute_sets));
-  } else {
-    attributes = current_record_->edge_defaults.shared(result.attribute_sets);
+    attributes = result.attribute_sets.add(edge_attributes_, attributes);
   }
   for (std::size_t k = chain_start; k + 1 < chain_ends_.size(); ++k)
     emit_edges(chain_ends_[k], chain_ends_[k + 1], attributes);
@@ -351,8 +353,7 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
 // members.
 // The root's record is the first, with no scope around it to start from.
 subgraph_record& dot_parser::open_scope_record(std::string_view name) {
-  if (!named_like_anonymous_ && name.substr(0, anonymous_prefix.size()) == anonymous_prefix)
-    index_anonymous_scopes();
+  if (!named_like_anonymous_ && is_anonymous_name(name)) index_anonymous_scopes();
   const std::uint64_t key = name_index::key_of(name);
   const std::size_t found =
       scope_index_.find(name, key, [this](std::size_t number) { return scopes_[number].name; });
@@ -387,8 +388,7 @@ void dot_parser::index_anonymous_scopes() {
   named_like_anonymous_ = true;
   for (std::size_t number = 0; number < scopes_.size(); ++number) {
     const std::string_view name = scopes_[number].name;
-    if (name.substr(0, anonymous_prefix.size()) == anonymous_prefix)
-      scope_index_.insert(name, name_index::key_of(name), number);
+    if (is_anonymous_name(name)) scope_index_.insert(name, name_index::key_of(name), number);
   }
 }
 
