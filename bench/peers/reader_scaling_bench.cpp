@@ -1,6 +1,9 @@
 // Cost against input size: each reader's throughput on a 1 MB input (read 100
 // times per run, so that both sides process the same bytes) against one read
-// of a 100 MB input generated the same way.
+// of a 100 MB input generated the same way. Five rounds, as in the other
+// comparisons: the 100 MB read is bound by memory, which other work on the
+// machine slows in bursts, and two slowed rounds out of three set the median
+// of three.
 #include <cstddef>
 #include <string>
 
@@ -32,8 +35,7 @@ int main(int argc, char** argv) {
       {"dot-scaling",
        {{"1MB", small_dot.size() * small_repeats, [&] { return repeat([&] { return read_dot_with_ostrel(small_dot); }); }, {}},
         {"100MB", large_dot.size(), [&] { return read_dot_with_ostrel(large_dot); }, {}}},
-       {1.3, false},
-       3});
+       {1.3, false}});
   const std::string& small_graphml = graphml_input(small_size);
   const std::string& large_graphml = graphml_input(large_size);
   register_comparison(
@@ -43,7 +45,6 @@ int main(int argc, char** argv) {
          {}},
         {"100MB", large_graphml.size(),
          [&] { return read_graphml_text_with_ostrel(large_graphml); }, {}}},
-       {1.3, false},
-       3});
+       {1.3, false}});
   return run_comparisons(argc, argv);
 }
