@@ -466,9 +466,28 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
 // members, at an amortised cost of O(log n) a statement.
 void dot_parser::add_member(const member_ref& member) {
   subgraph_record& record = *current_record_;
+  if (record.number == 0 && !root_members_listed_) {
+    if (member.subgraph == nullptr) {
+      root_nodes_.insert(member.node);
+    } else {
+      root_subgraphs_.insert(member.subgraph->number);
+    }
+    return;
+  }
   record.members.push_back(member);
   const std::size_t unsettled = record.members.size() - record.members_settled;
   if (unsettled > record.members_settled && unsettled > unsettled_members_allowed) settle_members(record);
+}
+
+// The root's members kept as numbers become its list, which grows as any
+// scope's does from then on.
+void dot_parser::list_root_members(subgraph_record& root) {
+  root_nodes_.for_each([&root](std::size_t node) { root.members.push_back(member_ref{node, nullptr}); });
+  root_subgraphs_.for_each(
+      [this, &root](std::size_t number) { root.members.push_back(member_ref{0, &scopes_[number]}); });
+  root_nodes_.release();
+  root_subgraphs_.release();
+  root_members_listed_ = true;
 }
 
 // A node end stands for itself with its ports; a subgraph end for every node
@@ -514,6 +533,7 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
   while (!expanding_.empty()) {
     subgraph_record& record = *expanding_.back();
     expanding_.pop_back();
+    if (record.number == 0 && !root_members_listed_) list_root_members(record);
     settle_members(record);
     for (const member_ref& member : record.members) {
       if (member.subgraph == nullptr) {

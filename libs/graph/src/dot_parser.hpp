@@ -16,6 +16,7 @@
 
 #include "dot_name_index.hpp"
 #include "dot_name_order.hpp"
+#include "dot_number_set.hpp"
 #include "dot_pair_set.hpp"
 #include "dot_record_list.hpp"
 #include "dot_token_queue.hpp"
@@ -73,7 +74,8 @@ struct subgraph_record {
   scope_defaults edge_defaults;     // given to an edge statement of this scope
   // Node and subgraph statements. A member may be listed more than once; the
   // first members_settled are sorted and distinct, and an expansion, or a
-  // long enough run of new ones, settles the rest.
+  // long enough run of new ones, settles the rest. The root's stay empty
+  // until it is first expanded (see dot_parser::root_nodes_).
   std::vector<member_ref> members;
   std::size_t members_settled = 0;
   std::size_t expansion = 0;        // the member expansion that last reached this record
@@ -126,6 +128,7 @@ class dot_parser {
   [[gnu::noinline]] std::string_view next_anonymous_name();
   [[gnu::noinline]] node_ref node_ref_rule(std::string_view name);  // name: the identifier already taken
   void add_member(const member_ref& member);
+  void list_root_members(subgraph_record& root);
 
   void emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes);
   static keyed_name end_node(const edge_end& end);
@@ -146,6 +149,13 @@ class dot_parser {
   record_list<subgraph_record> scopes_;
   // A subgraph was named like an anonymous one, so all are in scope_index_.
   bool named_like_anonymous_ = false;
+  // The root's node and subgraph statements, by number, until the root is
+  // first expanded: only a text that names it as a subgraph ever expands it,
+  // and in its list every statement would take 16 bytes and its share of
+  // the sorting that drops repeats, on the largest list of the parse.
+  number_set root_nodes_;
+  number_set root_subgraphs_;
+  bool root_members_listed_ = false;           // they are in the root's record from now on
   subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   std::string anonymous_name_;                 // the latest of them
