@@ -34,12 +34,17 @@ std::uint64_t inverse_of(std::uint64_t odd) {
   return inverse;
 }
 
-// Keys whose products with multiplier all lie in the range of one home slot.
+// Keys whose products with multiplier all lie in the range of one home slot,
+// at offsets in that range drawn from a fixed seed. Evenly spaced offsets
+// would not do: an arithmetic progression of keys lands in few homes under
+// about one odd multiplier in sixty, which made the spreading checks below
+// fail now and then.
 std::vector<std::uint64_t> keys_sharing_a_home(std::uint64_t multiplier, std::size_t count) {
   const std::uint64_t inverse = inverse_of(multiplier);
   const std::uint64_t home_start = std::uint64_t{5} << (64 - table_bits);
+  std::mt19937_64 offsets(99);
   std::vector<std::uint64_t> keys;
-  for (std::uint64_t k = 1; keys.size() < count; ++k) keys.push_back((home_start + k * 0x10001) * inverse);
+  while (keys.size() < count) keys.push_back((home_start + (offsets() >> table_bits)) * inverse);
   return keys;
 }
 
