@@ -223,14 +223,12 @@ class one_pass_run {
     if (s != active_repeat_) {
       active_repeat_ = s;
       count_ = 0;
-      iteration_start_ = position_;
     } else if (count_ != 0 && position_ == iteration_start_) {
       // An iteration that consumed nothing would repeat for ever: the
       // matcher ends the loop here, and so does the run.
       count_ = s->max;
-    } else {
-      iteration_start_ = position_;
     }
+    iteration_start_ = position_;
     if (s->fused != nullptr) run_steady_iterations(s, *s->fused);
     const std::uint8_t bits = path_bits(s);
     const std::uint8_t body = body_entry(step);
