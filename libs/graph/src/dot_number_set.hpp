@@ -16,10 +16,7 @@ class number_set {
  public:
   void insert(std::size_t number) {
     const std::size_t word = number / word_bits;
-    if (word >= words_.size()) {
-      if (word >= words_.capacity()) words_.reserve(2 * (word + 1));
-      words_.resize(word + 1);
-    }
+    if (word >= words_.size()) words_.resize(word + 1);
     words_[word] |= std::uint64_t{1} << (number % word_bits);
   }
 
