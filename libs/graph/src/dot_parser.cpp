@@ -466,7 +466,7 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
 // members, at an amortised cost of O(log n) a statement.
 void dot_parser::add_member(const member_ref& member) {
   subgraph_record& record = *current_record_;
-  if (record.number == 0 && !root_members_listed_) {
+  if (holds_members_as_numbers(record)) {
     if (member.subgraph == nullptr) {
       root_nodes_.insert(member.node);
     } else {
@@ -533,7 +533,7 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
   while (!expanding_.empty()) {
     subgraph_record& record = *expanding_.back();
     expanding_.pop_back();
-    if (record.number == 0 && !root_members_listed_) list_root_members(record);
+    if (holds_members_as_numbers(record)) list_root_members(record);
     settle_members(record);
     for (const member_ref& member : record.members) {
       if (member.subgraph == nullptr) {

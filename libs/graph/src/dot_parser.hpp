@@ -128,6 +128,11 @@ class dot_parser {
   [[gnu::noinline]] std::string_view next_anonymous_name();
   [[gnu::noinline]] node_ref node_ref_rule(std::string_view name);  // name: the identifier already taken
   void add_member(const member_ref& member);
+  // The root (record 0) until it is first expanded: its members are then in
+  // root_nodes_ and root_subgraphs_, not in its record.
+  bool holds_members_as_numbers(const subgraph_record& record) const noexcept {
+    return record.number == 0 && !root_members_listed_;
+  }
   void list_root_members(subgraph_record& root);
 
   void emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes);
