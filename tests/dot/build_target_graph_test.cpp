@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "parsed_graph.hpp"
+#include "dot_parsed_graph.hpp"
 #include "support/recording_graph.hpp"
 
 namespace {

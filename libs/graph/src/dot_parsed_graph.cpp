@@ -5,7 +5,7 @@
 // and tests/dot/dot_parser_test.cpp.
 #include <utility>
 
-#include "parsed_graph.hpp"
+#include "dot_parsed_graph.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {

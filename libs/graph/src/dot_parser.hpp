@@ -21,7 +21,7 @@
 #include "dot_record_list.hpp"
 #include "dot_token_queue.hpp"
 #include "dot_tokenizer.hpp"
-#include "parsed_graph.hpp"
+#include "dot_parsed_graph.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {

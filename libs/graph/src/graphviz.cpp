@@ -12,7 +12,7 @@
 
 #include "dot_name_order.hpp"
 #include "dot_parser.hpp"
-#include "parsed_graph.hpp"
+#include "dot_parsed_graph.hpp"
 #include "prefetch.hpp"
 
 namespace ostrel {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ostrel/regex.hpp"
-#include "ostrel/regex/detail/limits.hpp"
-#include "ostrel/regex/detail/match/backtrack_stack.hpp"
-#include "ostrel/regex/detail/match/block_cache.hpp"
+#include "limits.hpp"
+#include "match/backtrack_stack.hpp"
+#include "match/block_cache.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ostrel/regex.hpp"
-#include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "match/backtracking_matcher.hpp"
 #include "search_support.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ostrel/regex.hpp"
-#include "ostrel/regex/detail/match/backtracking_matcher.hpp"
-#include "ostrel/regex/detail/match/one_pass.hpp"
+#include "match/backtracking_matcher.hpp"
+#include "match/one_pass.hpp"
 #include "regex/support/dot_token_patterns.hpp"
 #include "search_support.hpp"
 

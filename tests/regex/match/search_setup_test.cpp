@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ostrel/regex.hpp"
-#include "ostrel/regex/detail/match/backtracking_matcher.hpp"
+#include "match/backtracking_matcher.hpp"
 #include "ostrel/regex/detail/match/search_plan.hpp"
 #include "regex/support/dot_token_patterns.hpp"
 #include "search_support.hpp"

@@ -10,8 +10,8 @@
 
 #include "ostrel/regex.hpp"
 #include "ostrel/regex/find_match.hpp"
-#include "ostrel/regex/detail/limits.hpp"
-#include "ostrel/regex/detail/parse/pattern_parser.hpp"
+#include "limits.hpp"
+#include "parse/pattern_parser.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ostrel/regex.hpp"
-#include "ostrel/regex/detail/traits/traits_cache.hpp"
+#include "traits/traits_cache.hpp"
 #include "regex/support/program_dump.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ostrel/regex/detail/pattern_error.hpp"
+#include "program/pattern_error.hpp"
 #include "ostrel/regex/regex_error.hpp"
 #include "regex/support/program_dump.hpp"
 #include "regex/support/program_fixture.hpp"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ostrel/exception/wrapexcept.hpp"
-#include "ostrel/regex/detail/pattern_error.hpp"
-#include "ostrel/regex/detail/traits/traits_cache.hpp"
+#include "program/pattern_error.hpp"
+#include "traits/traits_cache.hpp"
 #include "ostrel/regex/regex_error.hpp"
 
 namespace {

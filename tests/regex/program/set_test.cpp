@@ -8,7 +8,7 @@
 
 #include "regex/support/program_dump.hpp"
 #include "regex/support/program_fixture.hpp"
-#include "ostrel/regex/detail/program/class_set_test.hpp"
+#include "program/class_set_test.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
-#include "ostrel/regex/detail/program/program_builder.hpp"
-#include "ostrel/regex/detail/traits/traits_cache.hpp"
+#include "program/program_builder.hpp"
+#include "traits/traits_cache.hpp"
 
 namespace ostrel_test {
 

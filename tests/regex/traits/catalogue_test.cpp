@@ -9,7 +9,7 @@
 
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/regex/detail/traits/cpp_regex_traits_implementation.hpp"
-#include "ostrel/regex/detail/traits/traits_cache.hpp"
+#include "traits/traits_cache.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "ostrel/regex/detail/limits.hpp"
-#include "ostrel/regex/detail/traits/traits_cache.hpp"
+#include "limits.hpp"
+#include "traits/traits_cache.hpp"
 
 namespace {
 

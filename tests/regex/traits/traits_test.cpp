@@ -7,7 +7,7 @@
 #include <locale>
 #include <string>
 
-#include "ostrel/regex/detail/traits/traits_cache.hpp"
+#include "traits/traits_cache.hpp"
 
 namespace {
 

@@ -1,0 +1,71 @@
+// find_match: one search with a compiled pattern through a
+// backtracking_matcher that lives for this call only, unless the first
+// character decides the search at once: one that cannot begin a match, or one
+// with which the pattern can only match empty, or unless the program is
+// one-pass and needs no matcher at all. Declared in
+// include/ostrel/regex/find_match.hpp; tested by tests/regex/match/.
+#include "ostrel/regex/find_match.hpp"
+
+#include "match/backtracking_matcher.hpp"
+#include "match/one_pass.hpp"
+#include "match/search_setup.hpp"
+
+namespace ostrel {
+
+namespace {
+
+using pattern_pointer = std::shared_ptr<const re_detail::regex_pattern>;
+
+// The outcomes below are out of line, and find_match only jumps to them, so
+// that it saves no registers: the one-pass searches, the most common ones,
+// are a few tests there and a jump.
+
+[[gnu::noinline]] bool fail_at_first_char(const char* first, const char* last, match_results& results,
+                                          const pattern_pointer& pattern, match_flag flags) {
+  results.begin_search(re_detail::recorded_groups(*pattern, flags), first, last, pattern);
+  return false;
+}
+
+[[gnu::noinline]] bool match_empty_at_first(const char* first, const char* last, match_results& results,
+                                            const pattern_pointer& pattern, match_flag flags) {
+  re_detail::record_empty_match_at_first(results, re_detail::recorded_groups(*pattern, flags), first, last, pattern);
+  return true;
+}
+
+// A search the plan's route leaves to the one-pass run, and to the matcher
+// where the run cannot stand for it.
+[[gnu::noinline]] bool search_one_pass(const char* first, const char* last, match_results& results,
+                                       const pattern_pointer& pattern, match_flag flags, const char* base) {
+  const re_detail::one_pass_outcome outcome = re_detail::run_one_pass(first, last, results, pattern, flags, base);
+  if (outcome != re_detail::one_pass_outcome::undecided) return outcome == re_detail::one_pass_outcome::match;
+  return re_detail::backtracking_matcher::search(first, last, results, pattern, flags, base);
+}
+
+// A search the one-pass run does not serve.
+[[gnu::noinline]] bool search_without_one_pass(const char* first, const char* last, match_results& results,
+                                               const pattern_pointer& pattern, match_flag flags, const char* base) {
+  if (pattern && (pattern->flags & syntax_options::never_match) != 0) return false;
+  if (re_detail::fails_on_first_char(pattern, first, last, flags))
+    return fail_at_first_char(first, last, results, pattern, flags);
+  if (re_detail::matches_empty_at_first(pattern, first, last, flags, base))
+    return match_empty_at_first(first, last, results, pattern, flags);
+  return re_detail::backtracking_matcher::search(first, last, results, pattern, flags, base);
+}
+
+}  // namespace
+
+bool find_match(const char* first, const char* last, match_results& results, const regex& re, match_flag flags,
+                const char* base) {
+  const pattern_pointer& pattern = re.pattern();
+  if (!pattern || !re_detail::may_run_one_pass(*pattern, flags))
+    return search_without_one_pass(first, last, results, pattern, flags, base);
+  // The plan's route stands for fails_on_first_char and matches_empty_at_first.
+  switch (re_detail::route_of(*pattern, first, last, flags, base)) {
+    case re_detail::one_pass_route::fails: return fail_at_first_char(first, last, results, pattern, flags);
+    case re_detail::one_pass_route::empty_match: return match_empty_at_first(first, last, results, pattern, flags);
+    case re_detail::one_pass_route::run: break;
+  }
+  return search_one_pass(first, last, results, pattern, flags, base);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,118 @@
+// program_builder: appends and inserts the states of a program while the
+// pattern is parsed, and finish_program turns the chain into its final form
+// (pointers, repeat ids, recursions bound, look-behind widths, specialised
+// single-character repeats, first maps, fused repeat bodies, start kind,
+// leading flag). The parser derives from it. Defined in
+// libs/graph/src/regex_program_builder.cpp, regex_program_finish.cpp,
+// regex_fixed_width.cpp, regex_first_chars.cpp and regex_fused_repeat.cpp;
+// tested by tests/regex/program/.
+#ifndef OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
+#define OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ostrel/regex/basic_regex_implementation.hpp"
+#include "program/set_description.hpp"
+#include "ostrel/regex/detail/program/state.hpp"
+
+namespace ostrel {
+namespace re_detail {
+
+class program_builder {
+ public:
+  static constexpr std::size_t no_state = ~std::size_t{0};
+
+  // The pattern's traits must be set.
+  explicit program_builder(regex_pattern& pattern);
+  program_builder(const program_builder&) = delete;
+  program_builder& operator=(const program_builder&) = delete;
+
+  // Appends a state of size bytes (its record type's sizeof) and links the last state to it.
+  state* push_state(state_kind kind, std::size_t size);
+  template <class State>
+  State* push(state_kind kind) {
+    return static_cast<State*>(push_state(kind, sizeof(State)));
+  }
+  // Inserts a state at offset, linked to the state that was there; only valid
+  // before every state whose links cross the offset.
+  state* insert_state_at(std::size_t offset, state_kind kind, std::size_t size);
+  template <class State>
+  State* insert_at(std::size_t offset, state_kind kind) {
+    return static_cast<State*>(insert_state_at(offset, kind, sizeof(State)));
+  }
+  // Extends the last literal by c, or pushes a new one-character literal.
+  void push_literal_char(char c);
+  // A byte_set for a set without two-character elements; null when a range or
+  // an equivalence class is invalid (the parser reports error 4).
+  byte_set_state* push_byte_set(const set_description& set);
+  // A class_set with its data; null when a range or an equivalence class is invalid.
+  class_set_state* push_class_set(const set_description& set);
+  // Ends the program: program_end, the text copy, linking and start maps.
+  // Does nothing when the pattern already holds an error.
+  void finish_program(const char* text_first, const char* text_last);
+
+  // Offsets and addresses in the program buffer (the buffer may move on every push).
+  state* state_at(std::size_t offset) { return static_cast<state*>(pattern_.storage.at(offset)); }
+  std::size_t offset_of(const state* s) const { return pattern_.storage.offset_of(s); }
+  std::size_t program_size() const { return pattern_.storage.size(); }
+  state* last_state() { return last_state_ == no_state ? nullptr : state_at(last_state_); }
+  std::size_t last_state_offset() const { return last_state_; }
+
+  bool case_mode() const { return case_mode_; }
+  void set_case_mode(bool icase) { case_mode_ = icase; }
+
+ protected:
+  regex_pattern& pattern_;        // the pattern being built
+  const pattern_traits& traits_;  // its traits
+  std::size_t last_state_ = no_state;  // offset of the state added most recently
+  bool case_mode_ = false;        // current case-insensitivity
+  std::int32_t repeat_counter_ = 0;   // next repeat_id
+  bool has_back_references_ = false;  // a back_reference was added
+  std::uint64_t repeats_visited_ = 0;  // repeat ids met during one first-map computation
+  bool has_recursions_ = false;       // a recurse_call was found when linking
+  std::vector<std::uint8_t> recursion_marks_;  // per group, during first maps: 1 recursing, 2 continuation explored
+  class_mask word_mask_ = 0;          // "w"
+  class_mask space_mask_ = 0;         // "s"
+  class_mask lower_mask_ = 0;         // "lower"
+  class_mask upper_mask_ = 0;         // "upper"
+  class_mask alpha_mask_ = 0;         // "alpha"
+  std::vector<const recurse_call_state*> first_recursion_;  // per group, the first recurse_call into it
+  std::size_t fused_area_ = 0;   // offset of the fused bodies reserved by finish_program
+  std::size_t fused_slots_ = 0;  // how many were reserved
+
+  // Records error 2 with a plain message and throws it unless errors are
+  // reported without throwing.
+  void fail_program(const char* message);
+
+ private:
+  class first_chars_walk;
+  friend class first_chars_walk;
+
+  void link_program();
+  void bind_recursions();
+  void compute_branch_maps();
+  void collect_first_chars(const state* from, std::uint8_t* map, std::uint32_t* can_be_empty, std::uint8_t mask);
+  void index_recursions();
+  void set_start_kind();
+  void flag_leading_repeat();
+  void reserve_fused_bodies();
+  void prepare_fused_bodies();
+  class_mask widen_for_case(class_mask mask) const;
+  std::uint8_t* append_bytes(std::size_t size);
+};
+
+// Whether a generic repeat's body is a single state, and the specialised kind
+// for it (repeat when none applies).
+state_kind specialised_repeat_kind(const repeat_state* r);
+
+// The number of characters every match of the chain from s to the end of the
+// enclosing look-behind consumes, or -1 when it is not fixed. Specialises the
+// single-state repeats it meets.
+std::int64_t fixed_match_width(state* s);
+
+}  // namespace re_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
