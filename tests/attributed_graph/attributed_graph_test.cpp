@@ -2,6 +2,7 @@
 // way the readers drive it.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -232,6 +233,49 @@ TEST(attributed_graph, equality_compares_kind_order_and_every_attribute) {
   attributed_graph reversed = make();
   reversed.add_edge(1, 0);
   EXPECT_NE(base, reversed);
+}
+
+// Each text as each declared type: what it parses to, or that it stays a string.
+TEST(attributed_graph, values_parse_as_their_declared_type) {
+  using ostrel::value_kind;
+  struct case_row {
+    const char* type;
+    const char* text;
+    bool parsed;
+    const char* expected;  // the parsed value, printed
+  };
+  const case_row rows[] = {
+      {"boolean", "true", true, "1"},      {"boolean", "FALSE", true, "0"},   {"boolean", "1", true, "1"},
+      {"boolean", " 0\n", true, "0"},      {"boolean", "yes", false, ""},     {"boolean", "", false, ""},
+      {"int", "29", true, "29"},           {"long", "-9223372036854775808", true, "-9223372036854775808"},
+      {"int", "+7", true, "7"},            {"int", " 7 ", true, "7"},         {"int", "5.0", false, ""},
+      {"long", "9223372036854775808", false, ""}, {"int", "1_000", false, ""}, {"int", "0x10", false, ""},
+      {"int", "-", false, ""},             {"double", "2.5", true, "2.5"},    {"float", ".5", true, "0.5"},
+      {"double", "5.", true, "5"},         {"double", "-1e3", true, "-1000"}, {"double", "+.5E-1", true, "0.05"},
+      {"double", "-Infinity", true, "-inf"}, {"double", "nan", true, "nan"}, {"double", "1e", false, ""},
+      {"double", ".", false, ""},          {"double", "e5", false, ""},       {"double", "1e400", false, ""},
+      {"double", "0x1p3", false, ""},      {"string", "29", true, "29"},      {"", "29", true, "29"},
+      {"weird", "29", true, "29"},
+  };
+  for (const case_row& row : rows) {
+    SCOPED_TRACE(std::string(row.type) + " " + row.text);
+    const ostrel::attribute a{"x", row.text, row.type};
+    const ostrel::typed_value v = a.typed();
+    EXPECT_EQ(v.parsed, row.parsed);
+    if (!row.parsed) {
+      EXPECT_EQ(v.kind, value_kind::string);
+      continue;
+    }
+    EXPECT_EQ(v.kind, a.declared());
+    std::ostringstream printed;
+    switch (v.kind) {
+      case value_kind::boolean: printed << v.boolean; break;
+      case value_kind::integer: printed << v.integer; break;
+      case value_kind::real: printed << v.real; break;
+      case value_kind::string: printed << a.value; break;
+    }
+    EXPECT_EQ(printed.str(), row.expected);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // to an equal graph. Over hand-made fixtures, generated graphs and the corpus.
 #include <gtest/gtest.h>
 
-
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "generated_graphs.hpp"
 #include "same_graph.hpp"
 #include "ostrel/graph/attributed_graph.hpp"
+#include "ostrel/graph/detail/vertex_ids.hpp"
 #include "ostrel/graph/write_graphml.hpp"
 
 namespace {
@@ -25,10 +26,19 @@ attributed_graph read_back(const attributed_graph& g) {
   return ostrel::read_graphml_stream(in, 0, options);
 }
 
+// g with its vertices named as the writer names them: the ids the reader
+// gives back.
+attributed_graph named_as_written(const attributed_graph& g) {
+  attributed_graph named = g;
+  const std::vector<std::string> ids = ostrel::writer_detail::vertex_ids(g);
+  for (std::size_t v = 0; v < ids.size(); ++v) named.set_vertex_name(v, ids[v]);
+  return named;
+}
+
 void expect_round_trip(const attributed_graph& g) {
   const std::string written = ostrel::write_graphml(g);
   SCOPED_TRACE(written);
-  EXPECT_TRUE(ostrel_test::same_graph(read_back(g), g));
+  EXPECT_TRUE(ostrel_test::same_graph(read_back(g), named_as_written(g)));
 }
 
 TEST(graphml_round_trip, texts_that_need_escaping_or_cdata) {
@@ -61,18 +71,48 @@ TEST(graphml_round_trip, reading_adopts_the_documents_directedness) {
     std::istringstream in(ostrel::write_graphml(g));
     ostrel::read_options options;
     options.directed = !directed;
-    EXPECT_TRUE(ostrel_test::same_graph(ostrel::read_graphml_stream(in, 0, options), g));
+    EXPECT_TRUE(ostrel_test::same_graph(ostrel::read_graphml_stream(in, 0, options), named_as_written(g)));
   }
 }
 
-// Without an edge nothing reports the kind: the graph keeps the kind tried first.
-TEST(graphml_round_trip, a_document_without_edges_keeps_the_kind_tried_first) {
-  const std::string document = "<graphml><graph edgedefault='directed'><node id='a'/></graph></graphml>";
-  for (bool first_guess : {false, true}) {
-    ostrel::read_options options;
-    options.directed = first_guess;
-    EXPECT_EQ(ostrel::read_graphml_text(document, 0, options).directed(), first_guess);
+// Without an edge the reader reports no kind: the edgedefault gives it, unless
+// adopting is off, when the graph keeps the kind asked for.
+TEST(graphml_round_trip, a_document_without_edges_takes_its_edgedefault) {
+  for (const char* edgedefault : {"directed", "undirected"}) {
+    const std::string document =
+        std::string("<graphml><graph edgedefault='") + edgedefault + "'><node id='a'/></graph></graphml>";
+    const bool directed = std::string(edgedefault) == "directed";
+    for (bool first_guess : {false, true}) {
+      ostrel::read_options options;
+      options.directed = first_guess;
+      EXPECT_EQ(ostrel::read_graphml_text(document, 0, options).directed(), directed);
+      options.adopt_directedness = false;
+      EXPECT_EQ(ostrel::read_graphml_text(document, 0, options).directed(), first_guess);
+    }
   }
+}
+
+// The vertices carry their node ids (an end never declared as a node too) and
+// the edges their ids, in the reader's creation order, across nested graphs.
+TEST(graphml_round_trip, vertices_and_edges_carry_their_ids) {
+  const std::string document =
+      "<graphml><graph edgedefault='directed'><node id='b'/><node id='a'/>"
+      "<edge id='e1' source='a' target='c'/><graph edgedefault='directed'><node id='d'/>"
+      "<edge source='d' target='b'/></graph></graph><graph edgedefault='directed'><node id='x'/></graph>"
+      "</graphml>";
+  const attributed_graph g = ostrel::read_graphml_text(document);
+  std::vector<std::string> names;
+  for (const ostrel::attributed_vertex& v : g.vertices()) names.push_back(v.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "d", "c"}));
+  ASSERT_EQ(g.edges().size(), 2u);
+  EXPECT_EQ(g.edges()[0].id, "e1");
+  EXPECT_EQ(g.edges()[1].id, "");
+  EXPECT_EQ(g.find_vertex("c"), 3u);
+  // Every node element comes before the ends that only edges name.
+  const attributed_graph all = ostrel::read_graphml_text(document, ~0ULL);
+  ASSERT_EQ(all.vertices().size(), 5u);
+  EXPECT_EQ(all.vertices()[3].name, "x");
+  EXPECT_EQ(all.vertices()[4].name, "c");
 }
 
 TEST(graphml_round_trip, refusing_parallel_edges_reaches_bad_parallel_edge) {

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <new>
 
-#include "graphml_ids.hpp"
 #include "ostrel/property_tree/ptree_error.hpp"
 #include "ostrel/regex/regex_error.hpp"
 
@@ -52,17 +51,23 @@ std::string located(const std::string& name, std::uint64_t line, std::uint64_t c
 
 std::string located(const std::string& name, const std::string& message) { return located(name, 0, 0, message); }
 
-// A GraphML graph is first tried as the kind its edgedefault names, so that
-// a graph without edges gets that kind too.
-void read_graph(const std::string& content, graph_format format, const command_line& request, bool directed,
-                read_outcome& outcome) {
-  ostrel::read_options options;
-  options.directed = directed;
+std::string missing_graph_message(unsigned long long desired_idx, std::size_t top_level_count) {
+  return "no graph " + std::to_string(desired_idx) + ": the document has " + std::to_string(top_level_count) +
+         (top_level_count == 1 ? " top-level graph" : " top-level graphs");
+}
+
+// Reads the graph and times the library; a GraphML graph names its vertices
+// by their node ids and takes the kind of its edgedefault.
+void read_graph(const std::string& content, const command_line& request, read_outcome& outcome) {
   const auto start = std::chrono::steady_clock::now();
-  if (format == graph_format::dot) {
-    outcome.graph = ostrel::read_dot_text(content, options);
+  if (outcome.format == graph_format::dot) {
+    outcome.graph = ostrel::read_dot_text(content);
   } else {
-    outcome.graph = ostrel::read_graphml_text(content, request.graph_index, options);
+    ostrel::graphml_detail::graphml_layout layout;
+    outcome.graph = ostrel::attributed_graph_detail::read_graphml_laid_out(content, request.graph_index,
+                                                                          ostrel::read_options(), layout);
+    if (layout.root && request.graph_index != all_graphs && request.graph_index >= layout.top_level_graphs)
+      outcome.error = missing_graph_message(request.graph_index, layout.top_level_graphs);
   }
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -81,14 +86,8 @@ read_outcome read_input(const std::string& file_name, const command_line& reques
   }
   outcome.format = choose_format(request.from, file_name, content);
   try {
-    if (outcome.format == graph_format::dot) {
-      read_graph(content, outcome.format, request, false, outcome);
-    } else {
-      const graphml_layout layout = scan_graphml_layout(content, request.graph_index);
-      read_graph(content, outcome.format, request, layout.directed, outcome);
-      if (!layout.error.empty()) outcome.error = located(name, layout.error);
-      apply_graphml_ids(layout, outcome.graph);
-    }
+    read_graph(content, request, outcome);
+    if (!outcome.error.empty()) outcome.error = located(name, outcome.error);
   } catch (const ostrel::bad_graphviz_syntax& e) {
     outcome.error = located(name, e.line(), e.column(), e.message());
   } catch (const ostrel::property_tree::file_parser_error& e) {

@@ -13,17 +13,19 @@
 // came before any edge reached the graph:
 //  - DOT: the header keyword is checked before anything is built, so the retry
 //    is always exact: the graph takes the kind the header names.
-//  - GraphML: the first edge decides. The vertex pass does not depend on
-//    directedness, so a retry after a mismatch on the first edge rebuilds the
-//    same vertices and then every edge: exact. A document that mixes directed
-//    and undirected edges fails on the retry (or, when the first edges agreed
-//    with the kind tried first, on the first read) with the error of the edge
-//    that disagrees; nothing is guessed. A document with no edges at all never
-//    raises the error and keeps the kind tried first (read_options::directed),
-//    whatever its edgedefault says: that case is not exact.
+//  - GraphML: the read functions first try the kind of the first selected
+//    graph's edgedefault (read from the document itself, as are the node and
+//    edge ids, see detail/graphml_layout.hpp), so that a graph without edges
+//    gets that kind too. Then the first edge decides. The vertex pass does
+//    not depend on directedness, so a retry after a mismatch on the first
+//    edge rebuilds the same vertices and then every edge: exact. A document
+//    that mixes directed and undirected edges fails on the retry (or, when
+//    the first edges agreed with the kind tried first, on the first read)
+//    with the error of the edge that disagrees; nothing is guessed.
 #ifndef OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
 #define OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
 
+#include <charconv>
 #include <cstddef>
 #include <fstream>
 #include <ios>
@@ -33,6 +35,7 @@
 #include <set>
 #include <stdexcept>
 #include <streambuf>
+#include <system_error>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -40,6 +43,7 @@
 
 #include "ostrel/any.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
+#include "ostrel/graph/detail/graphml_layout.hpp"
 #include "ostrel/graph/detail/keyed_hash.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
@@ -48,11 +52,139 @@
 
 namespace ostrel {
 
+// The kinds of value that a GraphML attr.type declares.
+enum class value_kind {
+  string,   // "string", and every other type, the empty one included
+  boolean,  // "boolean"
+  integer,  // "int" and "long"
+  real,     // "float" and "double"
+};
+
+inline value_kind declared_kind(const std::string& type) {
+  if (type == "boolean") return value_kind::boolean;
+  if (type == "int" || type == "long") return value_kind::integer;
+  if (type == "float" || type == "double") return value_kind::real;
+  return value_kind::string;
+}
+
+// A value as its declared kind. A text that does not parse as that kind has
+// kind string and parsed false; only the member of its kind is meaningful.
+struct typed_value {
+  value_kind kind = value_kind::string;
+  bool parsed = true;
+  bool boolean = false;
+  long long integer = 0;
+  double real = 0;
+};
+
+namespace attributed_graph_detail {
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+inline std::string trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && is_blank(text[begin])) ++begin;
+  while (end > begin && is_blank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+inline std::string lowered(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The end of the run of decimal digits at text[from].
+inline std::size_t digits_end(const std::string& text, std::size_t from) {
+  while (from < text.size() && text[from] >= '0' && text[from] <= '9') ++from;
+  return from;
+}
+
+inline std::size_t sign_length(const std::string& text) {
+  return !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+}
+
+// An optional sign, then digits with an optional point and digits (a digit
+// on at least one side), then an optional exponent; or inf, infinity or nan.
+inline bool is_real_syntax(const std::string& text) {
+  std::size_t i = sign_length(text);
+  const std::string word = lowered(text.substr(i));
+  if (word == "inf" || word == "infinity" || word == "nan") return true;
+  const std::size_t integer_end = digits_end(text, i);
+  std::size_t digits = integer_end - i;
+  i = integer_end;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fraction_end = digits_end(text, i + 1);
+    digits += fraction_end - (i + 1);
+    i = fraction_end;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponent_end = digits_end(text, i);
+    if (exponent_end == i) return false;
+    i = exponent_end;
+  }
+  return i == text.size();
+}
+
+// from_chars over the whole text, a leading plus sign aside.
+template <class Number>
+bool parse_number(const std::string& text, Number& value) {
+  const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(begin, end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+inline bool parse_integer(const std::string& text, long long& value) {
+  const std::size_t sign = sign_length(text);
+  return digits_end(text, sign) == text.size() && text.size() > sign && parse_number(text, value);
+}
+
+inline bool parse_real(const std::string& text, double& value) {
+  return is_real_syntax(text) && parse_number(text, value);
+}
+
+inline bool parse_boolean(const std::string& text, bool& value) {
+  const std::string word = lowered(text);
+  if (word == "true" || word == "1") value = true;
+  else if (word == "false" || word == "0") value = false;
+  else return false;
+  return true;
+}
+
+}  // namespace attributed_graph_detail
+
+// The value of a text read as a kind: the text without the XML white space
+// around it; booleans "true", "false", "1" and "0" in any letter case;
+// integers as an optional sign and decimal digits within long long; reals as
+// decimal numerals with an optional exponent, or inf, infinity or nan in any
+// letter case, within double.
+inline typed_value typed_value_of(const std::string& text, value_kind kind) {
+  namespace d = attributed_graph_detail;
+  typed_value v;
+  if (kind == value_kind::string) return v;
+  const std::string word = d::trimmed(text);
+  bool ok = false;
+  if (kind == value_kind::boolean) ok = d::parse_boolean(word, v.boolean);
+  else if (kind == value_kind::integer) ok = d::parse_integer(word, v.integer);
+  else ok = d::parse_real(word, v.real);
+  v.kind = ok ? kind : value_kind::string;
+  v.parsed = ok;
+  return v;
+}
+
 // One attribute of a vertex, an edge or the graph.
 struct attribute {
   std::string name;   // DOT attribute name, or the GraphML key's attr.name
   std::string value;  // the text exactly as the reader delivered it
   std::string type;   // the GraphML key's attr.type as written; "string" for DOT attributes
+
+  value_kind declared() const { return declared_kind(type); }
+  // The value as its declared kind (see typed_value_of).
+  typed_value typed() const { return typed_value_of(value, declared()); }
 
   friend bool operator==(const attribute& a, const attribute& b) {
     return a.name == b.name && a.value == b.value && a.type == b.type;
@@ -148,7 +280,7 @@ class attribute_list {
 };
 
 struct attributed_vertex {
-  std::string name;  // the DOT node name; empty for GraphML unless set_vertex_name gave the node id
+  std::string name;  // the DOT node name, or the GraphML node id
   attribute_list attributes;
 
   friend bool operator==(const attributed_vertex& a, const attributed_vertex& b) {
@@ -160,7 +292,7 @@ struct attributed_vertex {
 struct attributed_edge {
   std::size_t source;  // index into attributed_graph::vertices()
   std::size_t target;  // index into attributed_graph::vertices()
-  std::string id;      // the GraphML edge id when set_edge_id gave one; empty otherwise
+  std::string id;      // the GraphML edge id; empty when it has none, and for DOT
   attribute_list attributes;
 
   friend bool operator==(const attributed_edge& a, const attributed_edge& b) {
@@ -397,15 +529,46 @@ inline attributed_graph read_dot_file(const std::string& path, const read_option
   return read_dot_text(attributed_graph_detail::read_whole_file(path, "read_dot_file"), options);
 }
 
+namespace attributed_graph_detail {
+
+// Names the vertices of g by their node ids and gives its edges their ids,
+// when the layout has exactly g's vertex and edge counts; else leaves g as it is.
+inline void apply_graphml_ids(const graphml_detail::graphml_layout& layout, attributed_graph& g) {
+  if (!layout.found || layout.vertex_ids.size() != g.vertices().size() || layout.edge_ids.size() != g.edges().size())
+    return;
+  for (std::size_t v = 0; v < layout.vertex_ids.size(); ++v) g.set_vertex_name(v, layout.vertex_ids[v]);
+  for (std::size_t e = 0; e < layout.edge_ids.size(); ++e) g.set_edge_id(e, layout.edge_ids[e]);
+}
+
+}  // namespace attributed_graph_detail
+
+namespace attributed_graph_detail {
+
+// read_graphml_text, which also gives the layout it found.
+inline attributed_graph read_graphml_laid_out(const std::string& text, unsigned long long desired_idx,
+                                              const read_options& options, graphml_detail::graphml_layout& layout) {
+  layout = graphml_detail::scan_graphml_layout(text, desired_idx);
+  read_options first_try = options;
+  if (options.adopt_directedness && layout.found) first_try.directed = layout.directed;
+  attributed_graph g = read_adopting_directedness(first_try, [&text, desired_idx](attributed_graph& into) {
+    text_stream in(text);
+    read_graphml(in, into, desired_idx);
+  });
+  apply_graphml_ids(layout, g);
+  return g;
+}
+
+}  // namespace attributed_graph_detail
+
 // Reads graph number desired_idx of a GraphML document held in a string (all
 // bits set: every top-level graph, into one graph). Errors are those of
-// read_graphml.
+// read_graphml. The vertices are named by their node ids and the edges carry
+// their ids. With adopt_directedness, the kind tried first is that of the
+// first selected graph's edgedefault, so that a graph without edges gets it too.
 inline attributed_graph read_graphml_text(const std::string& text, unsigned long long desired_idx = 0,
                                           const read_options& options = read_options()) {
-  return attributed_graph_detail::read_adopting_directedness(options, [&text, desired_idx](attributed_graph& g) {
-    attributed_graph_detail::text_stream in(text);
-    read_graphml(in, g, desired_idx);
-  });
+  graphml_detail::graphml_layout layout;
+  return attributed_graph_detail::read_graphml_laid_out(text, desired_idx, options, layout);
 }
 
 // As read_graphml_text, from a stream, which is read to its end first so that
