@@ -3,12 +3,12 @@
 // the sanitizers, this is the suite's fuzz-style sweep.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphviz.hpp"
+#include "support/dot_mutation.hpp"
 #include "support/recording_graph.hpp"
 
 namespace {
@@ -56,29 +56,8 @@ TEST(read_graphviz_mutation, survives_every_truncation) {
 }
 
 TEST(read_graphviz_mutation, survives_mutations) {
-  const char interesting[] = "{}[];=,:+()@-><\"\\/*#!?'\n\r\0 a1.\x80\xFF";
-  std::uint64_t state = 0x2545F4914F6CDD1DULL;
-  const auto next = [&state](std::uint64_t bound) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<std::size_t>(state % bound);
-  };
-  for (int round = 0; round < 3000; ++round) {
-    std::string text = sample;
-    const std::size_t edits = 1 + next(4);
-    for (std::size_t k = 0; k < edits; ++k) {
-      const std::size_t at = next(text.size());
-      const char byte = interesting[next(sizeof interesting - 1)];
-      switch (next(3)) {
-        case 0: text[at] = byte; break;
-        case 1: text.insert(at, 1, byte); break;
-        default: text.erase(at, 1 + next(8)); break;
-      }
-      if (text.empty()) text = "x";
-    }
-    read_either_way(text);
-  }
+  ostrel_test::dot_mutator mutator;
+  for (int round = 0; round < 3000; ++round) read_either_way(mutator.mutated(sample));
 }
 
 }  // namespace
