@@ -168,6 +168,44 @@ TEST(dot_tokenizer, folds_keywords_through_the_global_locale) {
   EXPECT_EQ(tokens_of(text).front(), "<identifier> '" + text + "'");
   std::locale::global(std::locale(std::locale::classic(), new odd_folding));
   EXPECT_EQ(tokens_of(text).front(), "<edge> '" + text + "'");
+  std::locale::global(std::locale::classic());
+  EXPECT_EQ(tokens_of(text).front(), "<identifier> '" + text + "'");
+}
+
+// Folds one chosen byte to "e" on top of the classic folding.
+class folding_one_byte : public std::ctype<char> {
+ public:
+  explicit folding_one_byte(char folded) : folded_(folded) {}
+
+ protected:
+  char do_tolower(char c) const override { return c == folded_ ? 'e' : std::ctype<char>::do_tolower(c); }
+  const char* do_tolower(char* low, const char* high) const override {
+    for (; low != high; ++low) *low = do_tolower(*low);
+    return high;
+  }
+
+ private:
+  char folded_;
+};
+
+// The tokenizer keeps its compiled patterns per global locale: each of more
+// locales than it keeps at once, visited twice in turn, folds by its own facet
+// and by no other locale's.
+TEST(dot_tokenizer, keeps_the_patterns_of_each_global_locale_apart) {
+  ostrel_test::global_locale_guard guard;
+  const char folded_bytes[] = {'\xC0', '\xC1', '\xC2', '\xC3', '\xC4', '\xC5', '\xC6', '\xC7'};
+  std::vector<std::locale> locales;
+  for (char byte : folded_bytes) locales.emplace_back(std::locale::classic(), new folding_one_byte(byte));
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t k = 0; k < locales.size(); ++k) {
+      std::locale::global(locales[k]);
+      for (std::size_t other = 0; other < locales.size(); ++other) {
+        const std::string text = std::string(1, folded_bytes[other]) + "dge";
+        const std::string expected = other == k ? "<edge> '" + text + "'" : "<identifier> '" + text + "'";
+        EXPECT_EQ(tokens_of(text).front(), expected) << "locale " << k << ", round " << round;
+      }
+    }
+  }
 }
 
 // A ctype facet with unusual classes: "$" and "=" letters, "%" and "." digits,

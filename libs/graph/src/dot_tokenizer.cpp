@@ -5,7 +5,10 @@
 #include "dot_tokenizer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <locale>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
@@ -54,6 +57,32 @@ const char* const cdata_text = R"re(\A\Q<![CDATA[\E.*?\Q]]>\E)re";
 const char* const trailing_space_text = R"re(\s*)re";
 
 regex token_pattern(const char* text) { return regex(std::string(text) + trailing_space_text, syntax_options::perl); }
+
+// Lowering a range lowers each byte on its own, so one call over every byte
+// value gives what lowering any name would give, byte by byte.
+std::array<char, 256> every_byte_lowered(const std::ctype<char>& folding) {
+  std::array<char, 256> lowered;
+  for (std::size_t b = 0; b < lowered.size(); ++b) lowered[b] = static_cast<char>(b);
+  folding.tolower(lowered.data(), lowered.data() + lowered.size());
+  return lowered;
+}
+
+// A search is only made where the pattern's first byte can match: for each
+// byte, a superset of what its first item accepts, classified as the
+// patterns' classes are (the global locale's ctype facet).
+std::array<std::uint8_t, 256> first_byte_table(const std::ctype<char>& classes) {
+  std::array<std::uint8_t, 256> table;
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    std::uint8_t starts = 0;
+    if (classes.is(std::ctype_base::space, c) || c == '/' || c == '#' || c == '\\') starts |= may_start_skip;
+    if (classes.is(std::ctype_base::alpha, c) || c == '_' || b >= 0x80) starts |= may_start_name;
+    if (std::strchr("][{};=,:+()@-", c) != nullptr && c != 0) starts |= may_start_punctuation;
+    if (classes.is(std::ctype_base::digit, c) || c == '-' || c == '.') starts |= may_start_number;
+    table[static_cast<std::size_t>(b)] = starts;
+  }
+  return table;
+}
 
 // In the order of their token kinds.
 constexpr std::string_view keywords[] = {"strict", "graph", "digraph", "node", "edge", "subgraph"};
@@ -157,44 +186,25 @@ void throw_syntax_error(std::string message, const char* text_begin, std::size_t
   throw_wrapped(bad_graphviz_syntax(std::move(message), offset, where.line, where.column));
 }
 
+token_patterns::token_patterns(const std::locale& global)
+    : locale(global),
+      folding(&std::use_facet<std::ctype<char>>(locale)),
+      lowered(every_byte_lowered(*folding)),
+      first_bytes(first_byte_table(*folding)),
+      skip(skip_item_text, syntax_options::perl),
+      name(token_pattern(name_text)),
+      punctuation(token_pattern(punctuation_text)),
+      number(token_pattern(number_text)),
+      quoted(token_pattern(quoted_text)),
+      tag(tag_text, syntax_options::perl),
+      cdata(cdata_text, syntax_options::perl) {}
+
 dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
     : text_begin_(begin),
       cursor(starts_with_byte_order_mark(begin, end) ? begin + 3 : begin),
       space_end_(cursor),
       input_end(end),
-      folding_(&std::use_facet<std::ctype<char>>(locale_)),
-      skip_pattern(skip_item_text, syntax_options::perl),
-      name_pattern(token_pattern(name_text)),
-      punctuation_pattern(token_pattern(punctuation_text)),
-      number_pattern(token_pattern(number_text)),
-      quoted_pattern(token_pattern(quoted_text)),
-      tag_pattern(tag_text, syntax_options::perl),
-      cdata_pattern(cdata_text, syntax_options::perl) {
-  fold_every_byte();
-  classify_first_bytes();
-}
-
-// Lowering a range lowers each byte on its own, so one call over every byte
-// value gives what lowering any name would give, byte by byte.
-void dot_tokenizer::fold_every_byte() {
-  for (std::size_t b = 0; b < lowered_.size(); ++b) lowered_[b] = static_cast<char>(b);
-  folding_->tolower(lowered_.data(), lowered_.data() + lowered_.size());
-}
-
-// A search is only made where the pattern's first byte can match: for each
-// byte, a superset of what its first item accepts, classified as the
-// patterns' classes are (the global locale's ctype facet).
-void dot_tokenizer::classify_first_bytes() {
-  for (int b = 0; b < 256; ++b) {
-    const char c = static_cast<char>(b);
-    std::uint8_t starts = 0;
-    if (folding_->is(std::ctype_base::space, c) || c == '/' || c == '#' || c == '\\') starts |= may_start_skip;
-    if (folding_->is(std::ctype_base::alpha, c) || c == '_' || b >= 0x80) starts |= may_start_name;
-    if (std::strchr("][{};=,:+()@-", c) != nullptr && c != 0) starts |= may_start_punctuation;
-    if (folding_->is(std::ctype_base::digit, c) || c == '-' || c == '.') starts |= may_start_number;
-    first_bytes_[static_cast<std::size_t>(b)] = starts;
-  }
-}
+      patterns_(token_patterns_for_global_locale()) {}
 
 bool dot_tokenizer::search_at(const char* from, const regex& pattern, match_results& record, match_flag flags) {
   last_results_ = &record;
@@ -216,14 +226,14 @@ token dot_tokenizer::next_raw_token() {
   }
   skip_space_and_comments();
   if (cursor == input_end) return token{token_kind::eof, std::string_view(), offset_of(cursor)};
-  const std::uint8_t starts = first_bytes_[static_cast<unsigned char>(*cursor)];
-  if ((starts & may_start_name) != 0 && search_at(cursor, name_pattern, name_results_))
+  const std::uint8_t starts = patterns_->first_bytes[static_cast<unsigned char>(*cursor)];
+  if ((starts & may_start_name) != 0 && search_at(cursor, patterns_->name, name_results_))
     return read_name(token_end());
-  if ((starts & may_start_punctuation) != 0 && search_at(cursor, punctuation_pattern, punctuation_results_))
+  if ((starts & may_start_punctuation) != 0 && search_at(cursor, patterns_->punctuation, punctuation_results_))
     return read_punctuation(token_end());
-  if ((starts & may_start_number) != 0 && search_at(cursor, number_pattern, number_results_))
+  if ((starts & may_start_number) != 0 && search_at(cursor, patterns_->number, number_results_))
     return read_number(token_end());
-  if (*cursor == '"' && search_at(cursor, quoted_pattern, quoted_results_))
+  if (*cursor == '"' && search_at(cursor, patterns_->quoted, quoted_results_))
     return read_quoted_string(token_end());
   if (*cursor == '<') return read_html_string();
   lexical_error(messages::invalid_character);
@@ -274,8 +284,8 @@ void dot_tokenizer::skip_space_and_comments() {
     cursor = space_end_;
     flags = match_flags::previous_char_available;
   }
-  while (cursor != input_end && (first_bytes_[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
-         search_at(cursor, skip_pattern, skip_results_, flags)) {
+  while (cursor != input_end && (patterns_->first_bytes[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
+         search_at(cursor, patterns_->skip, skip_results_, flags)) {
     const char* const end = match_end();
     if (end == cursor) return;
     cursor = end;
@@ -299,7 +309,7 @@ token_kind dot_tokenizer::classify_name(std::string_view name) const {
   constexpr std::size_t longest_keyword = 8;
   if (name.size() < 4 || name.size() > longest_keyword) return token_kind::identifier;
   char folded[longest_keyword];
-  for (std::size_t k = 0; k < name.size(); ++k) folded[k] = lowered_[static_cast<unsigned char>(name[k])];
+  for (std::size_t k = 0; k < name.size(); ++k) folded[k] = patterns_->lowered[static_cast<unsigned char>(name[k])];
   const std::string_view lowered(folded, name.size());
   for (std::size_t k = 0; k < sizeof keywords / sizeof keywords[0]; ++k) {
     const std::string_view keyword = keywords[k];
@@ -340,7 +350,7 @@ token dot_tokenizer::read_quoted_string(const char* end) {
 // otherwise it opens the first tag of the string.
 token dot_tokenizer::read_html_string() {
   const char* const start = cursor;
-  const bool tag_matched = search_at(cursor, tag_pattern, tag_results_);
+  const bool tag_matched = search_at(cursor, patterns_->tag, tag_results_);
   if (tag_matched && matched_tag_holds_bracket(cursor)) return read_delimited_html_string(start);
   return read_html_from_tag(start, tag_matched);
 }
@@ -377,14 +387,14 @@ token dot_tokenizer::read_html_from_tag(const char* start, bool tag_matched) {
     bool opened = false;
     if (*cursor != '<') {
       ++cursor;
-    } else if (tag_searched ? tag_matched : search_at(cursor, tag_pattern, tag_results_)) {
+    } else if (tag_searched ? tag_matched : search_at(cursor, patterns_->tag, tag_results_)) {
       cursor = match_end();
       switch (matched_tag_kind()) {
         case tag_kind::closing: --depth; break;
         case tag_kind::empty_element: break;
         case tag_kind::opening: ++depth; opened = true; break;
       }
-    } else if (search_at(cursor, cdata_pattern, cdata_results_)) {
+    } else if (search_at(cursor, patterns_->cdata, cdata_results_)) {
       cursor = match_end();
     } else {
       lexical_error(messages::invalid_html_contents);
@@ -408,14 +418,14 @@ token dot_tokenizer::read_delimited_html_string(const char* start) {
     if (*cursor == '>' && depth <= 0) break;
     if (*cursor != '<') {
       ++cursor;
-    } else if (search_at(cursor, tag_pattern, tag_results_)) {
+    } else if (search_at(cursor, patterns_->tag, tag_results_)) {
       cursor = match_end();
       switch (matched_tag_kind()) {
         case tag_kind::closing: --depth; break;
         case tag_kind::empty_element: break;
         case tag_kind::opening: ++depth; break;
       }
-    } else if (search_at(cursor, cdata_pattern, cdata_results_)) {
+    } else if (search_at(cursor, patterns_->cdata, cdata_results_)) {
       cursor = match_end();
     } else {
       lexical_error(messages::invalid_html_contents);

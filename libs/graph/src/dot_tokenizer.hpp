@@ -7,15 +7,15 @@
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_TOKENIZER_HPP
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <locale>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "dot_block_store.hpp"
+#include "dot_token_patterns.hpp"
 
 #include "ostrel/regex.hpp"
 
@@ -75,8 +75,8 @@ text_position position_of(const char* text_begin, std::size_t offset) noexcept;
 
 class dot_tokenizer {
  public:
-  // Compiles the patterns; the text [begin, end) must outlive the tokenizer
-  // and every token it hands out.
+  // Takes the patterns of the global locale current at the call; the text
+  // [begin, end) must outlive the tokenizer and every token it hands out.
   dot_tokenizer(const char* begin, const char* end);
 
   // The next token with quoted strings joined across "+" and handed out as
@@ -97,15 +97,6 @@ class dot_tokenizer {
 
  private:
   enum class tag_kind { opening, closing, empty_element };
-
-  // Bits of first_bytes_: which searches a byte at the cursor can begin.
-  static constexpr std::uint8_t may_start_skip = 1;
-  static constexpr std::uint8_t may_start_name = 2;
-  static constexpr std::uint8_t may_start_punctuation = 4;
-  static constexpr std::uint8_t may_start_number = 8;
-
-  void fold_every_byte();
-  void classify_first_bytes();
 
   bool search_at(const char* from, const regex& pattern, match_results& record,
                  match_flag flags = match_flags::none);
@@ -133,16 +124,7 @@ class dot_tokenizer {
   const char* space_end_;
   const char* input_end;              // end of the text
   std::optional<token> pushed_back;   // read ahead by next_token; at most one
-  std::locale locale_;                // the global locale at construction, kept alive for folding_
-  const std::ctype<char>* folding_;   // its classification, for keyword folding
-  std::array<char, 256> lowered_{};   // each byte as folding_ lowers it
-  regex skip_pattern;                 // one item of white space, comment or line continuation
-  regex name_pattern;                 // letter, underscore or high byte, then word characters or high bytes
-  regex punctuation_pattern;          // the twelve single characters and the two edge operators
-  regex number_pattern;               // numerals
-  regex quoted_pattern;               // one double-quoted string
-  regex tag_pattern;                  // one XML tag inside an HTML string
-  regex cdata_pattern;                // one CDATA section inside an HTML string
+  std::shared_ptr<const token_patterns> patterns_;  // of the global locale at construction
   // One record per pattern, each reused by every search of its pattern, so
   // that searching allocates nothing and a record never has to let go of one
   // pattern's shared reference to take another's.
@@ -154,7 +136,6 @@ class dot_tokenizer {
   match_results tag_results_;
   match_results cdata_results_;
   const match_results* last_results_ = &skip_results_;  // the record of the latest search
-  std::array<std::uint8_t, 256> first_bytes_{};  // per byte, the may_start_ bits
   text_store kept_texts_;             // unescaped and joined strings
   std::string unescaped_;             // scratch for unescaping a quoted string
   std::string joined_;                // scratch for joining quoted strings
