@@ -21,7 +21,7 @@ constexpr std::size_t token_pattern_count = 7;
 // The seven token patterns in their classic form, in token_pattern order. The
 // reader itself now searches the skip pattern one item at a time, lets bytes
 // 0x80-0xFF into names and reads the white space after a token in the token's
-// own search (tests/regex/support/dot_token_patterns.hpp holds its texts); the
+// own search (libs/graph/src/dot_token_texts.hpp holds its texts); the
 // classic form keeps the comparison with PCRE2 one search for one.
 inline const char* const token_pattern_texts[token_pattern_count] = {
     R"re(\A(?:(?:\s+)|(?://.*?$)|(?:/\*.*?\*/)|(?:^#.*?$)|(?:[\\][\n]))*)re",

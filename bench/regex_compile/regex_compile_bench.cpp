@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "dot_token_texts.hpp"
 #include "ostrel/regex.hpp"
-#include "regex/support/dot_token_patterns.hpp"
 
 #ifdef OSTREL_BENCH_PCRE2
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -21,8 +21,8 @@
 namespace {
 
 const std::vector<std::string>& dot_patterns() {
-  static const std::vector<std::string> patterns(std::begin(ostrel_test::dot_token_patterns),
-                                                 std::end(ostrel_test::dot_token_patterns));
+  static const std::vector<std::string> patterns(std::begin(ostrel::read_graphviz_detail::dot_token_patterns),
+                                                 std::end(ostrel::read_graphviz_detail::dot_token_patterns));
   return patterns;
 }
 

@@ -47,6 +47,10 @@ class any {
   // The held value's type; typeid(void) when empty.
   const std::type_info& type() const noexcept { return content_ ? content_->type() : typeid(void); }
   void swap(any& other) noexcept { std::swap(content_, other.content_); }
+  // Where the held value lives, or null when empty: for a reader that asks
+  // the processor to fetch it ahead of use. The address stays the same when
+  // the holder is moved from, and copies hold theirs elsewhere.
+  const void* holder_address() const noexcept { return content_; }
 
  private:
   // The holder's virtual operations, in slot order: destructor, type identity, clone.

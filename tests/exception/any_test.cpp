@@ -45,4 +45,20 @@ TEST(any_holder, move_leaves_the_source_empty) {
   EXPECT_EQ(b.type(), typeid(double));
 }
 
+// The address a reader prefetches: the holder's, which follows the value
+// through a move and is not the any object itself.
+TEST(any_holder, holder_address_follows_the_value) {
+  ostrel::any a;
+  EXPECT_EQ(a.holder_address(), nullptr);
+  a = std::string("v");
+  const void* held = a.holder_address();
+  ASSERT_NE(held, nullptr);
+  EXPECT_NE(held, static_cast<const void*>(&a));
+  const ostrel::any copy = a;
+  EXPECT_NE(copy.holder_address(), held);
+  const ostrel::any moved = std::move(a);
+  EXPECT_EQ(moved.holder_address(), held);
+  EXPECT_EQ(a.holder_address(), nullptr);  // NOLINT: moved-from state is specified
+}
+
 }  // namespace

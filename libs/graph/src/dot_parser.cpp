@@ -30,9 +30,8 @@ constexpr std::string_view anonymous_prefix = "___subgraph_";
 constexpr std::string_view implicit_value = "true";  // the value of an attribute written without one
 constexpr std::size_t unsettled_members_allowed = 64;  // below this, a scope's list is settled only when expanded
 
-// A new, empty last end; kept out of line so that the growth of the chain
-// stack adds nothing to the frame of edge_chain_rule, which recursion passes
-// through.
+// A new, empty last end; out of line so that the growth of the chain stack
+// adds nothing to edge_chain_rule's frame (the frame-size rule, dot_parser.hpp).
 [[gnu::noinline]] edge_end& append_end(std::deque<edge_end>& ends) {
   ends.emplace_back();
   return ends.back();
@@ -151,10 +150,7 @@ void dot_parser::statement_list_rule() {
   }
 }
 
-// Subgraph bodies recurse through statement_rule, so it and every rule on
-// that path keep their frames small: the work that needs bulky locals is done
-// in functions that are not inlined into them and have returned before the
-// recursion goes deeper.
+// On the recursion path: see the frame-size rule in dot_parser.hpp.
 void dot_parser::statement_rule() {
   switch (peek().kind) {
     case token_kind::graph:

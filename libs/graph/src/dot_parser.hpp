@@ -97,6 +97,15 @@ class dot_parser {
   void graph_rule(bool target_directed);
 
  private:
+  // Frame-size rule. Subgraph bodies recurse through statement_rule,
+  // statement_from_identifier or statement_from_subgraph, edge_chain_rule,
+  // edge_end_rule, read_subgraph_end, subgraph_rule and statement_list_rule,
+  // so those keep their frames small: the work that needs bulky locals is in
+  // the [[gnu::noinline]] functions below, which return before the recursion
+  // goes deeper, and max_subgraph_nesting levels fit a 1 MiB thread stack.
+  // Enforced by read_graphviz_bounds.refuses_deep_nesting_on_a_small_stack
+  // (tests/dot/read_graphviz_bounds_test.cpp), which also runs under the sanitizers.
+  // measured: g++ 12 -O2 -fstack-usage, 448 bytes a level for "{ {", 592 for "a -> {".
   const token& peek();
   token take();
   [[noreturn, gnu::noinline]] void syntax_error(const char* message);

@@ -2,7 +2,7 @@
 // locale, compiled once per process for each global locale a read starts under
 // and shared by every tokenizer, on any thread (a compiled pattern and the
 // tables are never changed after they are made). Private to the library; the
-// patterns themselves are in dot_tokenizer.cpp.
+// texts they compile are in dot_token_texts.hpp.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_TOKEN_PATTERNS_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_TOKEN_PATTERNS_HPP
 

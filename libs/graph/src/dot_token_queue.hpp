@@ -18,6 +18,7 @@
 #include <exception>
 #include <new>
 #include <string_view>
+#include <type_traits>
 
 #include "dot_name_index.hpp"
 #include "dot_tokenizer.hpp"
@@ -64,6 +65,10 @@ class token_queue {
   static constexpr std::size_t refill_below = 4;
   static constexpr std::size_t ring_size = 16;
   static_assert(read_ahead_distance < ring_size, "the ring holds every token read ahead");
+  // A token is constructed over the one before it in its ring slot without
+  // destroying that one first, which is sound only while it has nothing to destroy.
+  static_assert(std::is_trivially_destructible<token>::value,
+                "a ring slot is reused without a destructor call");
 
   // Reading ahead pays once the index has outgrown the caches: before, each
   // token is read when the parser first asks for it.

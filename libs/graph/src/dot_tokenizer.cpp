@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "dot_messages.hpp"
+#include "dot_token_texts.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 
@@ -21,33 +22,6 @@ namespace ostrel {
 namespace read_graphviz_detail {
 
 namespace {
-
-// One item of what lies between tokens: white space, a "//" comment (its line
-// break is left to the white-space branch), a block comment, a "#" line at a
-// line start, a backslash before a line feed. A run of them is this item
-// repeated; the tokenizer searches one item at a time (see
-// skip_space_and_comments).
-const char* const skip_item_text =
-    R"re(\A(?:)re"
-    R"re((?:\s+))re"
-    "|"
-    R"re((?://.*?$))re"
-    "|"
-    R"re((?:/\*.*?\*/))re"
-    "|"
-    R"re((?:^#.*?$))re"
-    "|"
-    R"re((?:[\\][\n]))re"
-    ")";
-
-// Bytes 0x80 to 0xFF are letters of a name under every locale, so that UTF-8
-// names read unquoted; everything else follows the locale's classification.
-const char* const name_text = R"re(\A([[:alpha:]_\x80-\xFF](?:[\w\x80-\xFF]*)))re";
-const char* const punctuation_text = R"re(\A([][{};=,:+()@]|[-][>-]))re";
-const char* const number_text = R"re(\A([-]?(?:(?:\.\d+)|(?:\d+(?:\.\d*)?))))re";
-const char* const quoted_text = R"re(\A("(?:[^"\\]|(?:[\\].))*"))re";
-const char* const tag_text = R"re(\A<(/?)(?:[^!?'"]|(?:'[^']*?')|(?:"[^"]*?"))*?(/?)>)re";
-const char* const cdata_text = R"re(\A\Q<![CDATA[\E.*?\Q]]>\E)re";
 
 // Each token pattern is searched with this after it: one search reads the
 // token, as group 1, and the white space after it, which the next skip then

@@ -10,9 +10,7 @@
 // whole text would cost several times its size. The calls into the caller's
 // graph and every error are those the tree would give.
 // Tested by tests/graphml/read_graphml_test.cpp.
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,12 +21,11 @@
 #include "graphml_document.hpp"
 #include "graphml_id_table.hpp"
 #include "graphml_outline.hpp"
-#include "graphml_peek.hpp"
+#include "graphml_prefetcher.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
 #include "ostrel/property_tree/detail/xml_parser_read_dom.hpp"
-#include "prefetch.hpp"
 
 namespace ostrel {
 namespace {
@@ -212,7 +209,7 @@ class graphml_interpreter {
   }
 
   void read_vertices(const graphml_outline& outline, std::size_t graph) {
-    prefetcher ahead(*this, outline, graph, outline_kind::node);
+    graphml_detail::prefetcher ahead(reading_state(), outline, graph, outline_kind::node);
     for_each_child(outline, graph, outline_kind::node, [&](std::size_t entry) {
       ahead.step();
       const dom_node& node = element(outline, entry);
@@ -228,7 +225,7 @@ class graphml_interpreter {
   void read_edges(const graphml_outline& outline, std::size_t graph) {
     const bool default_directed =
         required_attribute(element(outline, graph, true), "edgedefault") == "directed";
-    prefetcher ahead(*this, outline, graph, outline_kind::edge);
+    graphml_detail::prefetcher ahead(reading_state(), outline, graph, outline_kind::edge);
     for_each_child(outline, graph, outline_kind::edge, [&](std::size_t entry) {
       ahead.step();
       const dom_node& edge = element(outline, entry);
@@ -249,148 +246,10 @@ class graphml_interpreter {
     });
   }
 
-  // The children of one kind of a graph some way ahead of the one being
-  // read. A table small enough to stay in the cache gains nothing from a
-  // look ahead, so then it yields no entry.
-  class lookahead {
-   public:
-    static constexpr std::size_t none = ~std::size_t(0);
-
-    lookahead(const graphml_outline& outline, std::size_t graph, outline_kind kind, bool wanted, int distance)
-        : outline_(outline),
-          kind_(kind),
-          entry_(graphml_outline::first_inside(graph)),
-          end_(wanted ? outline.end_of_graph(graph) : entry_) {
-      for (int i = 0; i < distance; ++i) next();
-    }
-
-    // The next entry of the kind ahead, or `none` once there is none.
-    std::size_t next() noexcept {
-      while (entry_ < end_ && outline_.kind(entry_) != kind_) entry_ = outline_.next(entry_);
-      if (entry_ >= end_) return none;
-      const std::size_t found = entry_;
-      entry_ = outline_.next(entry_);
-      return found;
-    }
-
-   private:
-    const graphml_outline& outline_;
-    const outline_kind kind_;
-    std::size_t entry_;
-    const std::size_t end_;
-  };
-
-  // Past a few tens of thousands of vertices neither the text nor the
-  // vertex table stays in the cache, and nearly every element would wait for
-  // memory again and again: for its text, for the table slots of its ids,
-  // and, for an edge, for the descriptors of its ends and the holders they
-  // point to, which copying a descriptor reads. Each of those fetches needs
-  // the one before, so the reader starts them in stages for elements ahead
-  // while it reads one: the text some kilobytes ahead and the table slots of
-  // the element `distance` entries ahead, whose start tag the text fetch
-  // brought in; then, for edges, the descriptors of the element whose slots
-  // came in a few steps ago, and the holders of the one whose descriptors did.
-  class prefetcher {
-   public:
-    static constexpr int distance = 12;
-    static constexpr std::size_t text_ahead = 4096;
-
-    prefetcher(const graphml_interpreter& reader, const graphml_outline& outline, std::size_t graph,
-               outline_kind kind)
-        : reader_(reader),
-          outline_(outline),
-          ahead_(outline, graph, kind, reader.vertices_.footprint() > cached_table_bytes, distance) {}
-
-    // Called as the reader comes to each element of the kind.
-    void step() noexcept {
-      const std::size_t entry = ahead_.next();
-      if (entry == lookahead::none) return;
-      prefetch_text(outline_.offset(entry));
-      ids_ahead& ids = pending_[pushed_++ % pending_size];
-      ids.count = plain_ids(entry, ids.id);
-      for (std::size_t i = 0; i < ids.count; ++i)
-        ostrel::detail::prefetch(reader_.vertices_.lookup_start(ids.id[i]));
-      if (outline_.kind(entry) != outline_kind::edge) return;
-      if (pushed_ > descriptor_stage) prefetch_descriptors(pushed_before(descriptor_stage));
-      if (pushed_ > holder_stage) prefetch_holders(pushed_before(holder_stage));
-    }
-
-   private:
-    // A vertex table past this size no longer stays in the cache between
-    // the lookups of a graph's elements.
-    static constexpr std::size_t cached_table_bytes = std::size_t(1) << 20;
-    static constexpr std::size_t line = 64;
-    // How many steps after its slots an element's descriptors are fetched,
-    // and after them its holders: about the time a fetch from memory takes.
-    static constexpr std::size_t descriptor_stage = 4;
-    static constexpr std::size_t holder_stage = 8;
-    static constexpr std::size_t pending_size = 16;  // a power of two past holder_stage
-
-    // The plain ids of an element ahead, as the first stage found them, and
-    // the numbers of their vertices, as the second did.
-    struct ids_ahead {
-      std::string_view id[2];
-      std::size_t count = 0;
-      std::size_t number[2] = {unknown, unknown};
-    };
-    static constexpr std::size_t unknown = ~std::size_t(0);
-
-    // The ids noted `steps` steps before the last.
-    ids_ahead& pushed_before(std::size_t steps) noexcept {
-      return pending_[(pushed_ - 1 - steps) % pending_size];
-    }
-
-    // Prefetches the text from `from` to `text_ahead` bytes past it, save
-    // what an earlier step did; the elements between are not read, nor
-    // fetched, when they are of another kind.
-    void prefetch_text(std::size_t from) noexcept {
-      const std::size_t end = std::min(from + text_ahead, reader_.text_size_);
-      for (text_prefetched_ = std::max(text_prefetched_, from); text_prefetched_ < end; text_prefetched_ += line)
-        ostrel::detail::prefetch(reader_.text_ + text_prefetched_);
-    }
-
-    // The ids' slots are in the cache by now; a vertex not made yet has no
-    // descriptor to fetch.
-    void prefetch_descriptors(ids_ahead& ids) const noexcept {
-      for (std::size_t i = 0; i < ids.count; ++i) {
-        const std::size_t* number = reader_.vertices_.find(ids.id[i]);
-        ids.number[i] = number ? *number : unknown;
-        if (number) ostrel::detail::prefetch(&reader_.descriptors_[*number]);
-      }
-    }
-
-    // A descriptor is the pointer to its holder, so its bytes say where the
-    // holder lies; the prefetch only reads them.
-    void prefetch_holders(const ids_ahead& ids) const noexcept {
-      static_assert(sizeof(any) == sizeof(const void*), "a descriptor is one pointer to its holder");
-      for (std::size_t i = 0; i < ids.count; ++i) {
-        if (ids.number[i] == unknown) continue;
-        const void* holder;
-        std::memcpy(&holder, static_cast<const void*>(&reader_.descriptors_[ids.number[i]]), sizeof holder);
-        ostrel::detail::prefetch(holder);
-      }
-    }
-
-    // Sets `ids` to the id of a node entry or the ends of an edge entry
-    // that its start tag writes without references, and returns how many.
-    std::size_t plain_ids(std::size_t entry, std::string_view (&ids)[2]) const noexcept {
-      const bool is_edge = outline_.kind(entry) == outline_kind::edge;
-      std::size_t count = 0;
-      graphml_detail::peek_plain_attributes(
-          reader_.text_ + outline_.offset(entry), [&](std::string_view name, std::string_view value) {
-            if ((is_edge ? name == "source" || name == "target" : name == "id") && count < 2)
-              ids[count++] = value;
-          });
-      return count;
-    }
-
-    const graphml_interpreter& reader_;
-    const graphml_outline& outline_;
-    lookahead ahead_;
-    std::size_t text_prefetched_ = 0;  // offset up to which the text was prefetched
-    ids_ahead pending_[pending_size];  // the ids of the last elements ahead, by step
-    std::size_t pushed_ = 0;           // steps that found an element ahead
-  };
+  // What the look-ahead reads: the text and the tables as they stand.
+  graphml_detail::prefetch_sources reading_state() const noexcept {
+    return {text_, text_size_, vertices_, descriptors_};
+  }
 
   // The number of the vertex with this GraphML id, created (with the node
   // defaults) the first time the id is seen.

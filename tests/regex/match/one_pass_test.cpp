@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "ostrel/regex.hpp"
+#include "dot_token_texts.hpp"
 #include "match/backtracking_matcher.hpp"
 #include "match/one_pass.hpp"
-#include "regex/support/dot_token_patterns.hpp"
+#include "ostrel/regex.hpp"
 #include "search_support.hpp"
 
 namespace {
@@ -30,7 +30,7 @@ struct one_pass_case {
   const char* alphabet;  // the characters its generated texts are made of
 };
 
-const char* const* dot = ostrel_test::dot_token_patterns;
+const char* const* dot = ostrel::read_graphviz_detail::dot_token_patterns;
 const char* const skip_star = R"re(\A(?:(?:\s+)|(?://.*?$)|(?:/\*.*?\*/)|(?:^#.*?$)|(?:[\\][\n]))*)re";
 // More groups that do nothing in a row than the run's steps pass in one link.
 const std::string deep_groups = "\\A" + std::string(70, '(') + "a" + std::string(70, ')') + "b";

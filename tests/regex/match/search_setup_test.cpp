@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ostrel/regex.hpp"
+#include "dot_token_texts.hpp"
 #include "match/backtracking_matcher.hpp"
+#include "ostrel/regex.hpp"
 #include "ostrel/regex/detail/match/search_plan.hpp"
-#include "regex/support/dot_token_patterns.hpp"
 #include "search_support.hpp"
 
 namespace {
@@ -36,7 +36,7 @@ struct pattern_case {
 // without groups; one that may match empty; both rule sets.
 std::vector<pattern_case> patterns() {
   std::vector<pattern_case> all;
-  for (const char* text : ostrel_test::dot_token_patterns) all.push_back({text, so::perl});
+  for (const char* text : ostrel::read_graphviz_detail::dot_token_patterns) all.push_back({text, so::perl});
   const pattern_case more[] = {
       {"\\Aa", 0},      {"\\A(a)(b)?(c)?", 0}, {"\\A(a*)", 0}, {"\\Ga", 0},  {"^a", 0},
       {"(a)|b", 0},     {"\\A(a|ab)", so::disable_perl_extensions},   {"a", so::basic},
@@ -259,7 +259,7 @@ TEST(search_setup, adds_the_default_rules_only_when_the_flags_name_neither) {
 // The rows below pin what a search turned away on its first character
 // leaves, so that the matcher and the early decision cannot drift together.
 TEST(search_setup, resets_the_record_of_a_search_turned_away_on_its_first_character) {
-  const ostrel::regex name(std::string(ostrel_test::dot_token_patterns[1]), so::perl);
+  const ostrel::regex name(std::string(ostrel::read_graphviz_detail::dot_token_patterns[1]), so::perl);
   const ostrel::regex pair("(.)(.)");
   const std::string earlier = "xy";
   const std::string subject = "[label";

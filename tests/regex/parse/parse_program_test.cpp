@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dot_token_texts.hpp"
 #include "ostrel/regex.hpp"
-#include "regex/support/dot_token_patterns.hpp"
 #include "regex/support/program_dump.hpp"
-#include "support/source_line.hpp"
 
 namespace {
 
@@ -261,37 +260,14 @@ TEST(parse_program, compiles_the_empty_perl_pattern) {
   EXPECT_NE(empty.pattern()->can_be_empty, 0u);
 }
 
-// The copies stand in the tokenizer's source as raw literals: the skip item
-// as its opening and one literal per alternative, the others whole.
-TEST(parse_program, dot_token_patterns_match_the_tokenizer_source) {
-  const std::string source = "libs/graph/src/dot_tokenizer.cpp";
-  const auto raw_literal = [](const std::string& text) { return "R\"re(" + text + ")re\""; };
-  const std::string skip = ostrel_test::dot_token_patterns[0];
-  const std::string opening = "\\A(?:";
-  ASSERT_EQ(skip.compare(0, opening.size(), opening), 0);
-  EXPECT_GT(ostrel_test::source_line_of(source, raw_literal(opening)), 0);
-  const std::string alternatives = skip.substr(opening.size(), skip.size() - opening.size() - 1);
-  std::size_t from = 0;
-  for (std::size_t bar = alternatives.find('|'); from <= alternatives.size(); bar = alternatives.find('|', from)) {
-    const std::string piece = alternatives.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
-    SCOPED_TRACE(piece);
-    EXPECT_GT(ostrel_test::source_line_of(source, raw_literal(piece)), 0);
-    from = bar == std::string::npos ? alternatives.size() + 1 : bar + 1;
-  }
-  for (std::size_t i = 1; i < ostrel_test::dot_token_pattern_count; ++i) {
-    SCOPED_TRACE(ostrel_test::dot_token_patterns[i]);
-    EXPECT_GT(ostrel_test::source_line_of(source, raw_literal(ostrel_test::dot_token_patterns[i])), 0);
-  }
-}
-
 // The DOT reader's tokenizer compiles these seven texts; their programs fix
 // the behaviour it relies on.
 TEST(parse_program, compiles_the_dot_tokenizer_patterns) {
   const std::size_t lengths[] = {62, 43, 26, 39, 27, 51, 25};
   const std::size_t mark_counts[] = {1, 2, 2, 2, 2, 3, 1};
-  static_assert(ostrel_test::dot_token_pattern_count == 7, "one row per tokenizer pattern");
-  const auto& dot_patterns = ostrel_test::dot_token_patterns;
-  for (std::size_t i = 0; i < ostrel_test::dot_token_pattern_count; ++i) {
+  static_assert(ostrel::read_graphviz_detail::dot_token_pattern_count == 7, "one row per tokenizer pattern");
+  const auto& dot_patterns = ostrel::read_graphviz_detail::dot_token_patterns;
+  for (std::size_t i = 0; i < ostrel::read_graphviz_detail::dot_token_pattern_count; ++i) {
     SCOPED_TRACE(dot_patterns[i]);
     ASSERT_EQ(std::string(dot_patterns[i]).size(), lengths[i]);
     const ostrel::regex pattern(dot_patterns[i]);
