@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "corpus_files.hpp"
 #include "generated_graphs.hpp"
-#include "same_graph.hpp"
 #include "ostrel/graph/attributed_graph.hpp"
 #include "ostrel/graph/write_dot.hpp"
+#include "same_graph.hpp"
+#include "support/corpus.hpp"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "corpus_files.hpp"
 #include "generated_graphs.hpp"
-#include "same_graph.hpp"
 #include "ostrel/graph/attributed_graph.hpp"
 #include "ostrel/graph/detail/vertex_ids.hpp"
 #include "ostrel/graph/write_graphml.hpp"
+#include "same_graph.hpp"
+#include "support/corpus.hpp"
 
 namespace {
 

@@ -1,3 +1,6 @@
+// The DOT parser's attribute map: whatever order attributes are stored in,
+// and however long the list, it reads back sorted by name as an ordered map
+// would, a later store of a name winning over an earlier or copied one.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,7 @@
+// The replay of a parsed DOT graph into the caller's graph: vertices in byte
+// order of their names, edges in the order they were read with consecutive
+// numbers, attributes over their defaults in name order, only the root's
+// graph attributes; a builder that throws stops the replay.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,7 @@
+// The DOT parser over texts written for each rule: the calls it makes and
+// their order, syntax errors quoting the token and its position (also while
+// the token queue reads ahead), directedness, anonymous subgraph names,
+// ports, and the bound on subgraph nesting.
 #include <gtest/gtest.h>
 
 #include <cstddef>

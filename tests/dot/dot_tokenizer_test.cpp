@@ -1,3 +1,6 @@
+// The DOT tokenizer: every token kind and its offset, the lexical errors it
+// raises, the text a message quotes a token in, and what the global locale
+// decides (keyword folding, byte classes, one set of patterns per locale).
 #include <gtest/gtest.h>
 
 #include <locale>

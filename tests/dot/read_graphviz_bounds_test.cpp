@@ -1,17 +1,15 @@
 // Hostile and very large DOT texts: each reads correctly or fails with the
 // reader's own error, within the stack of a small thread.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphviz.hpp"
 #include "support/recording_graph.hpp"
+#include "support/small_stack.hpp"
 
 namespace {
 
@@ -111,31 +109,6 @@ TEST(read_graphviz_bounds, fails_cleanly_on_unclosed_constructs_at_the_end) {
   EXPECT_EQ(syntax_message(body + "\"" + std::string(10u << 20, 'q')), "Invalid character (char is '\"')");
 }
 
-// Runs work on a thread with a 1 MiB stack and passes back any exception.
-void run_on_small_stack(const std::function<void()>& work) {
-  struct job {
-    const std::function<void()>* work;
-    std::exception_ptr error;
-  } state{&work, nullptr};
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1u << 20), 0);
-  pthread_t thread;
-  const auto body = [](void* argument) -> void* {
-    auto* running = static_cast<job*>(argument);
-    try {
-      (*running->work)();
-    } catch (...) {
-      running->error = std::current_exception();
-    }
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, body, &state), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-  if (state.error) std::rethrow_exception(state.error);
-}
-
 TEST(read_graphviz_bounds, refuses_deep_nesting_on_a_small_stack) {
   const std::size_t depth = 1000000;
   std::string keyword_form;
@@ -149,7 +122,7 @@ TEST(read_graphviz_bounds, refuses_deep_nesting_on_a_small_stack) {
   const std::string expected = "Subgraphs nested too deeply (token is \"<left_brace> '{'\")";
   for (const std::string& text : texts) {
     std::string message;
-    run_on_small_stack([&] {
+    ostrel_test::run_with_stack(1u << 20, [&] {
       recording_graph graph(text[0] == 'd');
       try {
         read_graphviz_new(text, &graph);

@@ -11,6 +11,7 @@
 
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphviz.hpp"
+#include "support/corpus.hpp"
 #include "support/recording_graph.hpp"
 
 namespace {
@@ -82,7 +83,7 @@ const std::map<std::string, std::string> expected_failures = {
 };
 
 TEST(read_graphviz_corpus, reads_every_file_or_names_its_error) {
-  const fs::path folder = fs::path(OSTREL_CORPUS_DIR) / "dot";
+  const fs::path folder = ostrel_test::corpus_dir("dot");
   if (!fs::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
   std::map<std::string, std::string> failures;
   std::size_t files = 0;

@@ -1,3 +1,6 @@
+// ostrel::any, the holder of GraphML vertex and edge descriptors: empty or
+// holding one value, cast only to its own type, copied deep, moved with its
+// holder.
 #include "ostrel/any.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The library's error types: their fixed and built texts, the data they
+// carry, throw sites, catching a wrapped error by every base, cloning and
+// rethrowing, and the error-info records a wrapped error keeps.
 #include <gtest/gtest.h>
 
 #include <memory>

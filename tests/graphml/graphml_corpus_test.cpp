@@ -5,10 +5,6 @@
 // what the reader accepts shows up here.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,30 +12,14 @@
 #include <vector>
 
 #include "ostrel/graph/graphml.hpp"
+#include "support/corpus.hpp"
 #include "support/recording_graph.hpp"
 
 namespace {
 
-// The build's corpus folder, or the one OSTREL_CORPUS_DIR names in the environment.
-std::string corpus_dir() {
-  const char* from_environment = std::getenv("OSTREL_CORPUS_DIR");
-  return std::string(from_environment ? from_environment : OSTREL_CORPUS_DIR) + "/graphml";
-}
-
-std::vector<std::string> corpus_files() {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(corpus_dir().c_str())) {
-    while (const dirent* entry = readdir(dir))
-      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // "ok", or the error's kind and text.
-std::string read_file(const std::string& name, unsigned long long idx) {
-  std::ifstream file(corpus_dir() + "/" + name, std::ios::binary);
+std::string read_file(const std::string& path, unsigned long long idx) {
+  std::ifstream file(path, std::ios::binary);
   std::stringstream whole;
   whole << file.rdbuf();
   const std::string text = whole.str();
@@ -83,12 +63,13 @@ const std::map<std::string, std::string> expected_failures = {
 };
 
 TEST(graphml_corpus, every_file_reads_or_fails_as_listed) {
-  const auto names = corpus_files();
-  if (names.empty()) GTEST_SKIP() << "no corpus at " << corpus_dir();
-  for (const auto& name : names) {
+  const auto paths = ostrel_test::corpus_files("graphml");
+  if (paths.empty()) GTEST_SKIP() << "no corpus at " << ostrel_test::corpus_dir("graphml");
+  for (const auto& path : paths) {
+    const std::string name = ostrel_test::file_name(path);
     SCOPED_TRACE(name);
-    const std::string first = read_file(name, 0);
-    const std::string all = read_file(name, ~0ULL);
+    const std::string first = read_file(path, 0);
+    const std::string all = read_file(path, ~0ULL);
     const auto listed = expected_failures.find(name);
     const std::string got = first == all ? first : first + " | " + all;
     EXPECT_EQ(got, listed == expected_failures.end() ? "ok" : listed->second);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ios>
 #include <random>
 #include <set>
 #include <string>
@@ -61,7 +62,7 @@ TEST(colliding_keys, keys_built_against_a_known_multiplier_spread_under_the_draw
   EXPECT_NE(drawn.multiplier(), golden);
   EXPECT_EQ(drawn.multiplier() % 2, 1u);
   // Over a random odd multiplier, 512 keys leave about four pairs sharing a home.
-  EXPECT_GT(distinct_homes(drawn, keys), 490u);
+  EXPECT_GT(distinct_homes(drawn, keys), 490u) << "drawn multiplier 0x" << std::hex << drawn.multiplier();
 }
 
 // A DOT name of up to eight bytes has its bytes as its key, so a text can
@@ -164,7 +165,7 @@ TEST(colliding_keys, graphml_ids_built_against_a_known_multiplier_spread) {
   table.reserve(std::size_t{1} << (table_bits - 1));  // 2^table_bits slots, filled to 70 % at most
   std::set<const void*> starts;
   for (const std::string& id : ids) starts.insert(table.lookup_start(id));
-  EXPECT_GT(starts.size(), 58u);
+  EXPECT_GT(starts.size(), 58u) << "drawn multiplier 0x" << std::hex << slot_hash().multiplier();
   for (std::size_t number = 0; number < ids.size(); ++number) table.insert(ids[number], std::size_t{number});
   for (std::size_t number = 0; number < ids.size(); ++number) {
     const std::size_t* found = table.find(ids[number]);

@@ -14,6 +14,7 @@
 
 #include "ostrel/regex.hpp"
 #include "sample_inputs.hpp"
+#include "support/match_record.hpp"
 #include "test_build.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ const std::vector<pattern_case>& pattern_cases() {
   return cases;
 }
 
-// Group spans as offsets into the subject, or the error a search raised.
+// Every field of the record a search leaves, or the error it raised.
 std::string describe_search(const ostrel::regex& pattern, const std::string& subject) {
   const char* first = subject.data();
   ostrel::match_results results;
@@ -52,14 +53,7 @@ std::string describe_search(const ostrel::regex& pattern, const std::string& sub
   } catch (const ostrel::regex_error& error) {
     return "error " + std::to_string(error.code());
   }
-  std::string text;
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    const ostrel::submatch& group = results.entry(static_cast<int>(i));
-    text += group.matched ? std::to_string(group.begin - first) + "-" + std::to_string(group.end - first)
-                          : "unset";
-    text += " ";
-  }
-  return text;
+  return ostrel_test::describe_record(results, first);
 }
 
 ostrel::regex compile(const pattern_case& c) {

@@ -16,6 +16,7 @@
 #include "ostrel/graph/graphviz.hpp"
 #include "ostrel/regex.hpp"
 #include "support/recording_graph.hpp"
+#include "support/small_stack.hpp"
 #include "test_build.hpp"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(hostile_nesting, a_million_levels_fail_cleanly_on_a_small_stack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ostrel_test::run_on_small_stack(c.check);
+    ostrel_test::run_with_stack(ostrel_test::small_stack_bytes, c.check);
   }
 }
 

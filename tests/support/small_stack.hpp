@@ -1,6 +1,8 @@
 // TEST-ONLY: runs a function on a thread with a small native stack, to show
-// that deep input costs heap and never stack. An exception the function
-// throws is caught on that thread and rethrown on the caller's.
+// that deep input costs heap and never stack: a recursion whose depth the
+// input chooses overflows such a stack long before it would overflow the
+// main thread's. An exception the function throws is caught on that thread
+// and rethrown on the caller's; a thread that cannot start fails the test.
 #ifndef OSTREL_TESTS_SUPPORT_SMALL_STACK_HPP
 #define OSTREL_TESTS_SUPPORT_SMALL_STACK_HPP
 

@@ -3,13 +3,12 @@
 // must be matched without recursing per character.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <string>
 
-#include "ostrel/regex.hpp"
 #include "match/backtracking_matcher.hpp"
+#include "ostrel/regex.hpp"
 #include "search_support.hpp"
+#include "support/small_stack.hpp"
 
 namespace {
 
@@ -111,24 +110,10 @@ TEST(matcher_bounds, matches_ten_megabytes_without_recursing_per_character) {
 // Runs a search on a thread with a small native stack, so that unwinding
 // which nested a native call per record would overflow it.
 std::string search_on_small_stack(const std::string& pattern, const std::string& subject) {
-  struct job {
-    const std::string* pattern;
-    const std::string* subject;
-    std::string result;
-  } work{&pattern, &subject, {}};
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 256 * 1024);
-  pthread_t thread;
-  auto body = [](void* data) -> void* {
-    auto* w = static_cast<job*>(data);
-    w->result = ostrel_test::search(*w->pattern, 0, match_flags::none, *w->subject);
-    return nullptr;
-  };
-  EXPECT_EQ(pthread_create(&thread, &attributes, body, &work), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-  return work.result;
+  std::string result;
+  ostrel_test::run_with_stack(256 * 1024,
+                              [&] { result = ostrel_test::search(pattern, 0, match_flags::none, subject); });
+  return result;
 }
 
 TEST(matcher_bounds, unwinds_many_verb_records_without_recursing) {

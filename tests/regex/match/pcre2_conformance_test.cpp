@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ostrel/regex.hpp"
+#include "support/corpus.hpp"
 
 namespace {
 
@@ -183,7 +184,7 @@ bool options_for(const std::string& modifiers, ostrel::syntax_option& options, o
 }
 
 TEST(pcre2_conformance, agrees_with_the_perl_compatible_table) {
-  std::ifstream in(OSTREL_CORPUS_DIR "/regex/pcre2/testoutput1");
+  std::ifstream in(ostrel_test::corpus_dir("regex/pcre2") + "/testoutput1");
   if (!in) GTEST_SKIP() << "corpus absent";
   const std::vector<table_case> cases = read_table(in);
   ASSERT_GT(cases.size(), 1000u);
