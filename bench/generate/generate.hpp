@@ -26,6 +26,12 @@ inline constexpr std::uint64_t default_seed = 0x6f737472656c2026ULL;
 // angle brackets balance), and there are no ports.
 std::string generate_dot(std::size_t approx_bytes, std::uint64_t seed = default_seed);
 
+// A digraph of at least `approx_bytes` bytes with about five edges per node:
+// every node declared once with an attribute list, then edge chains of one to
+// five edges between nodes drawn across the graph, most with attribute lists.
+// Plain names only, no subgraphs or comments.
+std::string generate_edge_heavy_dot(std::size_t approx_bytes, std::uint64_t seed = default_seed);
+
 // A GraphML document of at least `approx_bytes` bytes (overshooting by one
 // element at most): one directed top-level graph, keys of every GraphML type
 // (string, int, long, float, double, boolean) for the graph, its nodes and its

@@ -1,7 +1,7 @@
 // ostrel-generate: writes one generated benchmark input to a file, for runs
 // that measure a reader as a separate process (peak memory, farm-bench).
 //
-//   ostrel-generate dot|graphml SIZE OUTPUT [SEED]
+//   ostrel-generate dot|dot-edges|graphml SIZE OUTPUT [SEED]
 //
 // SIZE is a byte count with an optional suffix k or m (1024-based).
 #include <cstdint>
@@ -17,7 +17,7 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: ostrel-generate dot|graphml SIZE[k|m] OUTPUT [SEED]\n";
+  std::cerr << "usage: ostrel-generate dot|dot-edges|graphml SIZE[k|m] OUTPUT [SEED]\n";
   return 2;
 }
 
@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   std::string text;
   if (std::strcmp(argv[1], "dot") == 0) {
     text = ostrel_bench::generate_dot(size, seed);
+  } else if (std::strcmp(argv[1], "dot-edges") == 0) {
+    text = ostrel_bench::generate_edge_heavy_dot(size, seed);
   } else if (std::strcmp(argv[1], "graphml") == 0) {
     text = ostrel_bench::generate_graphml(size, seed);
   } else {

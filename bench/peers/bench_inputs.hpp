@@ -5,10 +5,12 @@
 #define OSTREL_BENCH_PEERS_BENCH_INPUTS_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <ios>
 #include <map>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include "generate.hpp"
 
@@ -16,19 +18,23 @@ namespace ostrel_bench {
 
 constexpr std::size_t megabyte = 1000 * 1000;
 
-inline const std::string& dot_input(std::size_t bytes) {
-  static std::map<std::size_t, std::string> inputs;
-  auto found = inputs.find(bytes);
-  if (found == inputs.end()) found = inputs.emplace(bytes, generate_dot(bytes)).first;
+using generator = std::string (*)(std::size_t approx_bytes, std::uint64_t seed);
+
+// The generator's text of that size with the default seed, made on first use.
+inline const std::string& generated_input(generator generate, std::size_t bytes) {
+  static std::map<std::pair<generator, std::size_t>, std::string> inputs;
+  auto found = inputs.find({generate, bytes});
+  if (found == inputs.end()) found = inputs.emplace(std::make_pair(generate, bytes), generate(bytes, default_seed)).first;
   return found->second;
 }
 
-inline const std::string& graphml_input(std::size_t bytes) {
-  static std::map<std::size_t, std::string> inputs;
-  auto found = inputs.find(bytes);
-  if (found == inputs.end()) found = inputs.emplace(bytes, generate_graphml(bytes)).first;
-  return found->second;
+inline const std::string& dot_input(std::size_t bytes) { return generated_input(generate_dot, bytes); }
+
+inline const std::string& edge_heavy_dot_input(std::size_t bytes) {
+  return generated_input(generate_edge_heavy_dot, bytes);
 }
+
+inline const std::string& graphml_input(std::size_t bytes) { return generated_input(generate_graphml, bytes); }
 
 // Reads a caller's character range without copying it, as a file's buffer
 // would hand over its contents (std::istringstream would copy the text

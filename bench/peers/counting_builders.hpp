@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "ostrel/any.hpp"
 #include "ostrel/graph/graphml.hpp"
@@ -26,11 +28,36 @@ struct delivery_counts {
   }
 };
 
-class counting_dot_graph final : public ostrel::detail::graph::mutate_graph {
+// What both DOT builders do alike: the directedness they were made with, and
+// edge and graph attributes touched, not kept.
+class dot_builder_base : public ostrel::detail::graph::mutate_graph {
  public:
+  explicit dot_builder_base(bool directed) : directed_(directed) {}
+
   delivery_counts counts;
 
-  bool is_directed_graph() const override { return true; }
+  bool is_directed_graph() const override { return directed_; }
+  void put_edge_attribute(const std::string& name, const int& edge, const std::string& value) override {
+    ++counts.properties;
+    counts.checksum += static_cast<unsigned>(edge);
+    counts.touch(name);
+    counts.touch(value);
+  }
+  void put_graph_attribute(const std::string& name, const std::string& value) override {
+    ++counts.properties;
+    counts.touch(name);
+    counts.touch(value);
+  }
+  void finish_graph() override {}
+
+ private:
+  bool directed_;
+};
+
+class counting_dot_graph final : public dot_builder_base {
+ public:
+  explicit counting_dot_graph(bool directed = true) : dot_builder_base(directed) {}
+
   void add_vertex_by_name(const std::string& name) override {
     ++counts.vertices;
     counts.touch(name);
@@ -47,18 +74,34 @@ class counting_dot_graph final : public ostrel::detail::graph::mutate_graph {
     counts.touch(node);
     counts.touch(value);
   }
-  void put_edge_attribute(const std::string& name, const int& edge, const std::string& value) override {
-    ++counts.properties;
+};
+
+// What a real graph must do at the least: each vertex name interned in a hash
+// map, each edge kept as the numbers of its ends, each vertex attribute given
+// to the vertex its name finds.
+class interning_dot_graph final : public dot_builder_base {
+ public:
+  interning_dot_graph() : dot_builder_base(true) {}
+
+  void add_vertex_by_name(const std::string& name) override {
+    vertices_.emplace(name, vertices_.size());
+    ++counts.vertices;
+  }
+  void add_edge_by_number(const int& edge, const std::string& source, const std::string& target) override {
+    edges_.emplace_back(vertices_.at(source), vertices_.at(target));
+    ++counts.edges;
     counts.checksum += static_cast<unsigned>(edge);
-    counts.touch(name);
-    counts.touch(value);
   }
-  void put_graph_attribute(const std::string& name, const std::string& value) override {
+  void put_vertex_attribute(const std::string& name, const std::string& node, const std::string& value) override {
     ++counts.properties;
+    counts.checksum += vertices_.at(node);
     counts.touch(name);
     counts.touch(value);
   }
-  void finish_graph() override {}
+
+ private:
+  std::unordered_map<std::string, std::size_t> vertices_;
+  std::vector<std::pair<std::size_t, std::size_t>> edges_;
 };
 
 // Vertex and edge descriptors are their creation numbers.

@@ -10,8 +10,11 @@
 
 namespace ostrel_bench {
 
-// read_graphviz_new into a counting builder.
-std::size_t read_dot_with_ostrel(const std::string& text);
+// read_graphviz_new into a counting builder of the given directedness.
+std::size_t read_dot_with_ostrel(const std::string& text, bool directed = true);
+
+// read_graphviz_new into a builder that interns the vertex names.
+std::size_t read_dot_interning_with_ostrel(const std::string& text);
 
 // read_graphml of the first graph of the stream.
 std::size_t read_graphml_with_ostrel(std::istream& in);

@@ -29,6 +29,15 @@ void visit_attributes(Agraph_t* graph, void* object, int kind, visit_counts& cou
 
 std::size_t visit_checksum = 0;
 
+void silence_cgraph_messages() { agseterr(AGMAX); }
+
+bool cgraph_reads(const std::string& text) {
+  Agraph_t* graph = agmemread(text.c_str());
+  if (!graph) return false;
+  agclose(graph);
+  return true;
+}
+
 std::size_t read_dot_with_cgraph(const std::string& text) {
   Agraph_t* graph = agmemread(text.c_str());
   if (!graph) return 0;

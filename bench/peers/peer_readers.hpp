@@ -18,6 +18,13 @@ namespace ostrel_bench {
 std::size_t read_dot_with_cgraph(const std::string& text);
 extern std::size_t visit_checksum;  // left by the last visit
 
+// Whether cgraph reads the text without an error.
+bool cgraph_reads(const std::string& text);
+
+// Keeps cgraph's warnings and errors off the standard error stream (some corpus
+// files draw warnings from it on every read).
+void silence_cgraph_messages();
+
 // igraph's GraphML reader with the C attribute handler installed, so that it
 // stores every attribute.
 std::size_t read_graphml_with_igraph(std::FILE* in);
