@@ -2,6 +2,7 @@
 // equal graph. Over texts that need quoting, generated graphs and the corpus.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <tuple>
@@ -81,6 +82,42 @@ TEST(dot_round_trip, generated_graphs) {
     EXPECT_TRUE(by_name(once) == by_name(g)) << ostrel::write_dot(g);
     EXPECT_TRUE(ostrel_test::same_graph(read_back(once), once));
   }
+}
+
+// The structure beyond the builder calls: strict, the name, ports, and the
+// subgraphs with their attributes, their vertices (edge ends included) and
+// the subgraphs in them, an edge-end group among them; then written back.
+TEST(dot_round_trip, structure_is_read_and_written_back) {
+  const attributed_graph g = ostrel::read_dot_text(
+      "strict digraph G { subgraph cluster0 { label=x; a -> b:p:n; {c d} -> e } "
+      "{rank=same; f} a:q -> f@w; subgraph cluster0 { g } }");
+  const ostrel::graph_structure& s = g.structure();
+  EXPECT_TRUE(s.strict);
+  EXPECT_EQ(s.name, "G");
+  ASSERT_EQ(s.subgraphs.size(), 3u);
+  const auto index = [&g](const char* name) { return g.find_vertex(name); };
+  EXPECT_EQ(s.subgraphs[0].name, "cluster0");
+  EXPECT_TRUE(s.subgraphs[0].is_cluster());
+  ASSERT_NE(s.subgraphs[0].attributes.find("label"), nullptr);
+  EXPECT_EQ(s.subgraphs[0].attributes.find("label")->value, "x");
+  EXPECT_EQ(s.subgraphs[0].vertices,
+            (std::vector<std::size_t>{index("a"), index("b"), index("e"), index("g")}));
+  EXPECT_EQ(s.subgraphs[0].subgraphs, std::vector<std::size_t>{1});
+  EXPECT_EQ(s.subgraphs[1].name, "");
+  EXPECT_EQ(s.subgraphs[1].vertices, (std::vector<std::size_t>{index("c"), index("d")}));
+  EXPECT_EQ(s.subgraphs[2].vertices, std::vector<std::size_t>{index("f")});
+  EXPECT_EQ(s.root_subgraphs, (std::vector<std::size_t>{0, 2}));
+  ASSERT_EQ(g.edges().size(), 4u);
+  EXPECT_EQ(g.edges()[0].target_port.location, (std::vector<std::string>{"p", "n"}));
+  EXPECT_TRUE(g.edges()[0].source_port.empty());
+  EXPECT_EQ(g.edges()[3].source_port.location, std::vector<std::string>{"q"});
+  EXPECT_EQ(g.edges()[3].target_port.angle, "w");
+  EXPECT_TRUE(ostrel_test::same_graph(read_back(g), g));
+  const std::string written = ostrel::write_dot(g);
+  EXPECT_EQ(written.rfind("strict digraph G {\n", 0), 0u) << written;
+  EXPECT_NE(written.find("  subgraph cluster0 {\n    graph [label=x];\n    subgraph {\n"), std::string::npos)
+      << written;
+  EXPECT_NE(written.find("  a:q -> f@w;\n"), std::string::npos) << written;
 }
 
 TEST(dot_round_trip, reading_adopts_the_headers_directedness) {

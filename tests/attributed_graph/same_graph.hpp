@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 
@@ -25,10 +26,20 @@ inline std::string describe(const ostrel::attributed_graph& g) {
     describe_attributes(v.attributes, os);
   }
   for (const ostrel::attributed_edge& e : g.edges()) {
-    os << "\n  edge " << e.source << "-" << e.target << " " << testing::PrintToString(e.id);
+    os << "\n  edge " << e.source << "-" << e.target << " " << testing::PrintToString(e.id) << " ports "
+       << testing::PrintToString(e.source_port.location) << testing::PrintToString(e.source_port.angle) << " "
+       << testing::PrintToString(e.target_port.location) << testing::PrintToString(e.target_port.angle);
     describe_attributes(e.attributes, os);
   }
-  os << "\n}";
+  const ostrel::graph_structure& structure = g.structure();
+  os << "\n  structure " << (structure.strict ? "strict " : "") << testing::PrintToString(structure.name);
+  for (std::size_t i = 0; i < structure.subgraphs.size(); ++i) {
+    const ostrel::subgraph& s = structure.subgraphs[i];
+    os << "\n  subgraph " << i << " " << testing::PrintToString(s.name) << " vertices "
+       << testing::PrintToString(s.vertices) << " subgraphs " << testing::PrintToString(s.subgraphs);
+    describe_attributes(s.attributes, os);
+  }
+  os << "\n  root subgraphs " << testing::PrintToString(structure.root_subgraphs) << "\n}";
   return os.str();
 }
 

@@ -71,7 +71,7 @@ TEST(write_graphml, declares_one_key_per_domain_name_and_type) {
             "  <key id=\"d1\" for=\"node\" attr.name=\"label\" attr.type=\"string\"/>\n"
             "  <key id=\"d2\" for=\"node\" attr.name=\"weight\" attr.type=\"int\"/>\n"
             "  <key id=\"d3\" for=\"edge\" attr.name=\"w\" attr.type=\"double\"/>\n"
-            "  <graph id=\"G\" edgedefault=\"undirected\">\n"
+            "  <graph edgedefault=\"undirected\">\n"
             "    <data key=\"d0\">LR</data>\n"
             "    <node id=\"a\">\n"
             "      <data key=\"d1\">&lt;&lt;b&gt;A&lt;/b&gt;&gt;</data>\n"

@@ -140,7 +140,7 @@ TEST(tool_run, graphml_conversions_keep_node_and_edge_ids) {
   const run_result dot = run_tool("--to dot small.graphml");
   EXPECT_EQ(dot.status, 0) << dot.err;
   EXPECT_EQ(dot.out,
-            "graph {\n"
+            "graph G {\n"
             "  graph [title=\"small & plain\"];\n"
             "  n10 [color=red];\n"
             "  n2 [color=gray];\n"

@@ -35,14 +35,15 @@
 #include <set>
 #include <stdexcept>
 #include <streambuf>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ostrel/any.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
+#include "ostrel/graph/detail/dot_structure.hpp"
 #include "ostrel/graph/detail/graphml_layout.hpp"
 #include "ostrel/graph/detail/keyed_hash.hpp"
 #include "ostrel/graph/graph_errors.hpp"
@@ -289,16 +290,55 @@ struct attributed_vertex {
   friend bool operator!=(const attributed_vertex& a, const attributed_vertex& b) { return !(a == b); }
 };
 
+using port = detail::graph::dot_port;
+
 struct attributed_edge {
   std::size_t source;  // index into attributed_graph::vertices()
   std::size_t target;  // index into attributed_graph::vertices()
   std::string id;      // the GraphML edge id; empty when it has none, and for DOT
   attribute_list attributes;
+  port source_port;  // DOT ports, or GraphML sourceport and targetport; empty when none
+  port target_port;
 
   friend bool operator==(const attributed_edge& a, const attributed_edge& b) {
-    return a.source == b.source && a.target == b.target && a.id == b.id && a.attributes == b.attributes;
+    return a.source == b.source && a.target == b.target && a.id == b.id && a.attributes == b.attributes &&
+           a.source_port == b.source_port && a.target_port == b.target_port;
   }
   friend bool operator!=(const attributed_edge& a, const attributed_edge& b) { return !(a == b); }
+};
+
+// A subgraph of a DOT graph: its graph attributes, the vertices its own
+// statements name (edge ends included) and the subgraphs its statements
+// name or that were first opened in it.
+struct subgraph {
+  std::string name;  // as written; empty for an anonymous one
+  attribute_list attributes;
+  std::vector<std::size_t> vertices;   // indices into attributed_graph::vertices(), ascending
+  std::vector<std::size_t> subgraphs;  // indices into graph_structure::subgraphs, ascending; every
+                                       // subgraph is reached from root_subgraphs
+
+  // A subgraph that Graphviz draws as a box: its name starts with "cluster".
+  bool is_cluster() const { return name.compare(0, 7, "cluster") == 0; }
+
+  friend bool operator==(const subgraph& a, const subgraph& b) {
+    return a.name == b.name && a.attributes == b.attributes && a.vertices == b.vertices &&
+           a.subgraphs == b.subgraphs;
+  }
+  friend bool operator!=(const subgraph& a, const subgraph& b) { return !(a == b); }
+};
+
+// What a graph file says beyond vertices, edges and attributes.
+struct graph_structure {
+  bool strict = false;                      // DOT: the header began with strict
+  std::string name;                         // the DOT graph name, or the GraphML graph id; empty when none
+  std::vector<subgraph> subgraphs;          // DOT, in the order the text first opened them
+  std::vector<std::size_t> root_subgraphs;  // those of the root graph, ascending
+
+  friend bool operator==(const graph_structure& a, const graph_structure& b) {
+    return a.strict == b.strict && a.name == b.name && a.subgraphs == b.subgraphs &&
+           a.root_subgraphs == b.root_subgraphs;
+  }
+  friend bool operator!=(const graph_structure& a, const graph_structure& b) { return !(a == b); }
 };
 
 // Whether a second edge between the same two vertices is kept or refused.
@@ -308,7 +348,9 @@ enum class parallel_edges {
   refuse,  // the readers fail with bad_parallel_edge on the repeated edge
 };
 
-class attributed_graph final : public mutate_graph, public detail::graph::mutate_graph {
+class attributed_graph final : public mutate_graph,
+                               public detail::graph::mutate_graph,
+                               public detail::graph::dot_structure_builder {
  public:
   explicit attributed_graph(bool directed = false, parallel_edges parallel = parallel_edges::keep)
       : directed_(directed), parallel_(parallel) {}
@@ -321,6 +363,8 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
   // In the order the reader created them.
   const std::vector<attributed_edge>& edges() const { return edges_; }
   const attribute_list& graph_attributes() const { return graph_attributes_; }
+  const graph_structure& structure() const { return structure_; }
+  graph_structure& structure() { return structure_; }
 
   // Adds a vertex and returns its index. A non-empty name that no vertex has
   // yet becomes findable with find_vertex.
@@ -340,7 +384,7 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
     check_index(target, vertices_.size(), "attributed_graph: no such vertex");
     if (parallel_ == parallel_edges::refuse && !pairs_.insert(pair_key(source, target)).second)
       return {edges_.size(), false};
-    edges_.push_back(attributed_edge{source, target, std::string(), attribute_list()});
+    edges_.push_back(attributed_edge{source, target, std::string(), attribute_list(), port(), port()});
     return {edges_.size() - 1, true};
   }
 
@@ -361,6 +405,11 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
     check_index(e, edges_.size(), "attributed_graph: no such edge");
     edges_[e].id = id;
   }
+  void set_edge_ports(std::size_t e, const port& source, const port& target) {
+    check_index(e, edges_.size(), "attributed_graph: no such edge");
+    edges_[e].source_port = source;
+    edges_[e].target_port = target;
+  }
 
   void set_vertex_attribute(std::size_t v, const std::string& name, const std::string& value,
                             const std::string& type) {
@@ -379,7 +428,7 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
   // order, and the same attributes; the parallel-edge policy is not compared.
   friend bool operator==(const attributed_graph& a, const attributed_graph& b) {
     return a.directed_ == b.directed_ && a.vertices_ == b.vertices_ && a.edges_ == b.edges_ &&
-           a.graph_attributes_ == b.graph_attributes_;
+           a.graph_attributes_ == b.graph_attributes_ && a.structure_ == b.structure_;
   }
   friend bool operator!=(const attributed_graph& a, const attributed_graph& b) { return !(a == b); }
 
@@ -407,6 +456,37 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
   }
   // The edge numbers are only meaningful during one read.
   void finish_graph() override { by_number_.clear(); }
+
+  // DOT structure.
+  void put_graph_header(bool strict, const std::string& name) override {
+    structure_.strict = strict;
+    structure_.name = name;
+  }
+  void put_edge_ports(const int& number, const port& source, const port& target) override {
+    const auto found = by_number_.find(number);
+    if (found != by_number_.end()) set_edge_ports(found->second, source, target);
+  }
+  // Subgraph n of the reader is structure_.subgraphs[n - 1].
+  void add_subgraph(std::size_t number, const std::string& name, bool anonymous) override {
+    if (structure_.subgraphs.size() < number) structure_.subgraphs.resize(number);
+    structure_.subgraphs[number - 1].name = anonymous ? std::string() : name;
+  }
+  void put_subgraph_attribute(std::size_t number, const std::string& name,
+                              const std::string& value) override {
+    subgraph_numbered(number).attributes.set(name, value, dot_value_type());
+  }
+  void add_subgraph_node(std::size_t number, const std::string& node) override {
+    subgraph_numbered(number).vertices.push_back(vertex_named(node));
+  }
+  void add_subgraph_member(std::size_t number, std::size_t member) override {
+    subgraph_numbered(number).subgraphs.push_back(member - 1);
+  }
+  void add_root_member(std::size_t member) override { structure_.root_subgraphs.push_back(member - 1); }
+
+  subgraph& subgraph_numbered(std::size_t number) {
+    check_index(number - 1, structure_.subgraphs.size(), "attributed_graph: no such subgraph");
+    return structure_.subgraphs[number - 1];
+  }
 
   // GraphML builder interface; descriptors are indices.
   any create_vertex() override { return add_vertex(); }
@@ -456,6 +536,7 @@ class attributed_graph final : public mutate_graph, public detail::graph::mutate
   std::vector<attributed_vertex> vertices_;
   std::vector<attributed_edge> edges_;
   attribute_list graph_attributes_;
+  graph_structure structure_;
   // vertex name to its first vertex
   std::unordered_map<std::string, std::size_t, detail::keyed_string_hash> by_name_;
   std::unordered_map<int, std::size_t> by_number_;               // DOT edge number to edge, during a read
@@ -531,13 +612,35 @@ inline attributed_graph read_dot_file(const std::string& path, const read_option
 
 namespace attributed_graph_detail {
 
+// A GraphML port name as a port: its parts split at ":", an angle after
+// "@" (as write_graphml joins them).
+inline port port_of_text(const std::string& text) {
+  port p;
+  if (text.empty()) return p;
+  const std::size_t at = text.find('@');
+  const std::string location = text.substr(0, at);
+  if (at != std::string::npos) p.angle = text.substr(at + 1);
+  for (std::size_t from = 0; !location.empty();) {
+    const std::size_t colon = location.find(':', from);
+    p.location.push_back(location.substr(from, colon - from));
+    if (colon == std::string::npos) break;
+    from = colon + 1;
+  }
+  return p;
+}
+
 // Names the vertices of g by their node ids and gives its edges their ids,
-// when the layout has exactly g's vertex and edge counts; else leaves g as it is.
+// and ports and the graph by its id, when the layout has exactly g's vertex
+// and edge counts; else leaves g as it is.
 inline void apply_graphml_ids(const graphml_detail::graphml_layout& layout, attributed_graph& g) {
   if (!layout.found || layout.vertex_ids.size() != g.vertices().size() || layout.edge_ids.size() != g.edges().size())
     return;
   for (std::size_t v = 0; v < layout.vertex_ids.size(); ++v) g.set_vertex_name(v, layout.vertex_ids[v]);
-  for (std::size_t e = 0; e < layout.edge_ids.size(); ++e) g.set_edge_id(e, layout.edge_ids[e]);
+  for (std::size_t e = 0; e < layout.edge_ids.size(); ++e) {
+    g.set_edge_id(e, layout.edge_ids[e]);
+    g.set_edge_ports(e, port_of_text(layout.edge_ports[e].first), port_of_text(layout.edge_ports[e].second));
+  }
+  g.structure().name = layout.graph_id;
 }
 
 }  // namespace attributed_graph_detail

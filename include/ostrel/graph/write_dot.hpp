@@ -4,9 +4,12 @@
 // Header-only. Tested by tests/attributed_graph/writer_test.cpp and
 // dot_round_trip_test.cpp.
 //
-// The graph attributes come first, as one graph attribute statement; then the
-// vertices in index order, each as a node statement with all its attributes;
-// then the edges in index order. Vertex names (or n0, n1, ... when the graph has
+// The header keeps strict and the graph name. The graph attributes come
+// first, as one graph attribute statement; then the vertices in index order,
+// each as a node statement with all its attributes; then the subgraphs, each
+// with its graph attributes, its nested subgraphs and its vertices as bare
+// node statements (the vertices are named before, so they take no scope's
+// defaults); then the edges in index order, with their ports. Vertex names (or n0, n1, ... when the graph has
 // no usable names, see vertex_ids.hpp) and every name and value go through
 // dot_id. DOT has no value types, which are not written, and no edge ids: an
 // edge id is written as Graphviz's "id" attribute, unless the edge has an
@@ -50,13 +53,61 @@ inline void write_dot_attribute_list(std::ostream& out, const attribute_list& at
   out << ']';
 }
 
+// A vertex id with its port: ":" before each part of the location, "@"
+// before the angle.
+inline std::string dot_end(const std::string& id, const port& p) {
+  std::string text = dot_id(id);
+  for (const std::string& part : p.location) text += ":" + dot_id(part);
+  if (!p.angle.empty()) text += "@" + dot_id(p.angle);
+  return text;
+}
+
+// The subgraphs, each written once where it is first reached, depth first;
+// a subgraph reached again is named by a reference statement.
+class dot_subgraph_writer {
+ public:
+  dot_subgraph_writer(std::ostream& out, const graph_structure& structure,
+                      const std::vector<std::string>& ids)
+      : out_(out), structure_(structure), ids_(ids), written_(structure.subgraphs.size(), false) {}
+
+  void write(std::size_t index, const std::string& indent) {
+    const subgraph& s = structure_.subgraphs[index];
+    if (written_[index]) {
+      if (!s.name.empty()) out_ << indent << "subgraph " << dot_id(s.name) << ";\n";
+      return;
+    }
+    written_[index] = true;
+    out_ << indent << "subgraph " << (s.name.empty() ? std::string() : dot_id(s.name) + " ") << "{\n";
+    const std::string inner = indent + "  ";
+    if (!s.attributes.empty()) {
+      out_ << inner << "graph";
+      write_dot_attribute_list(out_, s.attributes);
+      out_ << ";\n";
+    }
+    for (std::size_t member : s.subgraphs)
+      if (member < written_.size()) write(member, inner);
+    for (std::size_t v : s.vertices) out_ << inner << dot_id(ids_[v]) << ";\n";
+    out_ << indent << "}\n";
+  }
+
+ private:
+  std::ostream& out_;
+  const graph_structure& structure_;
+  const std::vector<std::string>& ids_;
+  std::vector<bool> written_;
+};
+
 }  // namespace writer_detail
 
 inline void write_dot(std::ostream& out, const attributed_graph& g) {
   using writer_detail::dot_id;
   const std::vector<std::string> ids = writer_detail::vertex_ids(g);
+  const graph_structure& structure = g.structure();
   const char* edge_operator = g.directed() ? " -> " : " -- ";
-  out << (g.directed() ? "digraph" : "graph") << " {\n";
+  if (structure.strict) out << "strict ";
+  out << (g.directed() ? "digraph" : "graph") << ' ';
+  if (!structure.name.empty()) out << dot_id(structure.name) << ' ';
+  out << "{\n";
   if (!g.graph_attributes().empty()) {
     out << "  graph";
     writer_detail::write_dot_attribute_list(out, g.graph_attributes());
@@ -67,8 +118,12 @@ inline void write_dot(std::ostream& out, const attributed_graph& g) {
     writer_detail::write_dot_attribute_list(out, g.vertices()[v].attributes);
     out << ";\n";
   }
+  writer_detail::dot_subgraph_writer subgraphs(out, structure, ids);
+  for (std::size_t s : structure.root_subgraphs)
+    if (s < structure.subgraphs.size()) subgraphs.write(s, "  ");
   for (const attributed_edge& e : g.edges()) {
-    out << "  " << dot_id(ids[e.source]) << edge_operator << dot_id(ids[e.target]);
+    out << "  " << writer_detail::dot_end(ids[e.source], e.source_port) << edge_operator
+        << writer_detail::dot_end(ids[e.target], e.target_port);
     writer_detail::write_dot_attribute_list(out, e.attributes, e.id);
     out << ";\n";
   }

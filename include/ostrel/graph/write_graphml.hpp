@@ -6,8 +6,10 @@
 // One key is declared per domain, attribute name and value type, in order of
 // first use (graph, then node, then edge attributes); an empty name or type is
 // left out of the declaration, so that it reads back empty. The document holds
-// one graph; vertices are written with the ids of vertex_ids.hpp, edges with
-// their id when they have one. Every attribute is written as a data element of
+// one graph, whose id is the graph's name when it has one; vertices are
+// written with the ids of vertex_ids.hpp, edges with their id when they have
+// one and their ports as sourceport and targetport. Subgraphs and strict have
+// no place in GraphML and are not written. Every attribute is written as a data element of
 // its own object: defaults are never declared, so each value reads back on
 // the object that had it.
 //
@@ -136,6 +138,15 @@ class graphml_keys {
   std::vector<key_type> declared_;  // in order of first use
 };
 
+// A port as one GraphML port name: the parts of its location joined by ":",
+// then "@" and the angle; graphml_layout.hpp splits it back.
+inline std::string graphml_port_text(const port& p) {
+  std::string text;
+  for (std::size_t i = 0; i < p.location.size(); ++i) text += (i == 0 ? "" : ":") + p.location[i];
+  if (!p.angle.empty()) text += "@" + p.angle;
+  return text;
+}
+
 inline void write_graphml_data(std::ostream& out, graphml_keys& keys, const char* domain,
                                const attribute_list& attributes, const char* indent) {
   for (const attribute& a : attributes)
@@ -153,7 +164,9 @@ inline void write_graphml(std::ostream& out, const attributed_graph& g) {
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n";
   keys.write_declarations(out);
-  out << "  <graph id=\"G\" edgedefault=\"" << (g.directed() ? "directed" : "undirected") << "\">\n";
+  out << "  <graph";
+  if (!g.structure().name.empty()) out << " id=\"" << xml_attribute(g.structure().name) << '"';
+  out << " edgedefault=\"" << (g.directed() ? "directed" : "undirected") << "\">\n";
   writer_detail::write_graphml_data(out, keys, "graph", g.graph_attributes(), "    ");
   for (std::size_t v = 0; v < g.vertices().size(); ++v) {
     out << "    <node id=\"" << xml_attribute(ids[v]) << '"';
@@ -170,6 +183,10 @@ inline void write_graphml(std::ostream& out, const attributed_graph& g) {
     if (!e.id.empty()) out << " id=\"" << xml_attribute(e.id) << '"';
     out << " source=\"" << xml_attribute(ids[e.source]) << "\" target=\"" << xml_attribute(ids[e.target])
         << '"';
+    if (!e.source_port.empty())
+      out << " sourceport=\"" << xml_attribute(writer_detail::graphml_port_text(e.source_port)) << '"';
+    if (!e.target_port.empty())
+      out << " targetport=\"" << xml_attribute(writer_detail::graphml_port_text(e.target_port)) << '"';
     if (e.attributes.empty()) {
       out << "/>\n";
       continue;

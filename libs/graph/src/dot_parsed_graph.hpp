@@ -18,6 +18,7 @@
 #include "dot_block_store.hpp"
 #include "dot_name_index.hpp"
 #include "dot_record_list.hpp"
+#include "ostrel/graph/detail/dot_structure.hpp"
 #include "ostrel/graph/graphviz.hpp"
 
 namespace ostrel {
@@ -75,6 +76,17 @@ struct scope_attributes {
 // Scope name of the root graph in graph_attributes.
 inline constexpr const char* root_scope_name = "___root___";
 
+// A scope as a caller's dot_structure_builder is told of it: the nodes its
+// statements name and its subgraph statements, each once, and its graph
+// attributes.
+struct parsed_scope {
+  std::string_view name;
+  bool anonymous = false;
+  const attribute_map* graph_attributes = nullptr;  // null when it set none
+  std::vector<std::string_view> nodes;              // in name order
+  std::vector<std::size_t> subgraphs;               // scope numbers, ascending
+};
+
 // The records that grow with the text are record_lists: growing one never
 // copies what it holds, so the peak memory of a parse is what it keeps, not
 // twice that.
@@ -95,6 +107,11 @@ struct parsed_graph {
   // attribute. Only the root's reaches the caller, so the entries are not
   // kept in name order.
   record_list<scope_attributes> graph_attributes;
+  std::string_view graph_name;              // the header's; empty when it has none
+  // Filled, after the parse, only for a caller's graph that takes the
+  // structure: every scope, the root first, then in order of creation.
+  bool structure_wanted = false;
+  std::vector<parsed_scope> scopes;
 
   // The number of an attribute name, interned on first use.
   attribute_map::name_type attribute_name(std::string_view name);
@@ -124,7 +141,10 @@ int draw_edge_number() noexcept;
 // Replays a finished parse into the caller's graph: vertices in name order
 // with their attributes, edges in recording order with theirs, the root
 // graph's attributes, then finish_graph. Catches nothing.
-void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph& graph);
+// When structure is not null, it receives the header, the ports and the
+// scopes that parsed.structure_wanted kept.
+void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph& graph,
+                        detail::graph::dot_structure_builder* structure = nullptr);
 
 }  // namespace read_graphviz_detail
 }  // namespace ostrel

@@ -129,7 +129,7 @@ void dot_parser::graph_rule(bool target_directed) {
   }
   take();
   if (peek().kind == token_kind::identifier) {
-    take();
+    result.graph_name = take().text;
   } else if (peek().kind != token_kind::left_brace) {
     syntax_error(messages::wanted_graph_name);
   }
@@ -138,7 +138,39 @@ void dot_parser::graph_rule(bool target_directed) {
   statement_list_rule();
   take();
   if (peek().kind != token_kind::eof) syntax_error(messages::wanted_end_of_file);
+  if (result.structure_wanted) keep_scopes();
   result.kept_texts = std::move(tokens.kept_texts());
+}
+
+// The scopes' nodes and subgraphs, each once, for a caller's graph that
+// takes them. A scope's nodes are all those its statements name, edge ends
+// included, as Graphviz counts a subgraph's nodes; its subgraphs are those
+// its statements name and those first opened in it (as edge ends), itself
+// aside.
+void dot_parser::keep_scopes() {
+  std::vector<parsed_scope>& scopes = result.scopes;
+  scopes.resize(scopes_.size());
+  for (std::size_t number = 0; number < scopes_.size(); ++number) {
+    subgraph_record& record = scopes_[number];
+    if (holds_members_as_numbers(record)) list_root_members(record);
+    parsed_scope& scope = scopes[number];
+    scope.name = record.name;
+    scope.anonymous = number != 0 && is_anonymous_name(record.name);
+    scope.graph_attributes = record.graph_attributes;
+    for (const member_ref& member : record.members)
+      if (member.subgraph != nullptr) scope.subgraphs.push_back(member.subgraph->number);
+    for (std::size_t node : record.named_nodes) scope.nodes.push_back(result.nodes[node].name);
+    if (number != 0) scopes[record.parent].subgraphs.push_back(number);
+  }
+  for (std::size_t number = 0; number < scopes.size(); ++number) {
+    parsed_scope& scope = scopes[number];
+    std::sort(scope.nodes.begin(), scope.nodes.end());
+    scope.nodes.erase(std::unique(scope.nodes.begin(), scope.nodes.end()), scope.nodes.end());
+    std::vector<std::size_t>& subgraphs = scope.subgraphs;
+    std::sort(subgraphs.begin(), subgraphs.end());
+    subgraphs.erase(std::unique(subgraphs.begin(), subgraphs.end()), subgraphs.end());
+    subgraphs.erase(std::remove(subgraphs.begin(), subgraphs.end(), number), subgraphs.end());
+  }
 }
 
 // A comma does not separate statements, and an empty statement is an error
@@ -365,6 +397,7 @@ subgraph_record& dot_parser::add_scope_record(std::string_view name) {
   fresh.number = scopes_.size() - 1;
   fresh.name = name;
   if (current_record_ != nullptr) {
+    fresh.parent = current_record_->number;
     fresh.node_defaults = scope_defaults(current_record_->node_defaults.shared(result.attribute_sets));
     fresh.edge_defaults = scope_defaults(current_record_->edge_defaults.shared(result.attribute_sets));
   }
@@ -452,6 +485,8 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
     node_index_.insert(name, key, last_named_node_);
   }
   ref.node_number = last_named_node_;
+  if (result.structure_wanted && current_record_->number != 0)
+    current_record_->named_nodes.push_back(last_named_node_);
   return ref;
 }
 

@@ -66,6 +66,7 @@ class scope_defaults {
 
 struct subgraph_record {
   std::size_t number = 0;           // order of creation, the root being 0
+  std::size_t parent = 0;           // the scope it was first opened in; 0 for the root itself
   // As written (a view of its token's text, which lives as long as the
   // parse), or made for an anonymous subgraph and kept with the tokens'
   // texts, which the parse result keeps.
@@ -82,6 +83,9 @@ struct subgraph_record {
   // Its entry in parsed_graph::graph_attributes, made by its first graph
   // attribute statement (the root's, before the first token); null until then.
   attribute_map* graph_attributes = nullptr;
+  // Every node its statements named, edge ends included, with repeats; kept
+  // only for a caller's graph that takes the structure, and not for the root.
+  std::vector<std::size_t> named_nodes;
 };
 
 struct edge_end {
@@ -143,6 +147,7 @@ class dot_parser {
     return record.number == 0 && !root_members_listed_;
   }
   void list_root_members(subgraph_record& root);
+  [[gnu::noinline]] void keep_scopes();
 
   void emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes);
   static keyed_name end_node(const edge_end& end);

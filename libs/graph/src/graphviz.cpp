@@ -39,15 +39,19 @@ struct ranked_value {
 // from call to call, and every attribute name's text once for the whole replay.
 class replay {
  public:
-  replay(const parsed_graph& parsed, detail::graph::mutate_graph& graph) : parsed_(parsed), graph_(graph) {
+  replay(const parsed_graph& parsed, detail::graph::mutate_graph& graph,
+         detail::graph::dot_structure_builder* structure)
+      : parsed_(parsed), graph_(graph), structure_(structure) {
     rank_attribute_names();
   }
 
   void vertices();
   void edges();
   void root_graph_attributes();
+  void scopes();
 
  private:
+  void pass_edge_ports(std::size_t edge, int number);
   void rank_attribute_names();
   template <class Keyed>
   void fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const;
@@ -67,6 +71,7 @@ class replay {
 
   const parsed_graph& parsed_;
   detail::graph::mutate_graph& graph_;
+  detail::graph::dot_structure_builder* structure_;  // null for a graph that takes no structure
   std::vector<std::string> names_;     // attribute names' texts, by number
   std::vector<std::size_t> ranks_;     // by number, the rank of the name's text
   std::vector<ranked_value> pending_;  // the attributes of the object being replayed
@@ -215,7 +220,39 @@ void replay::edges() {
       collected = edge.attributes;
     }
     for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
+    if (structure_ != nullptr) pass_edge_ports(k, number);
   }
+}
+
+detail::graph::dot_port port_of(const node_ref& end) {
+  detail::graph::dot_port port;
+  port.location.assign(end.port_location.begin(), end.port_location.end());
+  port.angle = end.port_angle;
+  return port;
+}
+
+void replay::pass_edge_ports(std::size_t edge, int number) {
+  const edge_ports* const ports = parsed_.ports_of(edge);
+  if (ports != nullptr)
+    structure_->put_edge_ports(number, port_of(ports->source_end), port_of(ports->target_end));
+}
+
+// Every scope but the root, then the root's subgraphs.
+void replay::scopes() {
+  const std::vector<parsed_scope>& scopes = parsed_.scopes;
+  for (std::size_t number = 1; number < scopes.size(); ++number) {
+    const parsed_scope& scope = scopes[number];
+    structure_->add_subgraph(number, std::string(scope.name), scope.anonymous);
+    if (scope.graph_attributes != nullptr) {
+      collect_set(*scope.graph_attributes);
+      for (const ranked_value& item : pending_)
+        structure_->put_subgraph_attribute(number, names_[item.name], value_text(item.value));
+    }
+    for (std::string_view node : scope.nodes) structure_->add_subgraph_node(number, std::string(node));
+    for (std::size_t member : scope.subgraphs) structure_->add_subgraph_member(number, member);
+  }
+  if (!scopes.empty())
+    for (std::size_t member : scopes.front().subgraphs) structure_->add_root_member(member);
 }
 
 void replay::root_graph_attributes() {
@@ -234,11 +271,14 @@ int draw_edge_number() noexcept {
   return static_cast<int>(drawn);
 }
 
-void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph& graph) {
-  replay run(parsed, graph);
+void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph& graph,
+                        detail::graph::dot_structure_builder* structure) {
+  replay run(parsed, graph, structure);
+  if (structure != nullptr) structure->put_graph_header(parsed.is_strict, std::string(parsed.graph_name));
   run.vertices();
   run.edges();
   run.root_graph_attributes();
+  if (structure != nullptr) run.scopes();
   graph.finish_graph();
 }
 
@@ -248,12 +288,15 @@ namespace detail {
 namespace graph {
 
 // The whole text is parsed before the caller's graph hears of it, so a text
-// with an error anywhere leaves the graph as it was.
+// with an error anywhere leaves the graph as it was. A graph that takes the
+// structure of the text says so by its type, asked once here.
 bool read_graphviz_new(const std::string& text, mutate_graph* graph) {
   const bool directed = graph->is_directed_graph();
   read_graphviz_detail::parsed_graph parsed;
+  auto* const structure = dynamic_cast<dot_structure_builder*>(graph);
+  parsed.structure_wanted = structure != nullptr;
   read_graphviz_detail::parse_dot_text(text, parsed, directed);
-  read_graphviz_detail::build_target_graph(parsed, *graph);
+  read_graphviz_detail::build_target_graph(parsed, *graph, structure);
   return true;
 }
 

@@ -1,7 +1,7 @@
 // What the GraphML builder interface does not carry, recovered from the
-// document itself: the node id of each vertex, the id of each edge, and the
-// kind of the first selected graph (its edgedefault), which decides the kind
-// of a graph without edges. Tested by tests/attributed_graph/.
+// document itself: the node id of each vertex, the id and the ports of each
+// edge, and the id and kind (its edgedefault) of the first selected graph;
+// the kind decides that of a graph without edges. Tested by tests/attributed_graph/.
 //
 // The reader creates vertices in a fixed order (the node elements of the
 // selected graphs, in list and document order, each new id once; then the
@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ostrel/graph/detail/keyed_hash.hpp"
@@ -44,6 +45,8 @@ struct graphml_layout {
   std::size_t top_level_graphs = 0;     // graph elements directly inside the root
   std::vector<std::string> vertex_ids;  // in the order the reader creates the vertices
   std::vector<std::string> edge_ids;    // one per edge element, empty for an edge without id
+  std::string graph_id;                 // the first selected graph's id
+  std::vector<std::pair<std::string, std::string>> edge_ports;  // sourceport and targetport, per edge element
 };
 
 inline bool is_element(const dom_node& node, const char* name) {
@@ -108,6 +111,8 @@ inline void collect_ids(const std::vector<const dom_node*>& graphs, graphml_layo
       ensure_vertex(attribute_text(*edge, "source"));
       ensure_vertex(attribute_text(*edge, "target"));
       layout.edge_ids.push_back(attribute_text(*edge, "id"));
+      layout.edge_ports.emplace_back(attribute_text(*edge, "sourceport"),
+                                     attribute_text(*edge, "targetport"));
     }
   }
 }
@@ -140,6 +145,7 @@ inline graphml_layout layout_of(const dom_node& document, unsigned long long des
   const std::vector<const dom_node*> graphs = selected_graphs(top_level, desired_idx);
   layout.found = !graphs.empty();
   layout.directed = layout.found && attribute_text(*graphs.front(), "edgedefault") == "directed";
+  if (layout.found) layout.graph_id = attribute_text(*graphs.front(), "id");
   collect_ids(graphs, layout);
   return layout;
 }
