@@ -4,8 +4,8 @@
 // interned; a node holds its scope's defaults as one shared set and its own
 // attributes apart, and the two are merged in name order only by the replay.
 // Private to the library. Tested by tests/dot/build_target_graph_test.cpp.
-#ifndef OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
-#define OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
+#ifndef OSTREL_LIBS_GRAPH_SRC_DOT_PARSED_GRAPH_HPP
+#define OSTREL_LIBS_GRAPH_SRC_DOT_PARSED_GRAPH_HPP
 
 #include <cstddef>
 #include <string>
@@ -149,4 +149,4 @@ void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph&
 }  // namespace read_graphviz_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_LIBS_GRAPH_SRC_PARSED_GRAPH_HPP
+#endif  // OSTREL_LIBS_GRAPH_SRC_DOT_PARSED_GRAPH_HPP

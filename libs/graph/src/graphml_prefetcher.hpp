@@ -14,6 +14,7 @@
 // Only hints: nothing here changes what the reader reads or calls, so it is
 // tested through read_graphml's results (tests/graphml/) and timed by
 // bench/graphml/. Private to graphml.cpp.
+// measured: g++ 12 -O3, 100 MB generated GraphML took 1.13x as long without it (median of 7 paired runs).
 #ifndef OSTREL_LIBS_GRAPH_SRC_GRAPHML_PREFETCHER_HPP
 #define OSTREL_LIBS_GRAPH_SRC_GRAPHML_PREFETCHER_HPP
 

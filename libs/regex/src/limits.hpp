@@ -1,7 +1,7 @@
 // Every limit of the pattern engine, named, with the reason for its value and
 // what happens when it is reached. docs/limits.md lists the ones a caller can hit.
-#ifndef OSTREL_REGEX_DETAIL_LIMITS_HPP
-#define OSTREL_REGEX_DETAIL_LIMITS_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_LIMITS_HPP
+#define OSTREL_LIBS_REGEX_SRC_LIMITS_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -73,4 +73,4 @@ constexpr std::int64_t state_limit_overflow = 100000000;
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_LIMITS_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_LIMITS_HPP

@@ -7,8 +7,8 @@
 // max_extra_stack_blocks blocks are chained after the first, which bounds a
 // search's memory; the matcher turns a refused block into error 19.
 // Tested by tests/regex/match/backtrack_stack_test.cpp.
-#ifndef OSTREL_REGEX_DETAIL_MATCH_BACKTRACK_STACK_HPP
-#define OSTREL_REGEX_DETAIL_MATCH_BACKTRACK_STACK_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_MATCH_BACKTRACK_STACK_HPP
+#define OSTREL_LIBS_REGEX_SRC_MATCH_BACKTRACK_STACK_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -147,4 +147,4 @@ class backtrack_stack {
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_MATCH_BACKTRACK_STACK_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_MATCH_BACKTRACK_STACK_HPP

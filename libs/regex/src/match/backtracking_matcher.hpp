@@ -11,8 +11,8 @@
 // repeats in regex_match_repeats.cpp; look-around, atomic groups,
 // conditionals, recursion and the verbs in regex_match_control.cpp.
 // Tested by tests/regex/match/.
-#ifndef OSTREL_REGEX_DETAIL_MATCH_BACKTRACKING_MATCHER_HPP
-#define OSTREL_REGEX_DETAIL_MATCH_BACKTRACKING_MATCHER_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_MATCH_BACKTRACKING_MATCHER_HPP
+#define OSTREL_LIBS_REGEX_SRC_MATCH_BACKTRACKING_MATCHER_HPP
 
 #include <cstdint>
 #include <optional>
@@ -221,4 +221,4 @@ class backtracking_matcher {
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_MATCH_BACKTRACKING_MATCHER_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_MATCH_BACKTRACKING_MATCHER_HPP

@@ -3,8 +3,8 @@
 // threads share blocks without a lock and a search normally allocates
 // nothing. Tested by tests/regex/match/backtrack_stack_test.cpp and the
 // threaded search test.
-#ifndef OSTREL_REGEX_DETAIL_MATCH_BLOCK_CACHE_HPP
-#define OSTREL_REGEX_DETAIL_MATCH_BLOCK_CACHE_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_MATCH_BLOCK_CACHE_HPP
+#define OSTREL_LIBS_REGEX_SRC_MATCH_BLOCK_CACHE_HPP
 
 namespace ostrel {
 namespace re_detail {
@@ -17,4 +17,4 @@ void return_stack_block(void* block) noexcept;
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_MATCH_BLOCK_CACHE_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_MATCH_BLOCK_CACHE_HPP

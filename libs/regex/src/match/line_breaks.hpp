@@ -2,8 +2,8 @@
 // break. The matcher and the one-pass run both test them here, each after
 // deciding what its flags make of the range's ends. Tested through
 // tests/regex/match/.
-#ifndef OSTREL_REGEX_DETAIL_MATCH_LINE_BREAKS_HPP
-#define OSTREL_REGEX_DETAIL_MATCH_LINE_BREAKS_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_MATCH_LINE_BREAKS_HPP
+#define OSTREL_LIBS_REGEX_SRC_MATCH_LINE_BREAKS_HPP
 
 namespace ostrel {
 namespace re_detail {
@@ -32,4 +32,4 @@ inline bool line_ends_before_break(const char* p, bool before_readable) noexcept
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_MATCH_LINE_BREAKS_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_MATCH_LINE_BREAKS_HPP

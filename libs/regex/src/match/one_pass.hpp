@@ -10,8 +10,8 @@
 // long as it stays within the plan's reach); run_one_pass (regex_one_pass.cpp)
 // then serves searches whose flags change nothing of what it assumes. Tested
 // by tests/regex/match/one_pass_test.cpp against the matcher.
-#ifndef OSTREL_REGEX_DETAIL_MATCH_ONE_PASS_HPP
-#define OSTREL_REGEX_DETAIL_MATCH_ONE_PASS_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_HPP
+#define OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_HPP
 
 #include <memory>
 
@@ -60,4 +60,4 @@ one_pass_outcome run_one_pass(const char* first, const char* last, match_results
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_MATCH_ONE_PASS_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_HPP

@@ -2,8 +2,8 @@
 // whether a character or a set takes a character, and where a way goes past
 // the states that change nothing. Private to the library; used by
 // regex_one_pass_plan.cpp and regex_one_pass.cpp.
-#ifndef OSTREL_LIBS_GRAPH_SRC_REGEX_ONE_PASS_STATES_HPP
-#define OSTREL_LIBS_GRAPH_SRC_REGEX_ONE_PASS_STATES_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_STATES_HPP
+#define OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_STATES_HPP
 
 #include <cstddef>
 
@@ -70,4 +70,4 @@ inline const state* lazy_exit_test(const repeat_state* s) {
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_LIBS_GRAPH_SRC_REGEX_ONE_PASS_STATES_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_STATES_HPP

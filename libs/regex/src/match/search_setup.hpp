@@ -7,8 +7,8 @@
 // outcomes of an anchored search cost no more than the writes to the record.
 // The matcher's own set-up uses the same functions. Tested by
 // tests/regex/match/search_setup_test.cpp.
-#ifndef OSTREL_REGEX_DETAIL_MATCH_SEARCH_SETUP_HPP
-#define OSTREL_REGEX_DETAIL_MATCH_SEARCH_SETUP_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_MATCH_SEARCH_SETUP_HPP
+#define OSTREL_LIBS_REGEX_SRC_MATCH_SEARCH_SETUP_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -104,4 +104,4 @@ inline void record_empty_match_at_first(match_results& results, std::size_t grou
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_MATCH_SEARCH_SETUP_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_MATCH_SEARCH_SETUP_HPP

@@ -3,8 +3,8 @@
 // and each kind's unwind handler decides whether unwinding goes on. Records
 // are written downwards inside 4096-byte blocks (see backtrack_stack.hpp).
 // Tested through the matcher by tests/regex/match/.
-#ifndef OSTREL_REGEX_DETAIL_MATCH_STACK_RECORDS_HPP
-#define OSTREL_REGEX_DETAIL_MATCH_STACK_RECORDS_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_MATCH_STACK_RECORDS_HPP
+#define OSTREL_LIBS_REGEX_SRC_MATCH_STACK_RECORDS_HPP
 
 #include <cstdint>
 
@@ -106,4 +106,4 @@ struct case_mode_record {
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_MATCH_STACK_RECORDS_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_MATCH_STACK_RECORDS_HPP

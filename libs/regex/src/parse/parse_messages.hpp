@@ -1,8 +1,8 @@
 // The parser's own error messages, where a message differs from the default
 // text of its code (the traits give those). Every parser throw site takes its
 // text from here. Tested by tests/regex/parse/parse_error_test.cpp.
-#ifndef OSTREL_REGEX_DETAIL_PARSE_PARSE_MESSAGES_HPP
-#define OSTREL_REGEX_DETAIL_PARSE_PARSE_MESSAGES_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_PARSE_PARSE_MESSAGES_HPP
+#define OSTREL_LIBS_REGEX_SRC_PARSE_PARSE_MESSAGES_HPP
 
 namespace ostrel {
 namespace re_detail {
@@ -69,4 +69,4 @@ constexpr const char* repeated_condition = "A repetition operator cannot be appl
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_PARSE_PARSE_MESSAGES_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_PARSE_PARSE_MESSAGES_HPP

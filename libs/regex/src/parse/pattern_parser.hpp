@@ -9,8 +9,8 @@
 // (* constructs in regex_parse_extensions.cpp. The only entry point callers use
 // is re_detail::compile (declared with the regex handle). Tested by
 // tests/regex/parse/.
-#ifndef OSTREL_REGEX_DETAIL_PARSE_PATTERN_PARSER_HPP
-#define OSTREL_REGEX_DETAIL_PARSE_PATTERN_PARSER_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_PARSE_PATTERN_PARSER_HPP
+#define OSTREL_LIBS_REGEX_SRC_PARSE_PATTERN_PARSER_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -193,4 +193,4 @@ class pattern_parser : public program_builder {
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_PARSE_PATTERN_PARSER_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_PARSE_PATTERN_PARSER_HPP

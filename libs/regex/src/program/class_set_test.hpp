@@ -1,8 +1,8 @@
 // class_set_test: does a class_set state match at a position, and how far.
 // Used by the matcher for class_set and repeat_class_set, and by the builder's
 // first-map computation. Defined in libs/graph/src/regex_class_set.cpp.
-#ifndef OSTREL_REGEX_DETAIL_PROGRAM_CLASS_SET_TEST_HPP
-#define OSTREL_REGEX_DETAIL_PROGRAM_CLASS_SET_TEST_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_PROGRAM_CLASS_SET_TEST_HPP
+#define OSTREL_LIBS_REGEX_SRC_PROGRAM_CLASS_SET_TEST_HPP
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
 
@@ -17,4 +17,4 @@ const char* class_set_test(const regex_pattern& pattern, const class_set_state* 
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_PROGRAM_CLASS_SET_TEST_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_PROGRAM_CLASS_SET_TEST_HPP

@@ -3,8 +3,8 @@
 // fragment around the error with a ">>>HERE>>>" marker.
 // Defined in libs/graph/src/regex_pattern_error.cpp.
 // Tested by tests/regex/program/pattern_error_test.cpp.
-#ifndef OSTREL_REGEX_DETAIL_PATTERN_ERROR_HPP
-#define OSTREL_REGEX_DETAIL_PATTERN_ERROR_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_PROGRAM_PATTERN_ERROR_HPP
+#define OSTREL_LIBS_REGEX_SRC_PROGRAM_PATTERN_ERROR_HPP
 
 #include <cstdint>
 #include <string>
@@ -39,4 +39,4 @@ std::string pattern_error_message(const std::string& message, const char* first,
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_PATTERN_ERROR_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_PROGRAM_PATTERN_ERROR_HPP

@@ -6,8 +6,8 @@
 // libs/graph/src/regex_program_builder.cpp, regex_program_finish.cpp,
 // regex_fixed_width.cpp, regex_first_chars.cpp and regex_fused_repeat.cpp;
 // tested by tests/regex/program/.
-#ifndef OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
-#define OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_PROGRAM_PROGRAM_BUILDER_HPP
+#define OSTREL_LIBS_REGEX_SRC_PROGRAM_PROGRAM_BUILDER_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -115,4 +115,4 @@ std::int64_t fixed_match_width(state* s);
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_BUILDER_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_PROGRAM_PROGRAM_BUILDER_HPP

@@ -1,8 +1,8 @@
 // set_description: a bracket set as the parser hands it to the program builder
 // (push_byte_set / push_class_set).
 // Tested through the programs it produces, by tests/regex/program/set_test.cpp.
-#ifndef OSTREL_REGEX_DETAIL_PROGRAM_SET_DESCRIPTION_HPP
-#define OSTREL_REGEX_DETAIL_PROGRAM_SET_DESCRIPTION_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_PROGRAM_SET_DESCRIPTION_HPP
+#define OSTREL_LIBS_REGEX_SRC_PROGRAM_SET_DESCRIPTION_HPP
 
 #include <set>
 #include <tuple>
@@ -42,4 +42,4 @@ struct set_description {
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_PROGRAM_SET_DESCRIPTION_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_PROGRAM_SET_DESCRIPTION_HPP

@@ -1,8 +1,8 @@
 // parser_buf: a read-only stream buffer whose get area is exactly a character
 // range, so that formatted extraction can read a number straight out of a
 // pattern without copying it.
-#ifndef OSTREL_REGEX_DETAIL_TRAITS_PARSER_BUF_HPP
-#define OSTREL_REGEX_DETAIL_TRAITS_PARSER_BUF_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_TRAITS_PARSER_BUF_HPP
+#define OSTREL_LIBS_REGEX_SRC_TRAITS_PARSER_BUF_HPP
 
 #include <ios>
 #include <streambuf>
@@ -50,4 +50,4 @@ typename parser_buf<CharT, Traits>::base::pos_type parser_buf<CharT, Traits>::se
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_TRAITS_PARSER_BUF_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_TRAITS_PARSER_BUF_HPP

@@ -3,8 +3,8 @@
 // evicting only implementations nobody else still uses. Guarded by the engine
 // mutex. Defined in libs/graph/src/regex_traits_cache.cpp.
 // Tested by tests/regex/traits/traits_cache_test.cpp.
-#ifndef OSTREL_REGEX_DETAIL_TRAITS_TRAITS_CACHE_HPP
-#define OSTREL_REGEX_DETAIL_TRAITS_TRAITS_CACHE_HPP
+#ifndef OSTREL_LIBS_REGEX_SRC_TRAITS_TRAITS_CACHE_HPP
+#define OSTREL_LIBS_REGEX_SRC_TRAITS_TRAITS_CACHE_HPP
 
 #include <cstddef>
 #include <list>
@@ -53,4 +53,4 @@ std::shared_ptr<const char_traits_implementation> acquire_traits(const std::loca
 }  // namespace re_detail
 }  // namespace ostrel
 
-#endif  // OSTREL_REGEX_DETAIL_TRAITS_TRAITS_CACHE_HPP
+#endif  // OSTREL_LIBS_REGEX_SRC_TRAITS_TRAITS_CACHE_HPP
