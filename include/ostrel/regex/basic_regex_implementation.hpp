@@ -58,6 +58,7 @@ struct basic_regex_implementation {
   std::vector<group_span> group_spans;     // per capturing group, with record_group_spans only
   bool has_recursions = false;             // the program contains recurse_call states
   bool has_cut_verbs = false;              // the program contains cut_verb or then_verb states
+  bool has_then_verbs = false;             // the program contains then_verb states
   bool has_leading_repeat = false;         // flag_leading_repeat marked a repeat
   search_plan plan;                        // how searches start, set when the program is finished
 };

@@ -25,6 +25,7 @@ class cpp_regex_traits {
 
   re_detail::syntax_kind_type syntax_kind(CharT c) const { return impl_->syntax_kind(c); }
   CharT fold_case(CharT c) const { return impl_->fold_case(c); }
+  CharT upper_case(CharT c) const { return impl_->upper_case(c); }
   CharT translate(CharT c, bool icase) const { return impl_->translate(c, icase); }
   bool is_class_member(CharT c, re_detail::class_mask mask) const { return impl_->is_class_member(c, mask); }
   re_detail::class_mask lookup_class_name(const CharT* first, const CharT* last) const {

@@ -43,6 +43,11 @@ constexpr std::uint32_t first_chars_max_depth = 256;
 // Wider fixed widths are reported as "not fixed" (builder error).
 constexpr std::int64_t max_look_behind_width = 2147483647;
 
+// Calls measured one inside another for a look-behind's width (a call in the
+// body, a call in the group it names, and so on): each one nests a native
+// call. A deeper chain of calls counts as not fixed (error 2).
+constexpr std::uint32_t max_look_behind_call_depth = 64;
+
 // Traits implementations the process-wide cache keeps when none is in use
 // elsewhere; more stay only while a pattern still refers to them.
 constexpr std::size_t traits_cache_limit = 5;

@@ -101,6 +101,12 @@ TEST(control_constructs, recursion) {
       {"(?:(?(R)a|b(?R)))", none, "ba", "(0,2)"},
       // A call entered again by backtracking keeps its own start position.
       {"^(.|(.)(?1)\\2)$", none, "abcba", "(0,5)(0,5)(0,1)"},
+      // Inside a look-behind a call is as wide as the group it calls, when
+      // that group has one width and does not call itself.
+      {"(?<=b(?1))(a)", none, "zbaaz", "(3,4)(3,4)"},
+      {"(a)(?<=b(?1))", none, "ba", "(1,2)(1,2)"},
+      {"(?<=(?1))(a+)", none, "aa", "error 2"},
+      {"(?<=(?1))(a(?1)?)", none, "aa", "error 2"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }
@@ -121,8 +127,9 @@ TEST(control_constructs, verbs) {
       {"a(*SKIP)b", none, "aab", "(1,3)"},
       // A skip back to before the attempt (from inside a look-behind) moves on by one.
       {"(?<=a(*SKIP)x)|d", none, "abcd", "(3,4)"},
-      // A cut that fails a look-around leaves the choices outside it.
-      {"(?<=a(*SKIP)x)|c", none, "abcd", "(2,3)"},
+      // A cut inside a look-around whose body fails goes on past it: the
+      // alternative outside is dropped too.
+      {"(?<=a(*SKIP)x)|c", none, "abcd", "none"},
       {"aa(*SKIP)b|a", none, "aaca", "(3,4)"},
       {"aa(*PRUNE)b|a", none, "aaca", "(1,2)"},
       {"a+(*PRUNE)b", none, "aaac", "none"},
@@ -145,6 +152,28 @@ TEST(control_constructs, verbs) {
       {"(?!a(*COMMIT)b)ac|cd", none, "ac", "(0,2)"},
       {"(?>a(*COMMIT)b)|ac", none, "ac", "none"},
       {"a(*PRUNE)b", match_flags::any_match_will_do, "aab", "(1,3)"},
+      // (*THEN) goes to the next alternative of the innermost alternation
+      // around it; an alternation that has closed is none.
+      {"(?:a|ab)(*THEN)c", none, "abc", "none"},
+      {"aaaaa(*THEN)b|a+c", none, "aaaaaac", "(0,7)"},
+      {"^(?:aaa(*THEN)\\w{6}|bbb(*THEN)\\w{5}|ccc(*THEN)\\w{4}|\\w{3})", none, "aaa++++++", "(0,3)"},
+      // It finds its alternation also where the next alternative cannot
+      // begin at that character.
+      {"^.*?(?:a(*THEN)b|(*F))c", none, "aabc", "(0,4)"},
+      {"^.*?(?:a(*THEN)b|(*F)a)c", none, "aabc", "(0,4)"},
+      {"^((yes|no)(*THEN)(*F))?", none, "yes", "none"},
+      // A path that passes (*THEN) and then fails is not refused by a start map.
+      {"^(?:.*(?:x|)(*THEN)|y)z", none, "az", "none"},
+      {"^(?:.*(?:x|)(*PRUNE)|y)z", none, "az", "none"},
+      // A cut leaves the leading repeat's start positions to the search.
+      {"a+?(*PRUNE)b", none, "aab", "(1,3)"},
+      {"x?a+?(*PRUNE)b", none, "aab", "(1,3)"},
+      // A look-around whose body matched drops the (*THEN) inside it.
+      {"(?=a(*THEN)b)", none, "ab", "(0,0)"},
+      {"(?<=a(*THEN)b)c", none, "xabcd", "(3,4)"},
+      // A cut stops only at a look-around that its failure makes hold.
+      {"(?=a(*COMMIT)b)|a", none, "a", "none"},
+      {"(?=a(*COMMIT)b|ac)ac|ac", none, "ac", "none"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }

@@ -42,6 +42,11 @@ TEST(counted_repeat, ends_each_iteration_where_the_state_loop_would) {
       {R"(-?(?:\.\d+|\d+(?:\.\d*)?))", 0, "-.5;", "(0,3)"},
       {R"(\d+(?:\.\d*)?)", 0, "12.5x", "(0,4)"},
       {"x(?:A|b){2}", so::ignore_case, "zXaB", "(1,4)"},
+      // An iteration that matches nothing ends the loop only once the count
+      // has reached the minimum; below it the other iterations are tried.
+      {"(b|^){2}", 0, "b", "(0,1)(0,1)"},
+      {"(((?=[a])|a){3})b", 0, "ab", "(0,2)(0,1)(0,1)"},
+      {"(a|\\b){3}(?!a)", 0, "aab", "(0,2)(1,2)"},
   };
   for (const row& r : rows) {
     EXPECT_EQ(search(r.pattern, r.options, 0, r.subject), r.expected) << r.pattern << " on " << r.subject;

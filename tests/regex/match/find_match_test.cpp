@@ -49,6 +49,12 @@ TEST(find_match, matches_characters_and_sets) {
       {"[b-d]+", 0, none, "abcde", "(1,4)"},
       {"[^a]", 0, none, "aab", "(2,3)"},
       {"[B-D]+", so::ignore_case, none, "abcde", "(1,4)"},
+      // Without regard to case a character is in a range when it or its
+      // other case is; the ends are compared as written.
+      {"[\\x3f-\\x5f]", so::ignore_case, none, "W", "(0,1)"},
+      {"[^\\x3f-\\x5f]", so::ignore_case, none, "W", "none"},
+      {"[@-Z]", so::ignore_case, none, "`", "none"},
+      {"[W-c]+", so::ignore_case, none, "`wBc{", "(0,4)"},
       {"\\d+", 0, none, "ab12c", "(2,4)"},
       {"a\\Xc", 0, none, "a\nc", "(0,3)"},
   };
@@ -148,6 +154,11 @@ TEST(find_match, compares_back_references) {
       {"(?<n>a)\\k<n>", 0, none, "xaa", "(1,3)(1,2)"},
       // A reference to its own group, reopened past the old capture's end.
       {"(?:(a\\1?)b)+", 0, none, "abab", "(0,4)(2,3)"},
+      // Failing back past a group's close gives the group its earlier
+      // capture again, so the next alternative does not see the failed one.
+      {"(b|\\1*)a", 0, none, "bba", "(1,3)(1,2)"},
+      // A repeated group's reference sees the previous iteration.
+      {"^(a\\1?){4}$", 0, none, "aaaaaaaaaa", "none"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }

@@ -134,8 +134,8 @@ const program_case program_cases[] = {
     {"[\\n\\b]", 0, {"group_open 0", "byte_set \\x08\\x0a", "program_end"}},
     {"[\\n]", so::backslash_literal_in_sets, {"group_open 0", "byte_set \\x5cn", "program_end"}},
     {"[\\d]", so::backslash_literal_in_sets, {"group_open 0", "byte_set 0-9", "program_end"}},
-    // Case-insensitive literals and sets are folded.
-    {"aB[b-c]", so::ignore_case, {"group_open 0 icase", "literal \"ab\"", "byte_set bc", "program_end"}},
+    // Case-insensitive literals are folded; a set holds both cases of its members.
+    {"aB[b-c]", so::ignore_case, {"group_open 0 icase", "literal \"ab\"", "byte_set BCbc", "program_end"}},
     // Option letters and their scope.
     {"(?i)ab", 0,
      {"group_open 0", "group_open 0", "case_switch icase", "group_close 0 icase", "literal \"ab\"", "program_end"}},

@@ -64,7 +64,7 @@ TEST(byte_set, members_ranges_classes_and_negation) {
       {"range", 0, false, range, "b-e"},
       {"reversed range", 0, false, reversed, nullptr},
       {"range of high bytes", 0, false, high_range, "\\x7f-\\xff"},
-      {"range, case-insensitive: ends folded", so::ignore_case, true, upper_range, "a-c"},
+      {"range, case-insensitive: both cases of what it spans", so::ignore_case, true, upper_range, "A-Ca-c"},
       {"locale-ordered range", so::locale_ordered_ranges, false, range, "b-e"},
       {"locale-ordered reversed range", so::locale_ordered_ranges, false, reversed, nullptr},
       {"class", 0, false, digits, "0-9"},
@@ -187,6 +187,33 @@ TEST(class_set, members_and_ranges_fold_with_the_case_mode) {
                       {"b", true, 1, 0},
                       {"B", true, 1, 0},
                       {"d", true, 0, 1},
+                  });
+}
+
+TEST(class_set, a_range_without_regard_to_case_holds_both_cases_of_what_it_spans) {
+  rd::set_description set;
+  set.members = {e('c', 'h')};
+  set.ranges = {{e('\x3f'), e('\x5f')}, {e('W'), e('c')}};
+  set.has_digraph = true;
+  check_class_set(so::ignore_case, true, set,
+                  {
+                      {"W", true, 1, 0},
+                      {"w", true, 1, 0},
+                      {"`", true, 1, 0},
+                      {"B", true, 1, 0},
+                      {"d", true, 1, 0},  // D lies in the first range
+                      {"1", true, 0, 1},
+                      {"{", true, 0, 1},
+                  });
+  rd::set_description upper;
+  upper.members = {e('c', 'h')};
+  upper.ranges = {{e('@'), e('Z')}};
+  upper.has_digraph = true;
+  check_class_set(so::ignore_case, true, upper,
+                  {
+                      {"`", true, 0, 1},
+                      {"z", true, 1, 0},
+                      {"@", true, 1, 0},
                   });
 }
 

@@ -106,7 +106,8 @@ class backtrack_stack {
         case record_kind::saved_group: pop<saved_group_record>(); break;
         case record_kind::assertion: pop<assertion_record>(); break;
         case record_kind::alternative:
-        case record_kind::lazy_repeat_step: pop<alternative_record>(); break;
+        case record_kind::lazy_repeat_step:
+        case record_kind::then_scope: pop<alternative_record>(); break;
         case record_kind::repeat_counter: pop<repeat_counter_record>(); break;
         case record_kind::block_link: pop_block(); break;
         case record_kind::greedy_single_repeat:
@@ -119,8 +120,8 @@ class backtrack_stack {
         case record_kind::case_mode: pop<case_mode_record>(); break;
         case record_kind::nesting_stop:
         case record_kind::recursion_entry:
-        case record_kind::cut:
-        case record_kind::then: pop<bare_record>(); break;
+        case record_kind::cut: pop<bare_record>(); break;
+        case record_kind::then: pop<then_record>(); break;
       }
     }
   }

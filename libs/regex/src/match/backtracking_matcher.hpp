@@ -158,9 +158,10 @@ class backtracking_matcher {
   bool skip_to_group_close(std::int32_t group, bool close_it);
   bool match_cut(const cut_verb_state* s);
   bool unwind_assertion(bool have_match);
-  bool unwind_past_verbs(bool have_match, bool cuts_too);
+  bool unwind_past_verbs(bool have_match);
   bool unwind_cut(bool have_match);
   bool unwind_then(bool have_match);
+  bool resume_alternative(bool have_match);
   bool unwind_recursion_entry(bool have_match);
   bool unwind_recursion_return(bool have_match);
   const recursion_frame* innermost_frame() const noexcept;
@@ -179,6 +180,7 @@ class backtracking_matcher {
   bool ignore_case_;                               // the case mode in force
   bool posix_;                                     // posix_rules after the set-up
   bool capture_groups_;                            // no skip_captures
+  bool then_verbs_;                                // the program has (*THEN): alternations mark their scopes
 
   // The state of a search, all of it zero (or empty) at the start, kept
   // together so that the constructor clears it with a few wide stores.
@@ -197,8 +199,7 @@ class backtracking_matcher {
   bool attempted_ = false;                         // match_here ran at least once
   bool accept_pending_ = false;                    // (*ACCEPT) is leaving an atomic group
   bool unwind_result_ = false;                     // result carried through unwinding
-  bool unwound_to_assertion_ = false;              // the last unwinding stopped at an assertion
-  bool unwound_to_alternative_ = false;            // the last unwinding stopped at an alternation's alternative
+  bool unwound_to_assertion_ = false;              // the last unwinding was stopped by an assertion record
   // The state of the control constructs: recursion frames, and the restore
   // records of captures made inside an atomic group or a look-around body,
   // popped when the body ended in a match; they go back on the stack once the
@@ -207,6 +208,7 @@ class backtracking_matcher {
   // without such constructs.
   std::vector<recursion_frame> recursion_frames_;  // active recursions, innermost last
   std::vector<saved_group_record> kept_groups_;
+  const then_verb_state* escaping_then_ = nullptr;  // a (*THEN) looking on for its alternation outside a run
   std::optional<match_results> posix_candidate_;   // scratch record under POSIX rules
 
   // The complexity bound. It starts as the smallest bound any search has and

@@ -37,7 +37,9 @@ bool backtracking_matcher::unwind_assertion(bool have_match) {
   const assertion_record r = stack_.top<assertion_record>();
   current_state_ = r.after;
   position_ = r.position;
-  unwound_to_assertion_ = true;
+  // Only an assertion that holds stops the unwinding; one that fails is
+  // passed like any other record.
+  unwound_to_assertion_ = have_match == r.positive;
   unwind_result_ = have_match != !r.positive;
   stack_.pop<assertion_record>();
   --open_assertions_;
@@ -59,8 +61,15 @@ bool backtracking_matcher::match_atomic_group(const group_state* s) {
   if (!result) {
     kept_groups_.resize(mark);
     if (!in_atomic_) {
+      escaping_then_ = nullptr;
       fail_whole_attempt();
       return false;
+    }
+    // A (*THEN) whose alternation lies outside the group goes on looking
+    // for it there, once the run loop unwinds the record put back here.
+    if (escaping_then_ != nullptr) {
+      push<then_record>(record_kind::then, escaping_then_);
+      escaping_then_ = nullptr;
     }
   } else {
     keep_captures_of_body(mark);
@@ -89,6 +98,8 @@ bool backtracking_matcher::match_conditional(const group_state* s) {
     current_state_ = construct_body(look);
     const std::size_t mark = kept_groups_.size();
     const bool body_matched = run_states();
+    // A (*THEN) does not leave a look-around: the condition's body failed.
+    escaping_then_ = nullptr;
     position_ = saved;
     const bool holds = body_matched != (look->index == group_index::negative_look);
     // A condition keeps the captures its body made, whichever way it decides.
@@ -247,15 +258,19 @@ bool backtracking_matcher::match_cut(const cut_verb_state* s) {
 }
 
 // As unwind, except that verb records met on the way are only popped: the
-// cut or (*THEN) being unwound already drops every choice they would drop, and
+// cut being unwound already drops every choice they would drop, and
 // unwinding them in turn would nest one native call per record.
-bool backtracking_matcher::unwind_past_verbs(bool have_match, bool cuts_too) {
+bool backtracking_matcher::unwind_past_verbs(bool have_match) {
   unwind_result_ = have_match;
-  unwound_to_assertion_ = unwound_to_alternative_ = false;
+  unwound_to_assertion_ = false;
   for (;;) {
     const record_kind kind = stack_.top_kind();
-    if (kind == record_kind::then || (cuts_too && kind == record_kind::cut)) {
+    if (kind == record_kind::cut) {
       stack_.pop<bare_record>();
+      continue;
+    }
+    if (kind == record_kind::then) {
+      stack_.pop<then_record>();
       continue;
     }
     if (!unwind_record(unwind_result_)) break;
@@ -264,11 +279,14 @@ bool backtracking_matcher::unwind_past_verbs(bool have_match, bool cuts_too) {
 }
 
 // Every choice left in the current run loop is dropped; only an enclosing
-// look-around still receives its result.
+// look-around that holds stops the cut, and receives its result. A negative
+// look-around whose body matched does not hold: from it on the cut goes on
+// as a failure.
 bool backtracking_matcher::unwind_cut(bool have_match) {
   stack_.pop<bare_record>();
+  bool result = have_match;
   for (;;) {
-    unwind_past_verbs(have_match, true);
+    unwind_past_verbs(result);
     if (current_state_ == nullptr) {
       in_atomic_ = false;
       return false;
@@ -279,18 +297,67 @@ bool backtracking_matcher::unwind_cut(bool have_match) {
       in_atomic_ = false;
       return false;
     }
+    result = unwind_result_;
   }
 }
 
-// Backtracking onto (*THEN) drops every choice made since and resumes at the
-// next alternative of the enclosing alternation, which is the first
-// alternative record of a branch below; the exits of repeats on the way are
-// dropped too.
+// A (*THEN) passed on the way to a match is only dropped. Backtracking onto
+// it drops every choice made since, back to the alternation it belongs to
+// (see then_scopes.cpp): matching goes on at that alternation's next
+// alternative, or, from its last one, fails on from where the alternation
+// began. The choices of a call that has returned are passed over as a
+// whole; a call still running, or a look-around, ends the search, and the
+// call or the look-around's body then fails. An atomic group's run ends
+// with the search still open, and match_atomic_group goes on with it.
 bool backtracking_matcher::unwind_then(bool have_match) {
-  stack_.pop<bare_record>();
-  unwind_past_verbs(have_match, false);
-  while (current_state_ != nullptr && !unwound_to_alternative_) unwind_past_verbs(have_match, false);
-  return false;
+  const then_verb_state* verb = stack_.top<then_record>().verb;
+  stack_.pop<then_record>();
+  if (have_match) return true;
+  std::int32_t returned_calls = 0;  // calls that returned, whose records are being passed
+  for (;;) {
+    switch (stack_.top_kind()) {
+      case record_kind::alternative: {
+        const alternative_record& r = stack_.top<alternative_record>();
+        if (returned_calls == 0 && verb->scope == then_scopes::next_alternative && r.from_branch &&
+            r.resume == verb->alternative)
+          return resume_alternative(false);
+        stack_.pop<alternative_record>();
+        break;
+      }
+      case record_kind::then_scope: {
+        const bool own = returned_calls == 0 && verb->scope == then_scopes::last_alternative &&
+                         stack_.top<alternative_record>().resume == verb->alternative;
+        stack_.pop<alternative_record>();
+        if (own) return true;
+        break;
+      }
+      case record_kind::lazy_repeat_step: stack_.pop<alternative_record>(); break;
+      case record_kind::greedy_single_repeat:
+      case record_kind::lazy_dot_repeat_slow:
+      case record_kind::lazy_dot_repeat_fast:
+      case record_kind::lazy_char_repeat:
+      case record_kind::lazy_byte_set_repeat:
+      case record_kind::lazy_class_set_repeat: stack_.pop<single_repeat_record>(); break;
+      case record_kind::cut: stack_.pop<bare_record>(); break;
+      case record_kind::then: stack_.pop<then_record>(); break;
+      case record_kind::recursion_return:
+        ++returned_calls;
+        unwind_record(false);
+        break;
+      case record_kind::recursion_entry:
+        if (returned_calls == 0) return unwind_record(false);
+        --returned_calls;
+        unwind_record(false);
+        break;
+      case record_kind::nesting_stop:
+        // The end of an atomic group's run: the search goes on outside it.
+        escaping_then_ = verb;
+        return unwind_record(false);
+      case record_kind::stack_bottom:
+      case record_kind::assertion: return unwind_record(false);
+      default: unwind_record(false); break;
+    }
+  }
 }
 
 }  // namespace re_detail

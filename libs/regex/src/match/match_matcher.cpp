@@ -72,6 +72,7 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
   ignore_case_ = plan.ignore_case;
   posix_ = has(match_flags::posix_rules);
   capture_groups_ = !has(match_flags::skip_captures);
+  then_verbs_ = pattern_->has_then_verbs;
   if (posix_) {
     posix_candidate_.emplace();
     working_results_ = &*posix_candidate_;
@@ -227,6 +228,7 @@ bool backtracking_matcher::match_here() {
   attempted_ = true;
   restart_ = attempt_start_ = position_;
   run_states();
+  escaping_then_ = nullptr;
   if (match_found_) return true;
   if (partial_seen_ && has(match_flags::accept_partial)) {
     record_partial_match();
@@ -251,7 +253,7 @@ void backtracking_matcher::record_partial_match() {
 
 bool backtracking_matcher::unwind(bool have_match) {
   unwind_result_ = have_match;
-  unwound_to_assertion_ = unwound_to_alternative_ = false;
+  unwound_to_assertion_ = false;
   if (have_match && nesting_depth_ == 1 && open_assertions_ == 0) {
     // A match of the outermost run loop with no look-around open ends the
     // attempt, and with it the search: with have_match no handler below
@@ -283,16 +285,10 @@ bool backtracking_matcher::unwind_record(bool have_match) {
       current_state_ = nullptr;
       return false;
     case record_kind::assertion: return unwind_assertion(have_match);
-    case record_kind::alternative: {
-      const alternative_record& r = stack_.top<alternative_record>();
-      unwound_to_alternative_ = !have_match && r.from_branch;
-      if (!have_match) {
-        current_state_ = r.resume;
-        position_ = r.position;
-      }
+    case record_kind::alternative: return resume_alternative(have_match);
+    case record_kind::then_scope:
       stack_.pop<alternative_record>();
-      return have_match;
-    }
+      return true;
     case record_kind::repeat_counter:
       counter_head_ = stack_.top<repeat_counter_record>().counter.previous;
       stack_.pop<repeat_counter_record>();
@@ -325,6 +321,24 @@ bool backtracking_matcher::unwind_record(bool have_match) {
       stack_.pop<case_mode_record>();
       return true;
   }
+  return false;
+}
+
+// Failing resumes at the record's state. In a program with (*THEN) the last
+// alternative of an alternation leaves the record in place as its scope, so
+// that a (*THEN) inside it can tell where the alternation began.
+bool backtracking_matcher::resume_alternative(bool have_match) {
+  alternative_record& r = stack_.top<alternative_record>();
+  if (have_match) {
+    stack_.pop<alternative_record>();
+    return true;
+  }
+  current_state_ = r.resume;
+  position_ = r.position;
+  if (then_verbs_ && r.from_branch && r.resume->kind != state_kind::branch)
+    r.kind = record_kind::then_scope;
+  else
+    stack_.pop<alternative_record>();
   return false;
 }
 

@@ -62,12 +62,15 @@ class depth_guard {
   const bool alt = (bits & first_map_bits::target_path) != 0;
   bool carried_over = false;
   repeat_counter& counter = find_counter(s, carried_over);
-  // An iteration that consumed nothing would repeat for ever: end the loop.
+  // An iteration that consumed nothing would repeat for ever: it ends the
+  // loop once the count has reached the minimum. Below it the remaining
+  // iterations are still tried here, and each one counts, so the loop ends.
   if (carried_over) {
-    if (counter.count != 0 && position_ == counter.start)
-      counter.count = s->max;
-    else
+    if (counter.count != 0 && position_ == counter.start) {
+      if (counter.count >= s->min) counter.count = s->max;
+    } else {
       counter.start = position_;
+    }
   }
   const bool greedy = s->greedy && (in_atomic_ || !has(match_flags::any_match_will_do));
   if (counter.count >= s->min) {
@@ -217,7 +220,7 @@ record_kind backtracking_matcher::lazy_record_kind(const repeat_state* s) const 
     case state_kind::accept_verb: return match_accept();
     case state_kind::cut_verb: return match_cut(as<cut_verb_state>(s));
     case state_kind::then_verb:
-      push_bare(record_kind::then);
+      push<then_record>(record_kind::then, as<then_verb_state>(s));
       current_state_ = s->next.pointer;
       return true;
   }
@@ -398,17 +401,23 @@ bool backtracking_matcher::match_class_set(const class_set_state* s) {
 
 // A chain of alternatives whose first characters rule them out is passed in
 // this one loop, each branch counted as a visited state as the run loop would.
+// In a program with (*THEN) every alternative taken leaves a record, even one
+// whose next alternative cannot begin here, so that the verb always finds the
+// alternation it belongs to: the next alternative's record, or the scope of
+// the last one.
 [[gnu::always_inline]] inline bool backtracking_matcher::match_branch(const branch_state* s) {
   for (;;) {
     const std::uint8_t bits = path_bits(s, position_, range_last_);
     if ((bits & first_map_bits::next_path) != 0) {
-      if ((bits & first_map_bits::target_path) != 0) push_alternative(s->target.pointer, position_, true);
+      if ((bits & first_map_bits::target_path) != 0 || then_verbs_)
+        push_alternative(s->target.pointer, position_, true);
       current_state_ = s->next.pointer;
       return true;
     }
     if ((bits & first_map_bits::target_path) == 0) return false;
     const state* other = s->target.pointer;
     if (other->kind != state_kind::branch) {
+      if (then_verbs_) push<alternative_record>(record_kind::then_scope, true, other, position_);
       current_state_ = other;
       return true;
     }
@@ -460,6 +469,11 @@ bool backtracking_matcher::match_case_switch(const case_switch_state* s) {
   if (s->index > 0) {
     if (capture_groups_ && static_cast<std::size_t>(s->index) < working_results_->size()) {
       submatch& entry = working_results_->group(static_cast<std::size_t>(s->index));
+      // Failing back past the close must give the group its earlier capture
+      // again, or another alternative inside the group would read this one.
+      // The open's own record does that when nothing was pushed since.
+      if (stack_.top_kind() != record_kind::saved_group || stack_.top<saved_group_record>().index != s->index)
+        push<saved_group_record>(record_kind::saved_group, s->index, entry);
       entry.end = position_;
       entry.matched = true;
       working_results_->set_last_closed_group(s->index);

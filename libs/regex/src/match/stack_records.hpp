@@ -34,6 +34,7 @@ enum class record_kind : std::uint32_t {
   cut = 16,                    // (*PRUNE), (*SKIP), (*COMMIT) was passed
   then = 17,                   // (*THEN) was passed
   case_mode = 18,              // the case mode before a case_switch
+  then_scope = 19,             // the last alternative of an alternation began here (programs with (*THEN))
 };
 
 // The iteration count of a generic repeat. Counters live inside
@@ -46,7 +47,12 @@ struct repeat_counter {
 };
 
 struct alignas(8) bare_record {
-  record_kind kind;  // stack_bottom, nesting_stop, recursion_entry, cut or then
+  record_kind kind;  // stack_bottom, nesting_stop, recursion_entry or cut
+};
+
+struct then_record {
+  record_kind kind;
+  const then_verb_state* verb;  // the verb passed, which names the alternation it goes back to
 };
 
 struct saved_group_record {
@@ -63,6 +69,8 @@ struct assertion_record {
   const char* position;     // where the look-around began
 };
 
+// alternative, lazy_repeat_step and then_scope (whose resume is the last
+// alternative's first state).
 struct alternative_record {
   record_kind kind;
   bool from_branch;      // the next alternative of an alternation, not a repeat's exit or step

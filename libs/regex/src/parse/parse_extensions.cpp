@@ -381,6 +381,8 @@ bool pattern_parser::read_verb() {
     cursor_ = close + 1;
     if (verb.kind == state_kind::cut_verb) {
       push<cut_verb_state>(state_kind::cut_verb)->cut_kind = verb.cut;
+    } else if (verb.kind == state_kind::then_verb) {
+      push<then_verb_state>(state_kind::then_verb);
     } else {
       push_simple_state(verb.kind);
     }

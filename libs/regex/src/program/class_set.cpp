@@ -33,14 +33,20 @@ std::size_t member_length(const pattern_traits& traits, const std::string& membe
   return k == member.size() ? k : 0;
 }
 
-bool in_ranges(const std::string& key, const char*& data, std::uint32_t count) {
+// Whether one of the keys lies in one of the ranges, whose ends were stored as written.
+bool in_ranges(const std::string* keys, std::size_t key_count, const char*& data, std::uint32_t count) {
   bool matched = false;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string low = next_string(data);
     const std::string high = next_string(data);
-    if (!matched && !(key < low) && !(high < key)) matched = true;
+    for (std::size_t k = 0; k < key_count && !matched; ++k) matched = !(keys[k] < low) && !(high < keys[k]);
   }
   return matched;
+}
+
+// The range key of the character c.
+std::string range_key(const pattern_traits& traits, bool locale_ordered, char c) {
+  return normalised(locale_ordered ? traits.sort_key(&c, &c + 1) : std::string(1, c));
 }
 
 bool in_equivalences(const std::string& key, const char*& data, std::uint32_t count) {
@@ -66,8 +72,10 @@ const char* class_set_test(const regex_pattern& pattern, const class_set_state* 
   const bool locale_ordered = (pattern.flags & syntax_options::locale_ordered_ranges) != 0;
   bool matched = false;
   if (s->range_count != 0) {
-    const std::string key = normalised(locale_ordered ? traits.sort_key(&c, &c + 1) : std::string(1, c));
-    matched = in_ranges(key, data, s->range_count);
+    // Without regard to case a character is in a range when it or its other case is.
+    const std::string keys[] = {range_key(traits, locale_ordered, c),
+                                range_key(traits, locale_ordered, traits.upper_case(c))};
+    matched = in_ranges(keys, icase ? 2 : 1, data, s->range_count);
   }
   if (!matched && s->equivalence_count != 0) {
     matched = in_equivalences(normalised(traits.primary_sort_key(&c, &c + 1)), data, s->equivalence_count);

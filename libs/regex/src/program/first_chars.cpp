@@ -252,7 +252,12 @@ void program_builder::first_chars_walk::walk_chain(const state* s, std::uint8_t*
         ++counter;
         continue;
       case state_kind::cut_verb:
+      case state_kind::then_verb:
+        // A path that passes a verb and fails later must reach the verb,
+        // also at the end of the text: backtracking onto it decides what is
+        // tried next.
         mark_all(map, m);
+        report_empty(can_be_empty, m);
         break;
       default:
         break;

@@ -1,12 +1,17 @@
-// fixed_match_width: the width of a look-behind's body, and the specialisation
-// of single-state repeats it shares with compute_branch_maps. Alternatives are
-// evaluated on an explicit stack, and the width of each branch is remembered,
-// so a look-behind with many alternatives costs time linear in its states and
-// no native stack. Tested by tests/regex/program/finish_program_test.cpp.
+// fixed_width_measure: the width of a look-behind's body, and the
+// specialisation of single-state repeats it shares with compute_branch_maps.
+// Alternatives are evaluated on an explicit stack, and the width of each
+// branch is remembered, so a look-behind with many alternatives costs time
+// linear in its states and no native stack. A call inside the body is as wide
+// as the group it calls, measured once for the whole program; a group that
+// calls itself, directly or through others, has no fixed width. Tested by
+// tests/regex/program/finish_program_test.cpp and, for calls, by
+// tests/regex/match/control_test.cpp.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "limits.hpp"
 #include "program/program_builder.hpp"
 
 namespace ostrel {
@@ -32,22 +37,19 @@ state_kind single_state_kind(const state* body) {
   }
 }
 
-// Where a linear walk from one state ended: at a final width, or at a branch
-// whose two alternatives must be measured.
-struct walk_end {
-  std::int64_t width;    // the width summed (up to the branch, when one was reached), or not_fixed
-  branch_state* branch;  // the branch reached, or null
-};
-
 bool add_width(std::int64_t& sum, std::int64_t amount) {
   if (amount > widest - sum) return false;
   sum += amount;
   return true;
 }
 
-// Walks from s, summing widths, until the end of the look-behind, a width that
-// is not fixed, or a branch. max_steps guards against a malformed cycle.
-walk_end walk_linear(state* s, std::size_t max_steps) {
+}  // namespace
+
+// Walks from s, summing widths, until the end of the look-behind (or of the
+// group stop_group, when one is being measured for a call), a width that is
+// not fixed, or a branch. max_steps guards against a malformed cycle.
+fixed_width_measure::walk_end fixed_width_measure::walk_linear(state* s, std::size_t max_steps,
+                                                               std::int32_t stop_group) {
   std::int64_t sum = 0;
   for (std::size_t step = 0; s != nullptr && step < max_steps; ++step) {
     switch (s->kind) {
@@ -65,6 +67,15 @@ walk_end walk_linear(state* s, std::size_t max_steps) {
       case state_kind::group_close: {
         const std::int32_t index = as<group_state>(s)->index;
         if (index == group_index::positive_look || index == group_index::negative_look) return {sum, nullptr};
+        if (index > 0 && index == stop_group) return {sum, nullptr};
+        break;
+      }
+      case state_kind::program_end:
+        // The whole pattern, group 0, ends here and has no close of its own.
+        return {stop_group == 0 ? sum : not_fixed, nullptr};
+      case state_kind::recurse_call: {
+        const std::int64_t width = called_width(as<recurse_call_state>(s));
+        if (width == not_fixed || !add_width(sum, width)) return {not_fixed, nullptr};
         break;
       }
       case state_kind::literal:
@@ -112,7 +123,20 @@ walk_end walk_linear(state* s, std::size_t max_steps) {
   return {not_fixed, nullptr};
 }
 
-}  // namespace
+std::int64_t fixed_width_measure::called_width(const recurse_call_state* call) {
+  const auto* target = as<group_state>(call->target.pointer);
+  const std::int32_t group = target->index;
+  const auto known = group_widths_.find(group);
+  if (known != group_widths_.end()) return known->second;
+  if (call_depth_ >= max_look_behind_call_depth) return not_fixed;
+  // Entered as not fixed, so that a group that calls itself has no width.
+  group_widths_.emplace(group, not_fixed);
+  ++call_depth_;
+  const std::int64_t width = chain_width(target->next.pointer, group);
+  --call_depth_;
+  group_widths_[group] = width;
+  return width;
+}
 
 state_kind specialised_repeat_kind(const repeat_state* r) {
   const state* body = r->next.pointer;
@@ -124,7 +148,11 @@ state_kind specialised_repeat_kind(const repeat_state* r) {
   return single_state_kind(body);
 }
 
-std::int64_t fixed_match_width(state* start) {
+std::int64_t fixed_width_measure::look_behind_width(state* body) {
+  return chain_width(body, group_index::positive_look);
+}
+
+std::int64_t fixed_width_measure::chain_width(state* start, std::int32_t stop_group) {
   // A branch whose alternatives are being measured, and the width of the chain
   // up to it.
   struct pending_branch {
@@ -142,7 +170,7 @@ std::int64_t fixed_match_width(state* start) {
   std::vector<pending_branch> pending;
   state* from = start;
   while (true) {
-    const walk_end end = walk_linear(from, max_steps);
+    const walk_end end = walk_linear(from, max_steps, stop_group);
     std::int64_t value = end.width;
     if (end.branch != nullptr) {
       const auto known = branch_width.find(end.branch);

@@ -110,6 +110,21 @@ bool mark_range(const pattern_traits& traits, bool locale_ordered, char a, char 
   return true;
 }
 
+// Copies the characters the ranges span into map; without regard to case a
+// character is in a range when it or its other case is, so both cases of a
+// spanned letter go in. The ends were compared as written: folding them first
+// would move an upper-case end past the characters between the two cases.
+void mark_spanned(const pattern_traits& traits, const std::uint8_t* spanned, bool icase, std::uint8_t* map) {
+  for (int j = 0; j < 256; ++j) {
+    if (spanned[j] == 0) continue;
+    const char c = static_cast<char>(j);
+    map[j] = 1;
+    if (!icase) continue;
+    map[static_cast<unsigned char>(traits.fold_case(c))] = 1;
+    map[static_cast<unsigned char>(traits.upper_case(c))] = 1;
+  }
+}
+
 void mark_class(const pattern_traits& traits, class_mask mask, bool members, std::uint8_t* map) {
   if (mask == 0) return;
   for (int j = 0; j < 256; ++j) {
@@ -141,11 +156,11 @@ byte_set_state* program_builder::push_byte_set(const set_description& set) {
     }
   }
   const bool locale_ordered = (pattern_.flags & syntax_options::locale_ordered_ranges) != 0;
+  std::uint8_t spanned[256] = {};
   for (const auto& range : set.ranges) {
-    const char a = traits_.translate(range.first.first, icase);
-    const char b = traits_.translate(range.second.first, icase);
-    if (!mark_range(traits_, locale_ordered, a, b, map)) return nullptr;
+    if (!mark_range(traits_, locale_ordered, range.first.first, range.second.first, spanned)) return nullptr;
   }
+  mark_spanned(traits_, spanned, icase, map);
   mark_class(traits_, widen_for_case(set.mask), true, map);
   mark_class(traits_, widen_for_case(set.negated_mask), false, map);
   for (const set_element& element : set.equivalences) {
@@ -190,9 +205,11 @@ class_set_state* program_builder::push_class_set(const set_description& set) {
     // The character 0 is stored as the empty string: the terminator ends it.
     append_terminated(data, member.first == 0 ? std::string() : element_text(traits_, member, icase));
   }
+  // Range ends are kept as written; class_set_test tries both cases of the
+  // character against them.
   for (const auto& range : set.ranges) {
-    std::string low = element_text(traits_, range.first, icase);
-    std::string high = element_text(traits_, range.second, icase);
+    std::string low = element_text(traits_, range.first, false);
+    std::string high = element_text(traits_, range.second, false);
     if (locale_ordered) {
       low = traits_.sort_key(low.data(), low.data() + low.size());
       high = traits_.sort_key(high.data(), high.data() + high.size());

@@ -2,15 +2,16 @@
 // pattern is parsed, and finish_program turns the chain into its final form
 // (pointers, repeat ids, recursions bound, look-behind widths, specialised
 // single-character repeats, first maps, fused repeat bodies, start kind,
-// leading flag). The parser derives from it. Defined in
-// libs/graph/src/regex_program_builder.cpp, regex_program_finish.cpp,
-// regex_fixed_width.cpp, regex_first_chars.cpp and regex_fused_repeat.cpp;
-// tested by tests/regex/program/.
+// leading flag, the scope of each (*THEN)). The parser derives from it.
+// Defined in program_builder.cpp, program_finish.cpp, fixed_width.cpp,
+// first_chars.cpp, fused_repeat.cpp and then_scopes.cpp beside it; tested by
+// tests/regex/program/.
 #ifndef OSTREL_LIBS_REGEX_SRC_PROGRAM_PROGRAM_BUILDER_HPP
 #define OSTREL_LIBS_REGEX_SRC_PROGRAM_PROGRAM_BUILDER_HPP
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
@@ -92,6 +93,7 @@ class program_builder {
 
   void link_program();
   void bind_recursions();
+  void bind_then_verbs();
   void compute_branch_maps();
   void collect_first_chars(const state* from, std::uint8_t* map, std::uint32_t* can_be_empty, std::uint8_t mask);
   void index_recursions();
@@ -107,10 +109,29 @@ class program_builder {
 // for it (repeat when none applies).
 state_kind specialised_repeat_kind(const repeat_state* r);
 
-// The number of characters every match of the chain from s to the end of the
-// enclosing look-behind consumes, or -1 when it is not fixed. Specialises the
+// Measures the bodies of a program's look-behinds. Specialises the
 // single-state repeats it meets.
-std::int64_t fixed_match_width(state* s);
+class fixed_width_measure {
+ public:
+  // The number of characters every match of the chain from body to the end of
+  // the enclosing look-behind consumes, or -1 when it is not fixed.
+  std::int64_t look_behind_width(state* body);
+
+ private:
+  // Where a linear walk from one state ended: at a final width, or at a branch
+  // whose two alternatives must be measured.
+  struct walk_end {
+    std::int64_t width;    // the width summed (up to the branch, when one was reached), or -1
+    branch_state* branch;  // the branch reached, or null
+  };
+
+  walk_end walk_linear(state* s, std::size_t max_steps, std::int32_t stop_group);
+  std::int64_t chain_width(state* start, std::int32_t stop_group);
+  std::int64_t called_width(const recurse_call_state* call);
+
+  std::unordered_map<std::int32_t, std::int64_t> group_widths_;  // per called group; -1 while measured
+  std::uint32_t call_depth_ = 0;                                 // calls being measured, one inside another
+};
 
 }  // namespace re_detail
 }  // namespace ostrel

@@ -54,6 +54,7 @@ void program_builder::finish_program(const char* text_first, const char* text_la
   pattern_.text_length = length;
   pattern_.first_state = state_at(0);
   link_program();
+  if (pattern_.has_then_verbs) bind_then_verbs();
 
   if (has_recursions_) {
     pattern_.has_recursions = true;
@@ -102,8 +103,10 @@ void program_builder::link_program() {
       case state_kind::recurse_call:
         has_recursions_ = true;
         break;
-      case state_kind::cut_verb:
       case state_kind::then_verb:
+        pattern_.has_then_verbs = true;
+        [[fallthrough]];  // a then_verb is also a cut verb
+      case state_kind::cut_verb:
         pattern_.has_cut_verbs = true;
         break;
       default:
@@ -169,6 +172,7 @@ void program_builder::compute_branch_maps() {
     bool icase;       // the case mode in force at it
   };
   const bool saved_case_mode = case_mode_;
+  fixed_width_measure widths;
   std::vector<pending> stack;
   bool icase = case_mode_;
   for (state* s = state_at(0); s != nullptr; s = s->next.pointer) {
@@ -177,7 +181,7 @@ void program_builder::compute_branch_maps() {
     } else if (s->kind == state_kind::case_switch) {
       icase = as<case_switch_state>(s)->icase;
     } else if (s->kind == state_kind::look_behind_step) {
-      const std::int64_t width = fixed_match_width(s->next.pointer);
+      const std::int64_t width = widths.look_behind_width(s->next.pointer);
       if (width < 0) {
         fail_program("Invalid lookbehind assertion encountered in the regular expression.");
       } else {
@@ -243,7 +247,9 @@ void program_builder::flag_leading_repeat() {
       case state_kind::repeat_literal_char:
       case state_kind::repeat_byte_set:
       case state_kind::repeat_class_set:
-        if (!has_back_references_) {
+        // A cut verb ends an attempt whatever start positions the run left
+        // untried, so the search must try them itself, as with back-references.
+        if (!has_back_references_ && !pattern_.has_cut_verbs) {
           as<repeat_state>(s)->leading = true;
           pattern_.has_leading_repeat = true;
         }

@@ -261,6 +261,22 @@ struct cut_verb_state : state {
   std::uint32_t cut_kind;  // a cut_kinds constant
 };
 
+// What backtracking onto a (*THEN) goes back to: the alternation that most
+// closely encloses it in the pattern, found when the program is finished. A
+// conditional's two parts are no alternation, and a look-around's body ends
+// the search for one.
+namespace then_scopes {
+constexpr std::uint8_t none = 0;              // no alternation: the verb acts as (*PRUNE)
+constexpr std::uint8_t next_alternative = 1;  // matching goes on at the alternation's next alternative
+constexpr std::uint8_t last_alternative = 2;  // the verb is in the last alternative: the alternation fails
+}  // namespace then_scopes
+
+struct then_verb_state : state {
+  const state* alternative;  // next_alternative: the next alternative's first state; last_alternative: the
+                             // last alternative's first state; none: null
+  std::uint8_t scope;        // a then_scopes constant
+};
+
 // Read access for the matcher and the tests.
 template <class State>
 const State* as(const state* s) {

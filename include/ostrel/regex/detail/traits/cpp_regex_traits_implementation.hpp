@@ -50,6 +50,8 @@ class cpp_regex_traits_implementation {
     return syntax_table_[static_cast<unsigned char>(c)];
   }
   CharT fold_case(CharT c) const { return ctype_->tolower(c); }
+  // The upper-case form; with fold_case it gives both cases of a letter.
+  CharT upper_case(CharT c) const { return ctype_->toupper(c); }
   CharT translate(CharT c, bool icase) const { return icase ? fold_case(c) : c; }
   bool is_class_member(CharT c, class_mask mask) const;
   class_mask lookup_class_name(const CharT* first, const CharT* last) const;
