@@ -26,19 +26,49 @@ attributed_graph read_back(const attributed_graph& g) {
   return ostrel::read_graphml_stream(in, 0, options);
 }
 
-// g with its vertices named as the writer names them: the ids the reader
-// gives back.
-attributed_graph named_as_written(const attributed_graph& g) {
-  attributed_graph named = g;
-  const std::vector<std::string> ids = ostrel::writer_detail::vertex_ids(g);
-  for (std::size_t v = 0; v < ids.size(); ++v) named.set_vertex_name(v, ids[v]);
-  return named;
+// g as the GraphML writer writes it: texts recoded to XML's UTF-8, vertices
+// named by their written ids, the DOT "id" attribute as the edge id, and no
+// DOT structure but the name.
+attributed_graph as_written(const attributed_graph& g) {
+  using ostrel::writer_detail::xml_utf8;
+  const bool latin1 = ostrel::writer_detail::has_latin1_charset(g);
+  const auto recoded = [latin1](const std::string& text) {
+    ostrel::writer_detail::recoding ignored;
+    return xml_utf8(text, latin1, ignored);
+  };
+  const auto copy = [&recoded](const ostrel::attribute_list& from, const auto& set) {
+    for (const ostrel::attribute& a : from) set(recoded(a.name), recoded(a.value), recoded(a.type));
+  };
+  attributed_graph out(g.directed());
+  copy(g.graph_attributes(), [&out](const std::string& n, const std::string& v, const std::string& t) {
+    out.set_graph_attribute(n, n == "charset" && ostrel::writer_detail::names_latin1(v) ? "UTF-8" : v, t);
+  });
+  ostrel::graphml_write_report report;
+  ostrel::writer_detail::graphml_encoder encoder(latin1, report);
+  const std::vector<std::string> ids = ostrel::writer_detail::written_vertex_ids(g, encoder, report);
+  for (std::size_t v = 0; v < ids.size(); ++v) {
+    out.add_vertex(ids[v]);
+    copy(g.vertices()[v].attributes, [&out, v](const std::string& n, const std::string& val, const std::string& t) {
+      out.set_vertex_attribute(v, n, val, t);
+    });
+  }
+  for (const ostrel::attributed_edge& e : g.edges()) {
+    const std::size_t k = out.add_edge(e.source, e.target).first;
+    const ostrel::attribute* dot_id = e.id.empty() ? e.attributes.find("id") : nullptr;
+    out.set_edge_id(k, recoded(dot_id != nullptr ? dot_id->value : e.id));
+    copy(e.attributes, [&out, k, dot_id](const std::string& n, const std::string& val, const std::string& t) {
+      if (dot_id == nullptr || n != "id") out.set_edge_attribute(k, n, val, t);
+    });
+    out.set_edge_ports(k, e.source_port, e.target_port);
+  }
+  out.structure().name = recoded(g.structure().name);
+  return out;
 }
 
 void expect_round_trip(const attributed_graph& g) {
   const std::string written = ostrel::write_graphml(g);
   SCOPED_TRACE(written);
-  EXPECT_TRUE(ostrel_test::same_graph(read_back(g), named_as_written(g)));
+  EXPECT_TRUE(ostrel_test::same_graph(read_back(g), as_written(g)));
 }
 
 TEST(graphml_round_trip, texts_that_need_escaping_or_cdata) {
@@ -71,7 +101,7 @@ TEST(graphml_round_trip, reading_adopts_the_documents_directedness) {
     std::istringstream in(ostrel::write_graphml(g));
     ostrel::read_options options;
     options.directed = !directed;
-    EXPECT_TRUE(ostrel_test::same_graph(ostrel::read_graphml_stream(in, 0, options), named_as_written(g)));
+    EXPECT_TRUE(ostrel_test::same_graph(ostrel::read_graphml_stream(in, 0, options), as_written(g)));
   }
 }
 
@@ -157,7 +187,7 @@ TEST(graphml_round_trip, corpus_documents) {
       continue;
     }
     ++read;
-    EXPECT_TRUE(ostrel_test::same_graph(read_back(g), g));
+    EXPECT_TRUE(ostrel_test::same_graph(read_back(g), as_written(g)));
   }
   EXPECT_GT(read, files.size() / 2);
 }

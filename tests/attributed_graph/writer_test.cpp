@@ -3,6 +3,7 @@
 // graphml_round_trip_test.cpp.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "ostrel/graph/attributed_graph.hpp"
@@ -118,8 +119,14 @@ TEST(write_graphml, values_that_condensing_would_change_go_in_cdata) {
       {"a\tb", "<![CDATA[a\tb]]>"},
       {"two\nlines", "<![CDATA[two\nlines]]>"},
       {" x]]>y ", "<![CDATA[ x]]]]><![CDATA[>y ]]>"},
-      {std::string(" a\0\tb", 5), "&#32;a&#0;&#9;b"},  // no CDATA can hold a NUL
-      {std::string("\0 \n", 3), "&#0;<![CDATA[ \n]]>"},
+      // XML holds no NUL or other control character but tab and line breaks:
+      // each is written as its picture, U+2400 + code.
+      {std::string(" a\0\tb", 5), "<![CDATA[ a\u2400\tb]]>"},
+      {std::string("\x14", 1), "\u2414"},
+      {"\xEF\xBF\xBE", "\uFFFD"},  // U+FFFE
+      // Bytes that are no UTF-8 are read as Latin-1; UTF-8 stays as it is.
+      {"caf\xE9 \xC3\xA9", "caf\u00E9 \u00E9"},
+      {"\xED\xA0\x80", "\u00ED\u00A0\u0080"},  // an encoded surrogate is no UTF-8
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.value);
@@ -128,6 +135,50 @@ TEST(write_graphml, values_that_condensing_would_change_go_in_cdata) {
     const std::string text = ostrel::write_graphml(g);
     EXPECT_NE(text.find("<data key=\"d0\">" + r.written + "</data>"), std::string::npos) << text;
   }
+}
+
+// A graph whose charset names Latin-1 has every byte read as Latin-1, and
+// its charset is written as the UTF-8 the document is in; the report names
+// the first element that was recoded, and what made vertex ids collide.
+TEST(write_graphml, latin1_charset_and_the_report) {
+  attributed_graph g;
+  g.set_graph_attribute("charset", "latin1", "string");
+  g.add_vertex("\xC3\xA9");
+  g.set_vertex_attribute(0, "label", "\xE9t\xE9", "string");
+  ostrel::graphml_write_report report;
+  std::ostringstream out;
+  ostrel::write_graphml(out, g, &report);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("<data key=\"d0\">UTF-8</data>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<node id=\"\u00C3\u00A9\">"), std::string::npos) << text;
+  EXPECT_NE(text.find(">\u00E9t\u00E9</data>"), std::string::npos) << text;
+  EXPECT_EQ(report.latin1_texts, 2u);
+  EXPECT_EQ(report.pictured_texts, 0u);
+  EXPECT_TRUE(report.charset_rewritten);
+  EXPECT_EQ(report.first_inexact, "node \"\u00C3\u00A9\"");
+  EXPECT_FALSE(report.exact());
+
+  attributed_graph collide;
+  collide.add_vertex("\xE9");
+  collide.add_vertex("\xC3\xA9");
+  ostrel::graphml_write_report collided;
+  std::ostringstream collide_out;
+  ostrel::write_graphml(collide_out, collide, &collided);
+  EXPECT_TRUE(collided.vertices_renumbered);
+  EXPECT_NE(collide_out.str().find("<node id=\"n1\"/>"), std::string::npos) << collide_out.str();
+}
+
+// An edge attribute "id", as the DOT writer writes an edge id, is the edge's
+// id in GraphML.
+TEST(write_graphml, a_dot_id_attribute_becomes_the_edge_id) {
+  const attributed_graph g = ostrel::read_dot_text("digraph { a -> b [id=e7, w=1] a -> b [id=e8] }");
+  const std::string text = ostrel::write_graphml(g);
+  EXPECT_NE(text.find("<edge id=\"e7\" source=\"a\" target=\"b\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<edge id=\"e8\" source=\"a\" target=\"b\"/>"), std::string::npos) << text;
+  const attributed_graph back = ostrel::read_graphml_text(text);
+  ASSERT_EQ(back.edges().size(), 2u);
+  EXPECT_EQ(back.edges()[0].id, "e7");
+  EXPECT_EQ(back.edges()[0].attributes.find("id"), nullptr);
 }
 
 }  // namespace

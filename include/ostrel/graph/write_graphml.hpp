@@ -13,15 +13,20 @@
 // its own object: defaults are never declared, so each value reads back on
 // the object that had it.
 //
+// Every text goes through xml_utf8 (detail/unicode_text.hpp): the output is
+// always well-formed XML 1.0 in UTF-8, and graphml_write_report says what
+// could not be written exactly. The graph's charset attribute, when it names
+// Latin-1, is written as "UTF-8", which the document then is. When the
+// recoding makes two vertex ids equal, vertices are numbered instead.
+//
 // The reader condenses white space in character data, so a value that
 // condensing would change (leading, trailing or repeated white space, or a
 // tab, line feed or carriage return) is written as CDATA, which it keeps
-// verbatim; every other value is written as escaped character data. A value
-// holding a NUL byte cannot go in CDATA: it is written with character
-// references for the NUL and for every white-space byte, which the reader
-// does not condense, and its final white space, which the reader would trim
-// even from a reference, as CDATA (other XML readers refuse the reference to
-// NUL).
+// verbatim; every other value is written as escaped character data.
+//
+// A graph read from DOT has no edge ids: an edge attribute "id" (as the DOT
+// writer writes one) is written as the edge's id instead, when the edge has no
+// id of its own.
 #ifndef OSTREL_GRAPH_WRITE_GRAPHML_HPP
 #define OSTREL_GRAPH_WRITE_GRAPHML_HPP
 
@@ -31,9 +36,12 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "ostrel/graph/attributed_graph.hpp"
+#include "ostrel/graph/detail/keyed_hash.hpp"
+#include "ostrel/graph/detail/unicode_text.hpp"
 #include "ostrel/graph/detail/vertex_ids.hpp"
 
 namespace ostrel {
@@ -56,10 +64,9 @@ inline bool condensing_changes(const std::string& text) {
 enum class escape_mode {
   text,       // character data: the markup characters only
   attribute,  // attribute values: also quotes, tabs and line breaks, which other readers normalize
-  verbatim,   // character data kept exactly: also every white-space byte
 };
 
-// Escapes the markup characters and NUL, and what the mode adds.
+// Escapes the markup characters, and what the mode adds.
 inline std::string xml_escaped(const std::string& text, escape_mode mode) {
   std::string out;
   out.reserve(text.size());
@@ -68,10 +75,8 @@ inline std::string xml_escaped(const std::string& text, escape_mode mode) {
     if (c == '&') out += "&amp;";
     else if (c == '<') out += "&lt;";
     else if (c == '>') out += "&gt;";
-    else if (c == '\0') out += "&#0;";
     else if (c == '"' && mode == escape_mode::attribute) out += "&quot;";
     else if (line_space && mode != escape_mode::text) out += "&#" + std::to_string(static_cast<int>(c)) + ";";
-    else if (c == ' ' && mode == escape_mode::verbatim) out += "&#32;";
     else out += c;
   }
   return out;
@@ -94,19 +99,14 @@ inline std::string cdata_sections(const std::string& text) {
 }
 
 inline std::string xml_text(const std::string& text) {
-  if (text.find('\0') != std::string::npos) {
-    // The reader trims a final space even when a reference wrote it.
-    std::size_t tail = text.size();
-    while (tail > 0 && is_xml_space(text[tail - 1])) --tail;
-    const std::string head = xml_escaped(text.substr(0, tail), escape_mode::verbatim);
-    return tail == text.size() ? head : head + cdata_sections(text.substr(tail));
-  }
   return condensing_changes(text) ? cdata_sections(text) : xml_escaped(text, escape_mode::text);
 }
 
 // The declared keys: one per (domain, name, type), numbered in order of first use.
 class graphml_keys {
  public:
+  using key_type = std::tuple<std::string, std::string, std::string>;  // domain, name, type
+
   const std::string& id_for(const char* domain, const attribute& a) {
     const auto key = std::make_tuple(std::string(domain), a.name, a.type);
     const auto found = ids_.find(key);
@@ -123,17 +123,10 @@ class graphml_keys {
       for (const attribute& a : e.attributes) id_for("edge", a);
   }
 
-  void write_declarations(std::ostream& out) const {
-    for (const auto& key : declared_) {
-      out << "  <key id=\"" << ids_.at(key) << "\" for=\"" << std::get<0>(key) << '"';
-      if (!std::get<1>(key).empty()) out << " attr.name=\"" << xml_attribute(std::get<1>(key)) << '"';
-      if (!std::get<2>(key).empty()) out << " attr.type=\"" << xml_attribute(std::get<2>(key)) << '"';
-      out << "/>\n";
-    }
-  }
+  const std::vector<key_type>& declared() const { return declared_; }
+  const std::string& id_of(const key_type& key) const { return ids_.at(key); }
 
  private:
-  using key_type = std::tuple<std::string, std::string, std::string>;  // domain, name, type
   std::map<key_type, std::string> ids_;
   std::vector<key_type> declared_;  // in order of first use
 };
@@ -147,55 +140,166 @@ inline std::string graphml_port_text(const port& p) {
   return text;
 }
 
-inline void write_graphml_data(std::ostream& out, graphml_keys& keys, const char* domain,
-                               const attribute_list& attributes, const char* indent) {
-  for (const attribute& a : attributes)
-    out << indent << "<data key=\"" << keys.id_for(domain, a) << "\">" << xml_text(a.value) << "</data>\n";
+// The names of what the writer could not write exactly.
+struct graphml_write_report {
+  std::size_t latin1_texts = 0;    // texts with bytes that are no UTF-8, read as Latin-1
+  std::size_t pictured_texts = 0;  // texts with characters XML cannot hold, written as their pictures
+  std::string first_inexact;       // the element of the first such text, as `node "a" attribute "label"`
+  bool charset_rewritten = false;  // a Latin-1 charset attribute was written as "UTF-8"
+  bool vertices_renumbered = false;  // recoded vertex ids coincided, so vertices were numbered
+
+  bool exact() const { return latin1_texts == 0 && pictured_texts == 0 && !charset_rewritten; }
+};
+
+// Recodes every text of one document and keeps the report.
+class graphml_encoder {
+ public:
+  graphml_encoder(bool all_latin1, graphml_write_report& report) : all_latin1_(all_latin1), report_(report) {}
+
+  // text as it is written; element names where it is, for the report.
+  template <class Describe>
+  std::string text(const std::string& raw, const Describe& element) {
+    recoding changes;
+    std::string written = xml_utf8(raw, all_latin1_, changes);
+    if (changes.latin1) ++report_.latin1_texts;
+    if (changes.pictured) ++report_.pictured_texts;
+    if ((changes.latin1 || changes.pictured) && report_.first_inexact.empty()) report_.first_inexact = element();
+    return written;
+  }
+
+  // text recoded and quoted, as the report names an element by it.
+  std::string quoted(const std::string& raw) const {
+    recoding ignored;
+    return "\"" + xml_utf8(raw, all_latin1_, ignored) + "\"";
+  }
+
+ private:
+  bool all_latin1_;
+  graphml_write_report& report_;
+};
+
+inline bool has_latin1_charset(const attributed_graph& g) {
+  const attribute* charset = g.graph_attributes().find("charset");
+  return charset != nullptr && names_latin1(charset->value);
 }
+
+// The vertex ids of vertex_ids.hpp as written, numbered when recoding made two equal.
+inline std::vector<std::string> written_vertex_ids(const attributed_graph& g, graphml_encoder& encoder,
+                                                   graphml_write_report& report) {
+  std::vector<std::string> ids = vertex_ids(g);
+  std::unordered_set<std::string, detail::keyed_string_hash> seen;
+  for (std::string& id : ids) {
+    id = encoder.text(id, [&id, &encoder] { return "node " + encoder.quoted(id); });
+    if (!seen.insert(id).second) report.vertices_renumbered = true;
+  }
+  if (report.vertices_renumbered) ids = numbered_vertex_ids(g.vertices().size());
+  return ids;
+}
+
+class graphml_writer {
+ public:
+  graphml_writer(std::ostream& out, const attributed_graph& g, graphml_write_report& report)
+      : out_(out), g_(g), report_(report), encoder_(has_latin1_charset(g), report) {}
+
+  void write() {
+    keys_.declare_all(g_);
+    ids_ = written_vertex_ids(g_, encoder_, report_);
+    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         << "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n";
+    write_key_declarations();
+    out_ << "  <graph";
+    if (!g_.structure().name.empty())
+      out_ << " id=\"" << attribute_text(g_.structure().name, [] { return std::string("graph id"); }) << '"';
+    out_ << " edgedefault=\"" << (g_.directed() ? "directed" : "undirected") << "\">\n";
+    write_data("graph", g_.graph_attributes(), "    ", [] { return std::string("graph"); }, true);
+    for (std::size_t v = 0; v < g_.vertices().size(); ++v) write_vertex(v);
+    for (const attributed_edge& e : g_.edges()) write_edge(e);
+    out_ << "  </graph>\n</graphml>\n";
+  }
+
+ private:
+  template <class Describe>
+  std::string attribute_text(const std::string& raw, const Describe& element) {
+    return xml_attribute(encoder_.text(raw, element));
+  }
+
+  void write_key_declarations() {
+    for (const graphml_keys::key_type& key : keys_.declared()) {
+      const std::string& name = std::get<1>(key);
+      const std::string& type = std::get<2>(key);
+      const auto element = [this, &name] { return "key " + encoder_.quoted(name); };
+      out_ << "  <key id=\"" << keys_.id_of(key) << "\" for=\"" << std::get<0>(key) << '"';
+      if (!name.empty()) out_ << " attr.name=\"" << attribute_text(name, element) << '"';
+      if (!type.empty()) out_ << " attr.type=\"" << attribute_text(type, element) << '"';
+      out_ << "/>\n";
+    }
+  }
+
+  template <class Describe>
+  void write_data(const char* domain, const attribute_list& attributes, const char* indent,
+                  const Describe& owner, bool graph_level, const attribute* skipped = nullptr) {
+    for (const attribute& a : attributes) {
+      if (&a == skipped) continue;
+      const auto element = [this, &owner, &a] { return owner() + " attribute " + encoder_.quoted(a.name); };
+      std::string value = encoder_.text(a.value, element);
+      if (graph_level && a.name == "charset" && names_latin1(a.value)) {
+        value = "UTF-8";
+        report_.charset_rewritten = true;
+      }
+      out_ << indent << "<data key=\"" << keys_.id_for(domain, a) << "\">" << xml_text(value) << "</data>\n";
+    }
+  }
+
+  void write_vertex(std::size_t v) {
+    const attributed_vertex& vertex = g_.vertices()[v];
+    out_ << "    <node id=\"" << xml_attribute(ids_[v]) << '"';
+    if (vertex.attributes.empty()) {
+      out_ << "/>\n";
+      return;
+    }
+    out_ << ">\n";
+    const std::string& id = ids_[v];
+    write_data("node", vertex.attributes, "      ", [&id] { return "node \"" + id + "\""; }, false);
+    out_ << "    </node>\n";
+  }
+
+  void write_edge(const attributed_edge& e) {
+    const std::string& source = ids_[e.source];
+    const std::string& target = ids_[e.target];
+    const auto element = [&source, &target] { return "edge \"" + source + "\" - \"" + target + "\""; };
+    // An id the DOT writer wrote as an attribute becomes the edge id again.
+    const attribute* dot_id = e.id.empty() ? e.attributes.find("id") : nullptr;
+    const std::string& id = dot_id != nullptr ? dot_id->value : e.id;
+    out_ << "    <edge";
+    if (!id.empty()) out_ << " id=\"" << attribute_text(id, element) << '"';
+    out_ << " source=\"" << xml_attribute(source) << "\" target=\"" << xml_attribute(target) << '"';
+    if (!e.source_port.empty()) out_ << " sourceport=\"" << attribute_text(graphml_port_text(e.source_port), element) << '"';
+    if (!e.target_port.empty()) out_ << " targetport=\"" << attribute_text(graphml_port_text(e.target_port), element) << '"';
+    if (e.attributes.size() == (dot_id != nullptr ? 1u : 0u)) {
+      out_ << "/>\n";
+      return;
+    }
+    out_ << ">\n";
+    write_data("edge", e.attributes, "      ", element, false, dot_id);
+    out_ << "    </edge>\n";
+  }
+
+  std::ostream& out_;
+  const attributed_graph& g_;
+  graphml_write_report& report_;
+  graphml_encoder encoder_;
+  graphml_keys keys_;
+  std::vector<std::string> ids_;
+};
 
 }  // namespace writer_detail
 
-inline void write_graphml(std::ostream& out, const attributed_graph& g) {
-  using writer_detail::xml_attribute;
-  writer_detail::graphml_keys keys;
-  keys.declare_all(g);
-  const std::vector<std::string> ids = writer_detail::vertex_ids(g);
+using writer_detail::graphml_write_report;
 
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n";
-  keys.write_declarations(out);
-  out << "  <graph";
-  if (!g.structure().name.empty()) out << " id=\"" << xml_attribute(g.structure().name) << '"';
-  out << " edgedefault=\"" << (g.directed() ? "directed" : "undirected") << "\">\n";
-  writer_detail::write_graphml_data(out, keys, "graph", g.graph_attributes(), "    ");
-  for (std::size_t v = 0; v < g.vertices().size(); ++v) {
-    out << "    <node id=\"" << xml_attribute(ids[v]) << '"';
-    if (g.vertices()[v].attributes.empty()) {
-      out << "/>\n";
-      continue;
-    }
-    out << ">\n";
-    writer_detail::write_graphml_data(out, keys, "node", g.vertices()[v].attributes, "      ");
-    out << "    </node>\n";
-  }
-  for (const attributed_edge& e : g.edges()) {
-    out << "    <edge";
-    if (!e.id.empty()) out << " id=\"" << xml_attribute(e.id) << '"';
-    out << " source=\"" << xml_attribute(ids[e.source]) << "\" target=\"" << xml_attribute(ids[e.target])
-        << '"';
-    if (!e.source_port.empty())
-      out << " sourceport=\"" << xml_attribute(writer_detail::graphml_port_text(e.source_port)) << '"';
-    if (!e.target_port.empty())
-      out << " targetport=\"" << xml_attribute(writer_detail::graphml_port_text(e.target_port)) << '"';
-    if (e.attributes.empty()) {
-      out << "/>\n";
-      continue;
-    }
-    out << ">\n";
-    writer_detail::write_graphml_data(out, keys, "edge", e.attributes, "      ");
-    out << "    </edge>\n";
-  }
-  out << "  </graph>\n</graphml>\n";
+// Writes g; report, when given, says what could not be written exactly.
+inline void write_graphml(std::ostream& out, const attributed_graph& g, graphml_write_report* report = nullptr) {
+  graphml_write_report ignored;
+  writer_detail::graphml_writer(out, g, report != nullptr ? *report : ignored).write();
 }
 
 inline std::string write_graphml(const attributed_graph& g) {

@@ -14,6 +14,18 @@
 namespace ostrel {
 namespace writer_detail {
 
+// "n" and the index of each of count vertices, zero-padded to one width.
+inline std::vector<std::string> numbered_vertex_ids(std::size_t count) {
+  std::vector<std::string> ids;
+  ids.reserve(count);
+  const std::size_t width = std::to_string(count == 0 ? 0 : count - 1).size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string digits = std::to_string(i);
+    ids.push_back("n" + std::string(width - digits.size(), '0') + digits);
+  }
+  return ids;
+}
+
 // The vertex names when no two vertices share one (always so for a graph read
 // from DOT; a lone vertex may have the empty name). Otherwise "n" and the
 // index, zero-padded to one width for all, so that a reader that sorts
@@ -34,12 +46,7 @@ inline std::vector<std::string> vertex_ids(const attributed_graph& g) {
     for (const attributed_vertex& v : vertices) ids.push_back(v.name);
     return ids;
   }
-  const std::size_t width = std::to_string(vertices.empty() ? 0 : vertices.size() - 1).size();
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const std::string digits = std::to_string(i);
-    ids.push_back("n" + std::string(width - digits.size(), '0') + digits);
-  }
-  return ids;
+  return numbered_vertex_ids(vertices.size());
 }
 
 }  // namespace writer_detail
