@@ -76,6 +76,14 @@ const char* const subgraph_end_texts[] = {
     "graph { x; {a x {b c} } -- {c subgraph s {d a}} -- e [w=1]; s -- {x y} }",
     "strict digraph { a -> a; {a b} -> {a b}; subgraph s {a -> b} -> {s} }",
     "digraph { edge [c=1]; { node [k=v] a b } -> { edge [c=2] c } -> subgraph t { e f } [w=2] }",
+    "digraph { subgraph s { a } subgraph s -> x; subgraph s { b } subgraph s -> x; { subgraph s c } -> subgraph s;"
+    " subgraph s { d } x -> subgraph s -> subgraph s }",
+    "strict digraph { subgraph s { a b } a -> b; subgraph s -> subgraph s; subgraph s { c }"
+    " subgraph s -> { subgraph s } -> a; b -> a; c -> c }",
+    "strict graph { x -- y; subgraph ___root___ { z } -- x; { subgraph ___root___ } -- { w }; y -- x }",
+    "digraph { subgraph s { a subgraph t { b subgraph s } } subgraph t -> subgraph s; subgraph t { c }"
+    " subgraph s -> subgraph t [w=1]; n0:p -> subgraph s -> n1:q }",
+    "strict digraph { { a b } -> { b a } [w=1]; a -> b [w=2]; b -> a; { a } -> a; subgraph c { a b } -> subgraph c }",
 };
 
 std::vector<named_text> generated_texts() {
