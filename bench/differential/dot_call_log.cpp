@@ -7,7 +7,8 @@
 //
 //   ostrel-dot-call-log FILE...
 //
-// The inputs: each file as it is; the first 4 KB of each file mutated
+// Each is read into a recording graph and into one that takes the structure
+// of the text as well. The inputs: each file as it is; the first 4 KB of each file mutated
 // mutations_per_file times (bytes replaced, inserted and deleted, from a fixed
 // seed); generated texts of several sizes and seeds; and edge statements
 // between subgraphs, strict and not. Edge numbers are printed as the order in
@@ -18,9 +19,11 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generate.hpp"
+#include "ostrel/graph/detail/dot_structure.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphviz.hpp"
 #include "support/dot_mutation.hpp"
@@ -38,8 +41,10 @@ struct named_text {
   std::string text;
 };
 
+const std::vector<std::string>& calls_of(const ostrel_test::recording_graph& graph) { return graph.calls; }
+
 // The error a read ended with, as a caller can see it.
-std::string read_outcome(const std::string& text, ostrel_test::recording_graph& graph) {
+std::string read_outcome(const std::string& text, ostrel::detail::graph::mutate_graph& graph) {
   try {
     return read_graphviz_new(text, &graph) ? "true" : "false";
   } catch (const ostrel::bad_graphviz_syntax& error) {
@@ -53,12 +58,87 @@ std::string read_outcome(const std::string& text, ostrel_test::recording_graph& 
   }
 }
 
+// A recording graph that takes the structure as well, its calls written
+// among the others.
+class structure_recording_graph final : public ostrel::detail::graph::mutate_graph,
+                                        public ostrel::detail::graph::dot_structure_builder {
+ public:
+  explicit structure_recording_graph(bool directed) : calls_(directed) {}
+
+  const std::vector<std::string>& calls() const { return calls_.calls; }
+
+  bool is_directed_graph() const override { return calls_.is_directed_graph(); }
+  void add_vertex_by_name(const std::string& name) override { calls_.add_vertex_by_name(name); }
+  void add_edge_by_number(const int& edge, const std::string& source, const std::string& target) override {
+    calls_.add_edge_by_number(edge, source, target);
+  }
+  void put_vertex_attribute(const std::string& name, const std::string& node, const std::string& value) override {
+    calls_.put_vertex_attribute(name, node, value);
+  }
+  void put_edge_attribute(const std::string& name, const int& edge, const std::string& value) override {
+    calls_.put_edge_attribute(name, edge, value);
+  }
+  void put_graph_attribute(const std::string& name, const std::string& value) override {
+    calls_.put_graph_attribute(name, value);
+  }
+  void finish_graph() override { calls_.finish_graph(); }
+
+  void put_graph_header(bool strict, const std::string& name) override {
+    note("put_graph_header " + std::to_string(strict) + " " + name);
+  }
+  void put_edge_ports(const int& edge, const ostrel::detail::graph::dot_port& source,
+                      const ostrel::detail::graph::dot_port& target) override {
+    note("put_edge_ports " + edge_name(edge) + " " + port_text(source) + " " + port_text(target));
+  }
+  void add_subgraph(std::size_t subgraph, const std::string& name, bool anonymous) override {
+    note("add_subgraph " + std::to_string(subgraph) + " " + name + " " + std::to_string(anonymous));
+  }
+  void put_subgraph_attribute(std::size_t subgraph, const std::string& name, const std::string& value) override {
+    note("put_subgraph_attribute " + std::to_string(subgraph) + " " + name + " " + value);
+  }
+  void add_subgraph_node(std::size_t subgraph, const std::string& node) override {
+    note("add_subgraph_node " + std::to_string(subgraph) + " " + node);
+  }
+  void add_subgraph_member(std::size_t subgraph, std::size_t member) override {
+    note("add_subgraph_member " + std::to_string(subgraph) + " " + std::to_string(member));
+  }
+  void add_root_member(std::size_t member) override { note("add_root_member " + std::to_string(member)); }
+
+ private:
+  void note(std::string line) { calls_.calls.push_back(std::move(line)); }
+
+  // The edge's place among those received; its ports follow it closely.
+  std::string edge_name(int number) const {
+    const std::vector<int>& numbers = calls_.edge_numbers;
+    for (std::size_t k = numbers.size(); k-- > 0;) {
+      if (numbers[k] == number) return "e" + std::to_string(k);
+    }
+    return "e?";
+  }
+
+  static std::string port_text(const ostrel::detail::graph::dot_port& port) {
+    std::string text = "(";
+    for (const std::string& part : port.location) text += part + ":";
+    return text + "@" + port.angle + ")";
+  }
+
+  ostrel_test::recording_graph calls_;
+};
+
+const std::vector<std::string>& calls_of(const structure_recording_graph& graph) { return graph.calls(); }
+
+template <class Graph>
+void print_read(const named_text& input, bool directed, const char* how) {
+  Graph graph(directed);
+  const std::string outcome = read_outcome(input.text, graph);
+  std::cout << "== " << input.name << (directed ? " directed" : " undirected") << how << ": " << outcome << '\n';
+  for (const std::string& line : calls_of(graph)) std::cout << line << '\n';
+}
+
 void print_reads(const named_text& input) {
   for (bool directed : {false, true}) {
-    ostrel_test::recording_graph graph(directed);
-    const std::string outcome = read_outcome(input.text, graph);
-    std::cout << "== " << input.name << (directed ? " directed" : " undirected") << ": " << outcome << '\n';
-    for (const std::string& line : graph.calls) std::cout << line << '\n';
+    print_read<ostrel_test::recording_graph>(input, directed, "");
+    print_read<structure_recording_graph>(input, directed, " with structure");
   }
 }
 
