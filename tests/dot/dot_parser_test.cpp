@@ -21,6 +21,7 @@
 namespace {
 
 using ostrel::detail::graph::read_graphviz_new;
+using ostrel::read_graphviz_detail::edge_ports;
 using ostrel::read_graphviz_detail::max_subgraph_nesting;
 using ostrel::read_graphviz_detail::parse_dot_text;
 using ostrel::read_graphviz_detail::parsed_graph;
@@ -132,6 +133,16 @@ TEST(dot_parser, builds_the_calls_in_order) {
        "digraph { subgraph ___root___ { b } a; subgraph s { subgraph ___root___ } x -> subgraph s }", true,
        {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name x", "add_edge_by_number e0 x a",
         "add_edge_by_number e1 x b", "finish_graph"}},
+      {"a subgraph end has the members it had then, in name order with later ones",
+       "digraph { subgraph s { c a } subgraph s -> x; subgraph s { b } subgraph s -> x; x -> subgraph s }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_vertex_by_name x",
+        "add_edge_by_number e0 a x", "add_edge_by_number e1 c x", "add_edge_by_number e2 a x",
+        "add_edge_by_number e3 b x", "add_edge_by_number e4 c x", "add_edge_by_number e5 x a",
+        "add_edge_by_number e6 x b", "add_edge_by_number e7 x c", "finish_graph"}},
+      {"strict drops pairs across subgraph ends and node ends alike",
+       "strict digraph { a -> b; { a b } -> { b c }; b -> c; c -> c; { c } -> { c } }", true,
+       {"add_vertex_by_name a", "add_vertex_by_name b", "add_vertex_by_name c", "add_edge_by_number e0 a b",
+        "add_edge_by_number e1 a c", "add_edge_by_number e2 b c", "finish_graph"}},
       {"bare reference then definition", "graph { subgraph s; subgraph s { a } }", false,
        {"add_vertex_by_name a", "finish_graph"}},
       {"node defaults by scope", "graph { node [shape=box]; a; subgraph s { node [color=red]; a; b } }", false,
@@ -364,17 +375,19 @@ TEST(dot_parser, groups_anonymous_subgraph_numbers_by_the_global_locale) {
 }
 
 TEST(dot_parser, records_ports_without_passing_them) {
-  const parse result("graph { a -- b; a:(1,2)@x -- b:p:n; c -- d; { e f } -- g:s }");
+  const parse result("graph { a -- b; a:(1,2)@x -- b:p:n; c -- d; { e f } -- g:s; { h } -- i }");
   const parsed_graph& parsed = result.parsed;
-  ASSERT_EQ(parsed.edge_list.size(), 5u);
+  ASSERT_EQ(parsed.edge_list.size(), 3u);
   EXPECT_EQ(parsed.ports_of(0), nullptr);
   EXPECT_EQ(parsed.ports_of(2), nullptr);
-  ASSERT_NE(parsed.ports_of(3), nullptr);
-  ASSERT_NE(parsed.ports_of(4), nullptr);
-  EXPECT_EQ(parsed.ports_of(4)->source_end.node_name, "f");  // a member of a subgraph end has no port
-  EXPECT_TRUE(parsed.ports_of(4)->source_end.port_location.empty());
-  EXPECT_EQ(parsed.ports_of(4)->target_end.port_location, (std::vector<std::string>{"s"}));
-  EXPECT_EQ(parsed.ports_of(5), nullptr);
+  EXPECT_EQ(parsed.ports_of(3), nullptr);
+  ASSERT_EQ(parsed.products.size(), 2u);
+  ASSERT_EQ(parsed.product_ports.size(), 1u);  // a product's node end keeps its ports
+  const edge_ports& product = parsed.product_ports[0];
+  EXPECT_EQ(product.edge, 0u);
+  EXPECT_TRUE(product.source_end.node_name.empty());  // the subgraph end: its members have no port
+  EXPECT_EQ(product.target_end.node_name, "g");
+  EXPECT_EQ(product.target_end.port_location, (std::vector<std::string>{"s"}));
   ASSERT_NE(parsed.ports_of(1), nullptr);
   const auto& source = parsed.ports_of(1)->source_end;
   const auto& target = parsed.ports_of(1)->target_end;
@@ -382,6 +395,22 @@ TEST(dot_parser, records_ports_without_passing_them) {
   EXPECT_EQ(source.port_angle, "x");
   EXPECT_EQ(target.port_location, (std::vector<std::string>{"p", "n"}));
   EXPECT_TRUE(target.port_angle.empty());
+}
+
+// A subgraph that ends many edge statements, unchanged or gaining a node
+// before each, keeps each of its nodes once in the parse result, which grows
+// with the text and not with the edges the statements stand for.
+TEST(dot_parser, keeps_a_subgraph_ends_nodes_once_however_often_it_ends_an_edge) {
+  const int members = 1000;
+  const int statements = 1000;
+  std::string text = "graph { subgraph s {";
+  for (int k = 0; k < members; ++k) text += " n" + std::to_string(k);
+  text += " }" + repeated(" subgraph s -- x;", statements);
+  for (int k = 0; k < statements; ++k) text += " subgraph s { m" + std::to_string(k) + " } subgraph s -- x;";
+  const parse result(text + " }");
+  const std::size_t named = static_cast<std::size_t>(members + statements + 1);
+  EXPECT_EQ(result.parsed.products.size(), static_cast<std::size_t>(2 * statements));
+  EXPECT_LE(result.parsed.list_nodes.size(), named + 2 * statements);
 }
 
 std::string nested_braces(std::size_t depth) {

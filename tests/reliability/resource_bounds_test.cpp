@@ -198,6 +198,44 @@ void expect_result_or_limit(const search_case& c) {
   EXPECT_EQ(after.entry(0).begin, next.data() + 1);
 }
 
+// An edge statement between two subgraphs of 15,000 nodes each: 180 KB of
+// text standing for 225 million edges. The parse keeps the two member lists,
+// not the edges, so a builder that stops the read at its millionth edge is
+// reached, and its exception comes out unchanged after every vertex and
+// 999,999 edges.
+class edge_limited_graph final : public ostrel::detail::graph::mutate_graph {
+ public:
+  struct enough_edges {};
+
+  std::size_t vertices = 0;
+  std::size_t edges = 0;
+
+  bool is_directed_graph() const override { return true; }
+  void add_vertex_by_name(const std::string&) override { ++vertices; }
+  void add_edge_by_number(const int&, const std::string&, const std::string&) override {
+    if (++edges == million) throw enough_edges();
+  }
+  void put_vertex_attribute(const std::string&, const std::string&, const std::string&) override {}
+  void put_edge_attribute(const std::string&, const int&, const std::string&) override {}
+  void put_graph_attribute(const std::string&, const std::string&) override {}
+  void finish_graph() override {}
+};
+
+std::string member_list(char prefix, std::size_t count) {
+  std::string list = "{";
+  for (std::size_t k = 0; k < count; ++k) list += " " + std::string(1, prefix) + std::to_string(k);
+  return list + " }";
+}
+
+TEST(subgraph_products, a_builder_stops_the_expansion_of_225_million_edges) {
+  const std::size_t members = 15000;
+  const std::string text = "digraph { " + member_list('a', members) + " -> " + member_list('b', members) + " }";
+  edge_limited_graph graph;
+  EXPECT_THROW(ostrel::detail::graph::read_graphviz_new(text, &graph), edge_limited_graph::enough_edges);
+  EXPECT_EQ(graph.vertices, 2 * members);
+  EXPECT_EQ(graph.edges, million);
+}
+
 TEST(catastrophic_patterns, end_with_a_result_or_a_limit_error) {
   const std::vector<search_case> cases = {
       {"starred_star", "(a*)*b", "a", million, 2000, ""},

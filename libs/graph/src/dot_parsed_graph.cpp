@@ -44,8 +44,8 @@ const attribute_map* parsed_graph::find_graph_attributes(std::string_view scope)
   return nullptr;
 }
 
-// ports is in edge order, so a binary search finds an edge's entry.
-const edge_ports* parsed_graph::ports_of(std::size_t edge) const {
+// The list is in edge order, so a binary search finds an edge's entry.
+const edge_ports* find_edge_ports(const record_list<edge_ports>& ports, std::size_t edge) {
   std::size_t low = 0;
   std::size_t high = ports.size();
   while (low < high) {

@@ -36,7 +36,7 @@ struct node_ref {
 // graph is not told of ports, so they are kept apart, for the edges that
 // have one, and an edge record has nothing to free.
 struct edge_ports {
-  std::size_t edge = 0;  // the edge's place in parsed_graph::edge_list
+  std::size_t edge = 0;  // the edge's place in parsed_graph::edge_list (in products, for a product's)
   node_ref source_end;
   node_ref target_end;
 };
@@ -51,6 +51,35 @@ struct parsed_edge {
   std::string_view source_name;  // the source node's name
   std::string_view target_name;  // the target node's name
   std::size_t attributes = 0;    // its set in parsed_graph::attribute_sets
+};
+
+// The nodes of an edge end as its statement found them, in name order, each
+// once: the node of a node end, or every node of a node statement inside a
+// subgraph end, at any depth. A subgraph's later list holds only the nodes it
+// gained since its earlier one and names that as its base, so that a text
+// using one subgraph as an end again and again keeps its nodes once.
+struct end_list {
+  std::size_t base = 0;   // 1 + place in parsed_graph::end_lists of the list this one adds to; 0 for none
+  std::size_t first = 0;  // its own nodes: parsed_graph::list_nodes[first, first + count), in name order
+  std::size_t count = 0;
+  std::size_t size = 0;   // its own nodes and all of its base's
+};
+
+// The edges between two ends of a chain of which at least one is a subgraph:
+// from each source to each target, sources in name order and, for each, the
+// targets in name order. The replay expands it, so the parse result grows
+// with the text and not with the number of edges the ends stand for.
+struct edge_product {
+  std::size_t before = 0;      // its edges come before edge_list[before] and after the products before it
+  std::size_t sources = 0;     // its ends' lists in parsed_graph::end_lists
+  std::size_t targets = 0;
+  std::size_t attributes = 0;  // the set in parsed_graph::attribute_sets all its edges share
+};
+
+// An edge's two nodes by their places in parsed_graph::nodes.
+struct node_pair {
+  std::size_t source = 0;
+  std::size_t target = 0;
 };
 
 // One attribute a node statement gave a node. A node's items form a chain
@@ -87,6 +116,9 @@ struct parsed_scope {
   std::vector<std::size_t> subgraphs;               // scope numbers, ascending
 };
 
+// The entry for an edge (or product) in a list of ports in edge order, or null.
+const edge_ports* find_edge_ports(const record_list<edge_ports>& ports, std::size_t edge);
+
 // The records that grow with the text are record_lists: growing one never
 // copies what it holds, so the peak memory of a parse is what it keeps, not
 // twice that.
@@ -100,8 +132,17 @@ struct parsed_graph {
   record_list<parsed_node> nodes;           // every node named, in the order first named
   record_list<node_attribute_item> node_items;    // the nodes' own attributes, in the order given
   attribute_set_store attribute_sets;       // scope defaults as nodes got them, edge statements' attributes
-  record_list<parsed_edge> edge_list;       // in recording order
+  record_list<parsed_edge> edge_list;       // the edges between two node ends, in recording order
   record_list<edge_ports> ports;            // of the edges with a port, in the order of edge_list
+  // A strict graph's edge_list by node numbers, for the replay to drop loops
+  // and repeated pairs; empty for other graphs.
+  record_list<node_pair> edge_nodes;
+  record_list<edge_product> products;       // in recording order, among edge_list's edges by their before
+  record_list<end_list> end_lists;          // the ends of products
+  record_list<std::size_t> list_nodes;      // the end lists' own nodes, by place in nodes
+  // Of the products whose node end has a port: edge is the place in
+  // products, and the subgraph end has an empty node_ref.
+  record_list<edge_ports> product_ports;
   // One entry per scope that has one, in the order they were made: the
   // parser makes the root's first, and a subgraph's at its first graph
   // attribute. Only the root's reaches the caller, so the entries are not
@@ -126,7 +167,7 @@ struct parsed_graph {
   const attribute_map* find_graph_attributes(std::string_view scope) const;
   // The ends with their ports of the edge at a place in edge_list, or null
   // when neither end has a port.
-  const edge_ports* ports_of(std::size_t edge) const;
+  const edge_ports* ports_of(std::size_t edge) const { return find_edge_ports(ports, edge); }
 
  private:
   name_index attribute_index_;  // attribute_names by text
@@ -139,8 +180,9 @@ struct parsed_graph {
 int draw_edge_number() noexcept;
 
 // Replays a finished parse into the caller's graph: vertices in name order
-// with their attributes, edges in recording order with theirs, the root
-// graph's attributes, then finish_graph. Catches nothing.
+// with their attributes, edges in recording order with theirs (a strict
+// graph's loops and repeated pairs left out), the root graph's attributes,
+// then finish_graph. Catches nothing.
 // When structure is not null, it receives the header, the ports and the
 // scopes that parsed.structure_wanted kept.
 void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph& graph,

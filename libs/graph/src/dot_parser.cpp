@@ -497,6 +497,7 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
 // members, at an amortised cost of O(log n) a statement.
 void dot_parser::add_member(const member_ref& member) {
   subgraph_record& record = *current_record_;
+  record.changed_at = ++members_listed_;
   if (holds_members_as_numbers(record)) {
     if (member.subgraph == nullptr) {
       root_nodes_.insert(member.node);
@@ -523,41 +524,63 @@ void dot_parser::list_root_members(subgraph_record& root) {
 
 // A node end stands for itself with its ports; a subgraph end for every node
 // of a node statement inside it, at any depth, without ports, in name order.
+// Two node ends make one edge; any other pair a product for the replay to
+// expand, whose ends are listed as they are now.
 void dot_parser::emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes) {
-  const node_ref* const source_end = left.is_subgraph ? nullptr : &left.end_node;
-  const node_ref* const target_end = right.is_subgraph ? nullptr : &right.end_node;
   if (!left.is_subgraph && !right.is_subgraph) {
-    emit_edge(end_node(left), source_end, end_node(right), target_end, attributes);
-    return;
-  }
-  if (left.is_subgraph) {
-    collect_member_nodes(*left.subgraph, sources_);
+    record_edge(left.end_node, right.end_node, attributes);
   } else {
-    sources_.assign(1, end_node(left));
-  }
-  if (right.is_subgraph) {
-    collect_member_nodes(*right.subgraph, targets_);
-  } else {
-    targets_.assign(1, end_node(right));
-  }
-  for (const keyed_name& source : sources_) {
-    for (const keyed_name& target : targets_) emit_edge(source, source_end, target, target_end, attributes);
+    record_product(left, right, attributes);
   }
 }
 
-// The node of a node end, named by the end's own token. It is never sorted,
-// so it goes without a key.
-keyed_name dot_parser::end_node(const edge_end& end) {
-  return keyed_name{0, end.end_node.node_name, end.end_node.node_number};
+// An end as written names its node by the statement's own token, which the
+// replay reads in text order. A strict graph's edges are also kept by node
+// numbers, for the replay to drop loops and repeated pairs.
+void dot_parser::record_edge(const node_ref& source, const node_ref& target, std::size_t attributes) {
+  if (has_port(source) || has_port(target)) result.ports.push_back(edge_ports{result.edge_list.size(), source, target});
+  if (result.is_strict) result.edge_nodes.push_back(node_pair{source.node_number, target.node_number});
+  result.edge_list.push_back(parsed_edge{source.node_name, target.node_name, attributes});
 }
 
-// Walked with an explicit stack, and each subgraph expanded once, so cycles
-// end. Nodes reached through several subgraphs appear once. The members'
-// records, and then their names, lie anywhere in memory, so each stage is
-// fetched for all of them before it is read, and the sort reads only keys
-// and, where keys tie, the names the keys were made from.
-void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_name>& nodes) {
-  nodes.clear();
+void dot_parser::record_product(const edge_end& left, const edge_end& right, std::size_t attributes) {
+  const bool node_port = (!left.is_subgraph && has_port(left.end_node)) || (!right.is_subgraph && has_port(right.end_node));
+  if (node_port) {
+    const auto written = [](const edge_end& end) { return end.is_subgraph ? node_ref() : end.end_node; };
+    result.product_ports.push_back(edge_ports{result.products.size(), written(left), written(right)});
+  }
+  const std::size_t sources = end_list_of(left);
+  const std::size_t targets = end_list_of(right);
+  result.products.push_back(edge_product{result.edge_list.size(), sources, targets, attributes});
+}
+
+std::size_t dot_parser::end_list_of(const edge_end& end) {
+  if (end.is_subgraph) return subgraph_end_list(*end.subgraph);
+  result.end_lists.push_back(end_list{0, result.list_nodes.size(), 1, 1});
+  result.list_nodes.push_back(end.end_node.node_number);
+  return result.end_lists.size() - 1;
+}
+
+// A subgraph none of whose scopes has listed a member since its latest list
+// was made has that list still; otherwise its new list holds the nodes the
+// latest one lacks (members are only ever added), over it as its base.
+std::size_t dot_parser::subgraph_end_list(subgraph_record& start) {
+  if (start.end_list != 0 && !changed_since(start, start.end_list_made_at)) return start.end_list - 1;
+  collect_member_nodes(start, members_);
+  std::size_t size = members_.size();
+  if (start.end_list != 0) drop_listed_nodes(start.end_list - 1, members_);
+  const std::size_t first = result.list_nodes.size();
+  for (const keyed_name& node : members_) result.list_nodes.push_back(node.number);
+  result.end_lists.push_back(end_list{start.end_list, first, members_.size(), size});
+  start.end_list = result.end_lists.size();
+  start.end_list_made_at = members_listed_;
+  return start.end_list - 1;
+}
+
+// Visits each scope reachable from start once, start first, through an
+// explicit stack, so that cycles end.
+template <class Visit>
+void dot_parser::walk_scopes(subgraph_record& start, const Visit& visit) {
   const std::size_t expansion = ++expansions_;
   expanding_.assign(1, &start);
   start.expansion = expansion;
@@ -566,15 +589,33 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
     expanding_.pop_back();
     if (holds_members_as_numbers(record)) list_root_members(record);
     settle_members(record);
+    visit(record);
     for (const member_ref& member : record.members) {
-      if (member.subgraph == nullptr) {
-        nodes.push_back(keyed_name{0, std::string_view(), member.node});
-      } else if (member.subgraph->expansion != expansion) {
+      if (member.subgraph != nullptr && member.subgraph->expansion != expansion) {
         member.subgraph->expansion = expansion;
         expanding_.push_back(member.subgraph);
       }
     }
   }
+}
+
+bool dot_parser::changed_since(subgraph_record& start, std::uint64_t when) {
+  bool changed = false;
+  walk_scopes(start, [&changed, when](const subgraph_record& record) { changed |= record.changed_at > when; });
+  return changed;
+}
+
+// Nodes reached through several subgraphs appear once. The members' records,
+// and then their names, lie anywhere in memory, so each stage is fetched for
+// all of them before it is read, and the sort reads only keys and, where keys
+// tie, the names the keys were made from.
+void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_name>& nodes) {
+  nodes.clear();
+  walk_scopes(start, [&nodes](const subgraph_record& record) {
+    for (const member_ref& member : record.members) {
+      if (member.subgraph == nullptr) nodes.push_back(keyed_name{0, std::string_view(), member.node});
+    }
+  });
   const record_list<parsed_node>& named = result.nodes;
   for (const keyed_name& node : nodes) detail::prefetch(&named[node.number]);
   for (const keyed_name& node : nodes) detail::prefetch(named[node.number].name.data());
@@ -588,25 +629,17 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
               nodes.end());
 }
 
-// Strict pairs are ordered, in undirected graphs too, and ports play no part.
-// source_end and target_end are the ends as written, or null for a member of
-// a subgraph end, which has no port. An end as written names its node by the
-// statement's own token, which the replay reads in text order.
-void dot_parser::emit_edge(const keyed_name& source, const node_ref* source_end, const keyed_name& target,
-                           const node_ref* target_end, std::size_t attributes) {
-  if (result.is_strict) {
-    if (source.number == target.number) return;
-    if (!strict_pairs.insert(source.number, target.number)) return;
+// Takes out of nodes those the list and its bases hold.
+void dot_parser::drop_listed_nodes(std::size_t list, std::vector<keyed_name>& nodes) {
+  const std::size_t mark = ++expansions_;
+  if (node_marks_.size() < result.nodes.size()) node_marks_.resize(result.nodes.size());
+  for (std::size_t at = list + 1; at != 0; at = result.end_lists[at - 1].base) {
+    const end_list& part = result.end_lists[at - 1];
+    for (std::size_t k = part.first; k < part.first + part.count; ++k) node_marks_[result.list_nodes[k]] = mark;
   }
-  const bool source_port = source_end != nullptr && has_port(*source_end);
-  const bool target_port = target_end != nullptr && has_port(*target_end);
-  if (source_port || target_port) {
-    const auto end_of = [](const keyed_name& node, const node_ref* end) {
-      return end != nullptr ? *end : node_ref{node.name, node.number, std::string(), {}};
-    };
-    result.ports.push_back(edge_ports{result.edge_list.size(), end_of(source, source_end), end_of(target, target_end)});
-  }
-  result.edge_list.push_back(parsed_edge{source.name, target.name, attributes});
+  nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                             [this, mark](const keyed_name& node) { return node_marks_[node.number] == mark; }),
+              nodes.end());
 }
 
 }  // namespace read_graphviz_detail

@@ -1,7 +1,7 @@
 // The DOT parser: recursive descent with one token of look-ahead from the
 // tokenizer into a parsed_graph. It keeps one record of defaults and members
-// per scope, expands subgraph edge ends into their member nodes and drops
-// loops and repeated pairs of strict graphs. Its entry is parse_dot_text.
+// per scope and lists the member nodes of subgraph edge ends for the replay
+// to expand. Its entry is parse_dot_text.
 // Private to the library; tested by tests/dot/dot_parser_test.cpp.
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_PARSER_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_PARSER_HPP
@@ -17,7 +17,6 @@
 #include "dot_name_index.hpp"
 #include "dot_name_order.hpp"
 #include "dot_number_set.hpp"
-#include "dot_pair_set.hpp"
 #include "dot_record_list.hpp"
 #include "dot_token_queue.hpp"
 #include "dot_tokenizer.hpp"
@@ -80,6 +79,11 @@ struct subgraph_record {
   std::vector<member_ref> members;
   std::size_t members_settled = 0;
   std::size_t expansion = 0;        // the member expansion that last reached this record
+  std::uint64_t changed_at = 0;     // the parser's member count when the latest member was listed
+  // Its latest end list as 1 + place in parsed_graph::end_lists, 0 for none,
+  // and the parser's member count when it was made.
+  std::size_t end_list = 0;
+  std::uint64_t end_list_made_at = 0;
   // Its entry in parsed_graph::graph_attributes, made by its first graph
   // attribute statement (the root's, before the first token); null until then.
   attribute_map* graph_attributes = nullptr;
@@ -150,10 +154,15 @@ class dot_parser {
   [[gnu::noinline]] void keep_scopes();
 
   void emit_edges(const edge_end& left, const edge_end& right, std::size_t attributes);
-  static keyed_name end_node(const edge_end& end);
+  void record_edge(const node_ref& source, const node_ref& target, std::size_t attributes);
+  void record_product(const edge_end& left, const edge_end& right, std::size_t attributes);
+  std::size_t end_list_of(const edge_end& end);
+  std::size_t subgraph_end_list(subgraph_record& start);
+  template <class Visit>
+  void walk_scopes(subgraph_record& start, const Visit& visit);
+  bool changed_since(subgraph_record& start, std::uint64_t when);
   void collect_member_nodes(subgraph_record& start, std::vector<keyed_name>& nodes);
-  void emit_edge(const keyed_name& source, const node_ref* source_end, const keyed_name& target,
-                 const node_ref* target_end, std::size_t attributes);
+  void drop_listed_nodes(std::size_t list, std::vector<keyed_name>& nodes);
 
   // result's nodes by name; it goes with the parser, before the replay needs
   // room of its own. The token queue fetches from it.
@@ -178,15 +187,15 @@ class dot_parser {
   subgraph_record* current_record_ = nullptr;  // the scope whose statements are being read
   std::uint64_t anonymous_count = 0;           // names made for anonymous subgraphs so far
   std::string anonymous_name_;                 // the latest of them
-  pair_set strict_pairs;                       // (source, target) node pairs given an edge (strict graphs)
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
   std::size_t expansions_ = 0;                 // member expansions made so far
-  std::vector<subgraph_record*> expanding_;    // scratch of collect_member_nodes
+  std::uint64_t members_listed_ = 0;           // add_member calls so far
+  std::vector<subgraph_record*> expanding_;    // scratch of walk_scopes
+  std::vector<std::size_t> node_marks_;        // scratch of drop_listed_nodes, by node number
   std::deque<edge_end> chain_ends_;            // the ends of the edge chains being read, outermost first
   attribute_map edge_attributes_;              // scratch of finish_edge_statement
-  std::vector<keyed_name> sources_;            // scratch of emit_edges
-  std::vector<keyed_name> targets_;            // scratch of emit_edges
+  std::vector<keyed_name> members_;            // scratch of subgraph_end_list
 };
 
 }  // namespace read_graphviz_detail

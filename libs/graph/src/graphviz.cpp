@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dot_name_order.hpp"
+#include "dot_pair_set.hpp"
 #include "dot_parser.hpp"
 #include "dot_parsed_graph.hpp"
 #include "prefetch.hpp"
@@ -51,7 +52,7 @@ class replay {
   void scopes();
 
  private:
-  void pass_edge_ports(std::size_t edge, int number);
+  const edge_ports* edge_ports_of(const record_list<edge_ports>& ports, std::size_t edge) const;
   void rank_attribute_names();
   template <class Keyed>
   void fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const;
@@ -62,6 +63,11 @@ class replay {
   void collect_edge_set(std::size_t set);
   void collect_node(const parsed_node& node);
   void keep_latest_of_each_name();
+  void expand(std::size_t number, const edge_product& product);
+  void list_nodes(std::size_t list, std::vector<keyed_name>& nodes);
+  bool admits(std::size_t source, std::size_t target);
+  void deliver_edge(std::string_view source, std::string_view target, std::size_t attributes,
+                    const edge_ports* ports);
   const std::string& value_text(std::string_view value) {
     value_.assign(value.data(), value.size());
     return value_;
@@ -79,6 +85,10 @@ class replay {
   std::string source_name_;            // the edge being replayed
   std::string target_name_;
   std::string value_;                  // the value being passed
+  std::size_t collected_ = no_set;     // the edge set in pending_
+  std::vector<keyed_name> sources_;    // the product being expanded
+  std::vector<keyed_name> targets_;
+  pair_set strict_pairs_;              // (source, target) node pairs given an edge (strict graphs)
 };
 
 void replay::rank_attribute_names() {
@@ -198,30 +208,66 @@ void replay::vertices() {
 // The edges of one statement, and runs of statements that add nothing to
 // their scope's defaults, share a set, so a set already in pending_ is not
 // collected and sorted again. An edge's names are fetched some edges ahead:
-// those of a subgraph end's members lie where each node was first named,
-// anywhere in the text, and even names in text order are too far apart for
-// the hardware to fetch them ahead.
+// even names in text order are too far apart for the hardware to fetch them
+// ahead. Products come among the edges where the text had them.
 void replay::edges() {
   const record_list<parsed_edge>& edge_list = parsed_.edge_list;
-  std::size_t collected = no_set;
+  const record_list<edge_product>& products = parsed_.products;
+  std::size_t product = 0;
   for (std::size_t k = 0; k < edge_list.size(); ++k) {
+    for (; product < products.size() && products[product].before == k; ++product) expand(product, products[product]);
     if (k + text_distance < edge_list.size()) {
       const parsed_edge& ahead = edge_list[k + text_distance];
       detail::prefetch(ahead.source_name.data());
       detail::prefetch(ahead.target_name.data());
     }
     const parsed_edge& edge = edge_list[k];
-    const int number = draw_edge_number();
-    source_name_.assign(edge.source_name.data(), edge.source_name.size());
-    target_name_.assign(edge.target_name.data(), edge.target_name.size());
-    graph_.add_edge_by_number(number, source_name_, target_name_);
-    if (edge.attributes != collected) {
-      collect_edge_set(edge.attributes);
-      collected = edge.attributes;
-    }
-    for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
-    if (structure_ != nullptr) pass_edge_ports(k, number);
+    if (parsed_.is_strict && !admits(parsed_.edge_nodes[k].source, parsed_.edge_nodes[k].target)) continue;
+    deliver_edge(edge.source_name, edge.target_name, edge.attributes, edge_ports_of(parsed_.ports, k));
   }
+  for (; product < products.size(); ++product) expand(product, products[product]);
+}
+
+// From each source to each target. The members' names lie where each node
+// was first named, anywhere in the text, so the targets' are fetched some
+// edges ahead.
+void replay::expand(std::size_t number, const edge_product& product) {
+  list_nodes(product.targets, targets_);
+  if (targets_.empty()) return;
+  list_nodes(product.sources, sources_);
+  const edge_ports* const ports = edge_ports_of(parsed_.product_ports, number);
+  for (const keyed_name& source : sources_) {
+    for (std::size_t k = 0; k < targets_.size(); ++k) {
+      if (k + text_distance < targets_.size()) detail::prefetch(targets_[k + text_distance].name.data());
+      const keyed_name& target = targets_[k];
+      if (parsed_.is_strict && !admits(source.number, target.number)) continue;
+      deliver_edge(source.name, target.name, product.attributes, ports);
+    }
+  }
+}
+
+// The list's own nodes are in name order; those of a list with bases are
+// put in order again.
+void replay::list_nodes(std::size_t list, std::vector<keyed_name>& nodes) {
+  const record_list<end_list>& lists = parsed_.end_lists;
+  nodes.clear();
+  nodes.reserve(lists[list].size);
+  for (std::size_t at = list + 1; at != 0; at = lists[at - 1].base) {
+    const end_list& part = lists[at - 1];
+    for (std::size_t k = part.first; k < part.first + part.count; ++k) {
+      const std::size_t number = parsed_.list_nodes[k];
+      nodes.push_back(keyed_name{0, parsed_.nodes[number].name, number});
+    }
+  }
+  if (lists[list].base == 0) return;
+  for (keyed_name& node : nodes) node.key = order_key(node.name);
+  std::sort(nodes.begin(), nodes.end());
+}
+
+// A strict graph gives no edge from a node to itself and at most one from
+// one node to another, the first.
+bool replay::admits(std::size_t source, std::size_t target) {
+  return source != target && strict_pairs_.insert(source, target);
 }
 
 detail::graph::dot_port port_of(const node_ref& end) {
@@ -231,11 +277,29 @@ detail::graph::dot_port port_of(const node_ref& end) {
   return port;
 }
 
-void replay::pass_edge_ports(std::size_t edge, int number) {
-  const edge_ports* const ports = parsed_.ports_of(edge);
-  if (ports != nullptr)
-    structure_->put_edge_ports(number, port_of(ports->source_end), port_of(ports->target_end));
+// ports: the ends as written of an edge with a port, for a graph that takes
+// the structure; null otherwise.
+void replay::deliver_edge(std::string_view source, std::string_view target, std::size_t attributes,
+                          const edge_ports* ports) {
+  const int number = draw_edge_number();
+  source_name_.assign(source.data(), source.size());
+  target_name_.assign(target.data(), target.size());
+  graph_.add_edge_by_number(number, source_name_, target_name_);
+  if (attributes != collected_) {
+    collect_edge_set(attributes);
+    collected_ = attributes;
+  }
+  for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
+  if (ports != nullptr) structure_->put_edge_ports(number, port_of(ports->source_end), port_of(ports->target_end));
 }
+
+// The entry of an edge, or of a product, in its list of ports, when the graph
+// takes the structure.
+const edge_ports* replay::edge_ports_of(const record_list<edge_ports>& ports, std::size_t edge) const {
+  return structure_ != nullptr ? find_edge_ports(ports, edge) : nullptr;
+}
+
+
 
 // Every scope but the root, then the root's subgraphs.
 void replay::scopes() {
