@@ -1,9 +1,44 @@
-# Installs the headers, libostrel.so, a CMake package (find_package(ostrel),
-# target ostrel::ostrel) and a pkg-config file.
+# Installs the public headers, libostrel.so, a CMake package
+# (find_package(ostrel), target ostrel::ostrel), a pkg-config file, the
+# documentation and, with the tool, its man page and bash completion.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/ostrel" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+# The headers a program using libostrel.so includes: the two readers, the
+# ready-made graph and its writers, and every header they include. The
+# pattern engine and the property tree are internal: the shared library
+# exports only the two entry points, so their headers would compile in a
+# user's program and then fail to link. A header these come to include must
+# be added here: tests/install builds and links a program against each
+# installed header alone, which fails while one is missing.
+set(ostrel_installed_headers
+  any.hpp
+  config.hpp
+  exception/error_info.hpp
+  exception/exception.hpp
+  exception/wrapexcept.hpp
+  graph/attributed_graph.hpp
+  graph/detail/dot_id.hpp
+  graph/detail/dot_structure.hpp
+  graph/detail/graphml_layout.hpp
+  graph/detail/keyed_hash.hpp
+  graph/detail/vertex_ids.hpp
+  graph/graph_errors.hpp
+  graph/graphml.hpp
+  graph/graphviz.hpp
+  graph/write_dot.hpp
+  graph/write_graphml.hpp
+  property_tree/detail/xml_char_tables.hpp
+  property_tree/detail/xml_dom.hpp
+  property_tree/detail/xml_dom_limits.hpp
+  property_tree/detail/xml_dom_parser.hpp
+  property_tree/ptree_error.hpp
+  property_tree/xml_parser_error.hpp)
+foreach(header IN LISTS ostrel_installed_headers)
+  get_filename_component(folder "${header}" DIRECTORY)
+  install(FILES "${PROJECT_SOURCE_DIR}/include/ostrel/${header}"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/ostrel/${folder}")
+endforeach()
 install(TARGETS ostrel ostrel_headers EXPORT ostrel-targets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
@@ -19,3 +54,11 @@ install(FILES "${PROJECT_BINARY_DIR}/ostrel-config.cmake" "${PROJECT_BINARY_DIR}
 file(RELATIVE_PATH OSTREL_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 configure_file("${PROJECT_SOURCE_DIR}/cmake/ostrel.pc.in" "${PROJECT_BINARY_DIR}/ostrel.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/ostrel.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION "${CMAKE_INSTALL_DOCDIR}" FILES_MATCHING PATTERN "*.md")
+if(OSTREL_BUILD_TOOLS)
+  install(FILES "${PROJECT_SOURCE_DIR}/share/man/ostrel-graph.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${PROJECT_SOURCE_DIR}/share/bash-completion/ostrel-graph"
+    DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions")
+endif()

@@ -1,11 +1,21 @@
 // Links libostrel.so only, and checks that errors thrown inside the shared
-// library are caught by type here: each must reach the right handler.
+// library are caught by type here: each must reach the right handler. The
+// ready-made graph and its writers, header-only over the two entry points,
+// take a graph through both formats.
+#include <ostrel/graph/attributed_graph.hpp>
 #include <ostrel/graph/graphml.hpp>
 #include <ostrel/graph/graphviz.hpp>
+#include <ostrel/graph/write_dot.hpp>
+#include <ostrel/graph/write_graphml.hpp>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
+
+#ifdef OSTREL_CONSUMER_CXX20
+#include <span>
+static_assert(__cplusplus >= 202002L, "the package's compile flags took back the program's -std=c++20");
+#endif
 
 namespace {
 
@@ -94,6 +104,12 @@ int main() {
     ostrel::read_graphml(in, g, 0);
   };
   check(throws_as<ostrel::parse_error>(bad_graphml), "parse_error by type");
+
+  const ostrel::attributed_graph from_dot = ostrel::read_dot_text("digraph { a -> b [w=1] }");
+  const ostrel::attributed_graph through_graphml = ostrel::read_graphml_text(ostrel::write_graphml(from_dot));
+  const std::string dot = ostrel::write_dot(through_graphml);
+  check(dot.find("digraph") == 0 && dot.find("a -> b") != std::string::npos && dot.find("w=1") != std::string::npos,
+        "DOT to GraphML and back through the ready-made graph");
 
   if (failures == 0) std::puts("consumer: all checks passed");
   return failures == 0 ? 0 : 1;
