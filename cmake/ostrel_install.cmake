@@ -8,32 +8,15 @@ include(CMakePackageConfigHelpers)
 # ready-made graph and its writers, and every header they include. The
 # pattern engine and the property tree are internal: the shared library
 # exports only the two entry points, so their headers would compile in a
-# user's program and then fail to link. A header these come to include must
-# be added here: tests/install builds and links a program against each
-# installed header alone, which fails while one is missing.
-set(ostrel_installed_headers
-  any.hpp
-  config.hpp
-  exception/error_info.hpp
-  exception/exception.hpp
-  exception/wrapexcept.hpp
-  graph/attributed_graph.hpp
-  graph/detail/dot_id.hpp
-  graph/detail/dot_structure.hpp
-  graph/detail/graphml_layout.hpp
-  graph/detail/keyed_hash.hpp
-  graph/detail/vertex_ids.hpp
-  graph/graph_errors.hpp
+# user's program and then fail to link. tests/install builds and links a
+# program against each installed header alone.
+include(ostrel_header_closure)
+ostrel_header_closure(ostrel_installed_headers
   graph/graphml.hpp
   graph/graphviz.hpp
+  graph/attributed_graph.hpp
   graph/write_dot.hpp
-  graph/write_graphml.hpp
-  property_tree/detail/xml_char_tables.hpp
-  property_tree/detail/xml_dom.hpp
-  property_tree/detail/xml_dom_limits.hpp
-  property_tree/detail/xml_dom_parser.hpp
-  property_tree/ptree_error.hpp
-  property_tree/xml_parser_error.hpp)
+  graph/write_graphml.hpp)
 foreach(header IN LISTS ostrel_installed_headers)
   get_filename_component(folder "${header}" DIRECTORY)
   install(FILES "${PROJECT_SOURCE_DIR}/include/ostrel/${header}"
