@@ -51,6 +51,14 @@ std::string wide_alternation() {
   return text;
 }
 
+// \A(?:x0|x1|...): every alternative reaches the one-pass planner, whose walk
+// over the program's states must cost their number, not its square.
+std::string anchored_alternation(std::size_t count) {
+  std::string text = "\\A(?:";
+  for (std::size_t i = 0; i < count; ++i) text += (i ? "|x" : "x") + std::to_string(i);
+  return text + ")";
+}
+
 // Many bracket sets: each becomes a 256-entry map built by class lookups.
 std::string many_sets() {
   std::string text;
@@ -112,6 +120,11 @@ BENCHMARK(BM_compile_deep_nesting);
 
 void BM_compile_wide_alternation(benchmark::State& state) { compile_all(state, {wide_alternation()}); }
 BENCHMARK(BM_compile_wide_alternation);
+
+void BM_compile_anchored_alternation(benchmark::State& state) {
+  compile_all(state, {anchored_alternation(static_cast<std::size_t>(state.range(0)))});
+}
+BENCHMARK(BM_compile_anchored_alternation)->Arg(8000)->Arg(64000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_compile_many_sets(benchmark::State& state) { compile_all(state, {many_sets()}); }
 BENCHMARK(BM_compile_many_sets);

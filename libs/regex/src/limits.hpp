@@ -48,6 +48,28 @@ constexpr std::int64_t max_look_behind_width = 2147483647;
 // call. A deeper chain of calls counts as not fixed (error 2).
 constexpr std::uint32_t max_look_behind_call_depth = 64;
 
+// Planning one-pass runs (match/one_pass_check.cpp, match/one_pass_plan.cpp).
+// Each cap makes the planner give up on a program or on one entry of its
+// tables; the matcher then serves what the plan does not, so no answer
+// depends on them, only which searches take the faster run.
+
+// States one walk for a dead way or a way's first test may look at. It bounds
+// D, the dead way a run relies on, which multiplies the visits per character
+// that the proof of the bounds allows for, and the check's work per state and
+// character. A longer way counts as not dead.
+constexpr std::size_t one_pass_dead_way_budget = 64;
+
+// States a walk past states that change nothing in a run (group ends without
+// captures, jumps) may pass: to a lazy repeat's test, to the program end, to
+// the repeat a hop leads to, to where a run begins. A longer stretch counts as
+// no such way, so the program or that shortcut is refused.
+constexpr std::size_t one_pass_walk_steps = 64;
+
+// Generic repeats, the first by repeat_id, whose dead characters and hops the
+// plan records in 256-entry rows: it bounds that table at 16 KiB. Later
+// repeats enter their body as the matcher does.
+constexpr std::int32_t one_pass_max_dead_body_repeats = 64;
+
 // Traits implementations the process-wide cache keeps when none is in use
 // elsewhere; more stay only while a pattern still refers to them.
 constexpr std::size_t traits_cache_limit = 5;

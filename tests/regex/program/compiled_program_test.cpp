@@ -214,6 +214,10 @@ TEST(compiled_program, hostile_patterns_compile_in_bounded_work) {
   empty_alternatives += ")*c";
   std::string anchors(20000, '$');
   anchors += "a";
+  // Planning the one-pass run walks every state the program reaches.
+  std::string anchored_alternatives = "\\A(?:";
+  for (int i = 0; i < 200000; ++i) anchored_alternatives += (i == 0 ? "x" : "|x") + std::to_string(i);
+  anchored_alternatives += ")";
   const struct {
     const char* name;
     std::string pattern;
@@ -224,6 +228,7 @@ TEST(compiled_program, hostile_patterns_compile_in_bounded_work) {
       {"200 alternations in a look-behind", chained_alternations, 200, 'x'},
       {"empty-capable alternatives in a repeat", empty_alternatives, -2, 'c'},
       {"20000 line ends", anchors, -2, '\n'},
+      {"200000 anchored alternatives", anchored_alternatives, -2, 'x'},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

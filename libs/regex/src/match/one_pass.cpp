@@ -1,30 +1,30 @@
-// The one-pass run: one search of a one-pass program, standing for the
-// matcher's. Which programs qualify, and why such a run never meets the
-// matcher's bounds within the plan's reach, is in regex_one_pass_plan.cpp.
-// Declared in include/ostrel/regex/detail/match/one_pass.hpp; tested by
-// tests/regex/match/one_pass_test.cpp.
+// The one-pass run: one search of a one-pass program (see one_pass.hpp),
+// with the answer the matcher would give. Declared in one_pass.hpp; tested by
+// tests/regex/match/one_pass_test.cpp against the matcher.
 //
-// The run walks the plan's steps (one_pass_step), one per state, whose
-// links pass over the states that change nothing in the run, and a hop
-// (one_pass_hop) passes over such states on an iteration's way, both without
-// a dispatch each; the path, what the run reads and what it writes stay as
-// they are, so nothing below depends on them.
+// The run walks the plan's steps, one per state. A step's links pass over
+// the states that do nothing in a run (jumps, ends of groups that capture
+// nothing), and a hop passes over them on an iteration's way in. Neither
+// changes the path, what is read or what is written.
 //
-// The run takes the matcher's own path, but for one short cut: on a
-// character on which a generic repeat's body is dead it does not enter the
-// body (the matcher enters it, turns back at once and goes on as the run
-// does). Where the matcher keeps another way for later, that way is ruled
-// out (the matcher never resumes it), dead or past its first test only where
-// the way taken is not (the matcher resumes it and turns back at once, or the
-// way taken failed at once, writing nothing, and the matcher goes on with
-// it), a lazy repeat's next character (taken where its way out fails its
-// test, never needed once the test passed), or a greedy repeat's way out that
-// is bound to succeed. The run keeps a branch's second way until a failure at
-// the branch's position resumes it, and the newest way out bound to succeed
-// as its fallback: every record above that one is a way of those other kinds
-// or a restore record of a body that captures nothing, so the matcher resumes
-// exactly that way, and from there it cannot fail again but in a newer
-// iteration that keeps a newer fallback.
+// The run takes the matcher's own path. Where the matcher keeps a second
+// way for later, the run keeps at most two of them:
+//  - a branch's second way, resumed only when a failure happens at the
+//    branch's own position (further on, that way is dead);
+//  - the newest way out of a repeat that is bound to succeed, as its fallback.
+// Every other way the matcher keeps is one it never needs: ruled out by the
+// next character, dead (the matcher tries it and turns back at once, having
+// written nothing), or a lazy repeat's next character once its way out has
+// passed its test.
+//
+// One short cut: on a character on which a generic repeat's body is dead,
+// the run does not enter the body. The matcher enters it, turns back at
+// once, and goes on as the run does.
+//
+// When the run resumes its fallback, every record the matcher holds above
+// it is one of those unneeded ways, or a restore record of a body that
+// captures nothing. So the matcher resumes that same way, and from there
+// nothing can fail but a newer iteration, which keeps a newer fallback.
 #include <algorithm>
 #include <cstring>
 #include <memory>

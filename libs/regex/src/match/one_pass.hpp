@@ -1,15 +1,25 @@
-// One-pass searches: a program in which, at every choice, the next character
-// (or the range end) leaves a single way that can still succeed runs straight
-// through, without the matcher's stack, counters or unwinding. All the token
-// patterns of the DOT reader but the HTML tag are such programs, and for them
-// the matcher's fixed cost per hit outweighs the match itself.
+// One-pass searches.
 //
-// plan_one_pass decides once, when the program is finished, whether the
-// program qualifies (the rules are in regex_one_pass_plan.cpp, with the
-// proof that such a run can never meet the matcher's state or stack bound as
-// long as it stays within the plan's reach); run_one_pass (regex_one_pass.cpp)
-// then serves searches whose flags change nothing of what it assumes. Tested
-// by tests/regex/match/one_pass_test.cpp against the matcher.
+// A one-pass program is one that a search can run through the text once,
+// never going back. At each choice (an alternation, a repeat) the next
+// character leaves a single way that can still succeed. Any other way is
+// ruled out by that character, or fails at once when the matcher tries it,
+// so leaving it out changes no answer. Such a search needs none of the
+// matcher's stack, counters or unwinding. The DOT reader's token patterns,
+// all but the HTML tag, are such programs, and for them the matcher's fixed
+// cost per search outweighs the match itself.
+//
+// \A[a-z]+=\d+ qualifies: letters, the = and digits never overlap, so at
+// every character there is one thing to do. \A(?:a|ab)c does not: on an a
+// both alternatives go on, and on the text abc the run would learn only at
+// the b that it took the wrong one.
+//
+// Three files share the work. The check (one_pass_check.cpp) decides whether
+// a program qualifies. The plan (one_pass_plan.cpp) builds the steps a run
+// reads, and how far a run may read and still stand for the matcher.
+// plan_one_pass does both, once, when the program is finished. The run
+// (one_pass.cpp) serves a search whose flags change nothing it assumes.
+// Tested by tests/regex/match/one_pass_test.cpp against the matcher.
 #ifndef OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_HPP
 #define OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_HPP
 

@@ -1,13 +1,15 @@
-// What the one-pass plan and its run both ask of a program's states:
-// whether a character or a set takes a character, and where a way goes past
-// the states that change nothing. Private to the library; used by
-// regex_one_pass_plan.cpp and regex_one_pass.cpp.
+// What the one-pass check, its plan and its run all ask of a program's
+// states: whether a character or a set takes a character, which way a branch
+// leaves open, and where a way goes past the states that change nothing.
+// Private to the library; used by one_pass_check.cpp, one_pass_plan.cpp and
+// one_pass.cpp.
 #ifndef OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_STATES_HPP
 #define OSTREL_LIBS_REGEX_SRC_MATCH_ONE_PASS_STATES_HPP
 
 #include <cstddef>
 
 #include "ostrel/regex/basic_regex_implementation.hpp"
+#include "limits.hpp"
 #include "match/line_breaks.hpp"
 #include "program/class_set_test.hpp"
 
@@ -43,6 +45,15 @@ inline const state* passes_unchanged(const state* s) {
   return plain_group ? s->next.pointer : nullptr;
 }
 
+// The way a branch leaves open on the character c when it leaves only one,
+// else null.
+inline const state* only_way_on(const branch_state* b, unsigned char c) {
+  const std::uint8_t bits = b->first_map[c] & (first_map_bits::next_path | first_map_bits::target_path);
+  if (bits == first_map_bits::next_path) return b->next.pointer;
+  if (bits == first_map_bits::target_path) return b->target.pointer;
+  return nullptr;
+}
+
 inline bool is_exit_test(state_kind kind) {
   switch (kind) {
     case state_kind::literal:
@@ -59,7 +70,7 @@ inline bool is_exit_test(state_kind kind) {
 // that change nothing, or null.
 inline const state* lazy_exit_test(const repeat_state* s) {
   const state* t = s->target.pointer;
-  for (std::size_t steps = 0; t != nullptr && steps < 64; ++steps) {
+  for (std::size_t steps = 0; t != nullptr && steps < one_pass_walk_steps; ++steps) {
     if (is_exit_test(t->kind)) return t;
     t = passes_unchanged(t);
   }
