@@ -1,6 +1,6 @@
-// Loading the DOT corpus: each file is read once as a digraph and, if the
+// Loading the corpus: each DOT file is read once as a digraph and, if the
 // text names an undirected graph, once more as one; a file that fails either
-// way is left out.
+// way is left out, as is a GraphML file that fails.
 #include "corpus_inputs.hpp"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel_readers.hpp"
@@ -35,30 +36,46 @@ std::optional<bool> readable_as(const std::string& text) {
   return std::nullopt;
 }
 
-std::vector<dot_file> load_corpus() {
-  std::vector<dot_file> files;
-  const std::filesystem::path folder = std::filesystem::path(OSTREL_CORPUS_DIR) / "dot";
+// The files of one corpus folder that `readable` accepts, in name order.
+template <class Readable>
+std::vector<corpus_file> load_corpus(const char* folder_name, const Readable& readable) {
+  std::vector<corpus_file> files;
+  const std::filesystem::path folder = std::filesystem::path(OSTREL_CORPUS_DIR) / folder_name;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (!entry.is_regular_file()) continue;
     std::string text = file_text(entry.path());
-    if (const std::optional<bool> directed = readable_as(text))
+    if (const std::optional<bool> directed = readable(text))
       files.push_back({entry.path().filename().string(), std::move(text), *directed});
   }
-  std::sort(files.begin(), files.end(), [](const dot_file& a, const dot_file& b) { return a.name < b.name; });
+  std::sort(files.begin(), files.end(), [](const corpus_file& a, const corpus_file& b) { return a.name < b.name; });
   return files;
+}
+
+std::optional<bool> graphml_readable(const std::string& text) {
+  try {
+    read_graphml_text_with_ostrel(text);
+    return true;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
-const std::vector<dot_file>& readable_dot_corpus() {
-  static const std::vector<dot_file> files = load_corpus();
+const std::vector<corpus_file>& readable_dot_corpus() {
+  static const std::vector<corpus_file> files = load_corpus("dot", readable_as);
   return files;
 }
 
-std::size_t total_bytes(const std::vector<const dot_file*>& files) {
+const std::vector<corpus_file>& readable_graphml_corpus() {
+  static const std::vector<corpus_file> files = load_corpus("graphml", graphml_readable);
+  return files;
+}
+
+std::size_t total_bytes(const std::vector<const corpus_file*>& files) {
   std::size_t bytes = 0;
-  for (const dot_file* file : files) bytes += file->text.size();
+  for (const corpus_file* file : files) bytes += file->text.size();
   return bytes;
 }
 

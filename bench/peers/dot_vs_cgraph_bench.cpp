@@ -27,24 +27,24 @@ using namespace ostrel_bench;
 constexpr std::size_t small_file_bytes = 2048;
 constexpr std::size_t small_file_passes = 100;
 
-std::vector<const dot_file*> corpus_both_read(std::size_t below_bytes) {
-  std::vector<const dot_file*> files;
-  for (const dot_file& file : readable_dot_corpus()) {
+std::vector<const corpus_file*> corpus_both_read(std::size_t below_bytes) {
+  std::vector<const corpus_file*> files;
+  for (const corpus_file& file : readable_dot_corpus()) {
     if (file.text.size() < below_bytes && cgraph_reads(file.text)) files.push_back(&file);
   }
   return files;
 }
 
 template <class Read>
-std::size_t read_all(const std::vector<const dot_file*>& files, std::size_t passes, Read read) {
+std::size_t read_all(const std::vector<const corpus_file*>& files, std::size_t passes, Read read) {
   std::size_t items = 0;
   for (std::size_t pass = 0; pass < passes; ++pass) {
-    for (const dot_file* file : files) items += read(*file);
+    for (const corpus_file* file : files) items += read(*file);
   }
   return items;
 }
 
-void register_corpus(const char* name, const std::vector<const dot_file*>& files, std::size_t passes,
+void register_corpus(const char* name, const std::vector<const corpus_file*>& files, std::size_t passes,
                      double goal) {
   if (files.empty()) return;
   const std::size_t bytes = total_bytes(files) * passes;
@@ -52,12 +52,12 @@ void register_corpus(const char* name, const std::vector<const dot_file*>& files
       {name,
        {{"ostrel", bytes,
          [&files, passes] {
-           return read_all(files, passes, [](const dot_file& f) { return read_dot_with_ostrel(f.text, f.directed); });
+           return read_all(files, passes, [](const corpus_file& f) { return read_dot_with_ostrel(f.text, f.directed); });
          },
          {}},
         {"cgraph", bytes,
          [&files, passes] {
-           return read_all(files, passes, [](const dot_file& f) { return read_dot_with_cgraph(f.text); });
+           return read_all(files, passes, [](const corpus_file& f) { return read_dot_with_cgraph(f.text); });
          },
          {}}},
        {goal, true}});
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
                         {"cgraph", edges.size(), [&] { return read_dot_with_cgraph(edges); }, {}}},
                        {8.0, true}});
   silence_cgraph_messages();
-  static const std::vector<const dot_file*> small_files = corpus_both_read(small_file_bytes);
-  static const std::vector<const dot_file*> all_files = corpus_both_read(static_cast<std::size_t>(-1));
+  static const std::vector<const corpus_file*> small_files = corpus_both_read(small_file_bytes);
+  static const std::vector<const corpus_file*> all_files = corpus_both_read(static_cast<std::size_t>(-1));
   register_corpus("dot-small", small_files, small_file_passes, 3.0);
   register_corpus("dot-corpus", all_files, 1, 5.0);
   return run_comparisons(argc, argv);

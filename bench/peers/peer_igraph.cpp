@@ -14,6 +14,7 @@ std::size_t read_graphml_with_igraph(std::FILE* in) {
   static const bool set_up = [] {
     igraph_set_attribute_table(&igraph_cattribute_table);
     igraph_set_error_handler(igraph_error_handler_printignore);
+    igraph_set_warning_handler(igraph_warning_handler_ignore);  // corpus files draw warnings on every read
     return true;
   }();
   (void)set_up;

@@ -7,12 +7,12 @@
 // The DOT readers and the XML parsers take the text in memory (the caller
 // holds it, as their interfaces require); the GraphML readers read the file
 // as a stream. Readers whose peer was not found at build time are absent.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "ostrel_readers.hpp"
@@ -20,12 +20,22 @@
 
 namespace {
 
+// The file's bytes in a string of exactly their size: a string grown while
+// reading would hold up to twice the text at its peak, which would count in
+// every reader's figure alike.
 std::string file_text(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  in.read(&text[0], static_cast<std::streamsize>(text.size()));
+  return text;
 }
 
 std::size_t ostrel_dot(const char* path) { return ostrel_bench::read_dot_with_ostrel(file_text(path)); }
+
+std::size_t ostrel_dot_interning(const char* path) {
+  return ostrel_bench::read_dot_interning_with_ostrel(file_text(path));
+}
 
 std::size_t ostrel_graphml(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -65,6 +75,7 @@ struct reader_entry {
 
 const reader_entry readers[] = {
     {"ostrel-dot", ostrel_dot},
+    {"ostrel-dot-interning", ostrel_dot_interning},
     {"ostrel-graphml", ostrel_graphml},
     {"ostrel-xml", ostrel_xml},
 #if defined(OSTREL_BENCH_HAVE_CGRAPH)
