@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "error_codes.hpp"
 #include "match/backtracking_matcher.hpp"
 #include "ostrel/regex.hpp"
 #include "search_support.hpp"
 #include "support/small_stack.hpp"
 
 namespace {
+
+namespace ec = ostrel::re_detail::error_codes;
 
 using ostrel::match_flag;
 namespace match_flags = ostrel::match_flags;
@@ -62,7 +65,7 @@ TEST(matcher_bounds, stops_catastrophic_backtracking_with_error_18) {
   for (const char* pattern : {"(a*)*b", "(a|a)*b", "(?:a+)+b"}) {
     SCOPED_TRACE(pattern);
     const ostrel::regex_error e = search_error(pattern, subject);
-    EXPECT_EQ(e.code(), 18);
+    EXPECT_EQ(e.code(), ec::complexity);
     EXPECT_STREQ(e.what(), complexity_text);
     EXPECT_EQ(e.position(), 0);
   }
@@ -80,7 +83,7 @@ TEST(matcher_bounds, nests_at_most_80_run_loops) {
   // The outermost attempt is one run loop, so 79 atomic groups nest 80.
   EXPECT_EQ(ostrel_test::search(nested_atomic(79), 0, match_flags::none, "a"), "(0,1)");
   const ostrel::regex_error e = search_error(nested_atomic(80), "a");
-  EXPECT_EQ(e.code(), 18);
+  EXPECT_EQ(e.code(), ec::complexity);
   EXPECT_STREQ(e.what(), complexity_text);
 }
 
@@ -88,7 +91,7 @@ TEST(matcher_bounds, runs_out_of_stack_with_error_19) {
   // Each iteration keeps a saved group and a counter on the stack.
   const std::string deep = std::string(200000, 'a') + "c";
   const ostrel::regex_error e = search_error("(a|b)*c", deep);
-  EXPECT_EQ(e.code(), 19);
+  EXPECT_EQ(e.code(), ec::stack_exhausted);
   EXPECT_STREQ(e.what(), stack_text);
   // The blocks came back: the same pattern still works on a shorter text.
   const std::string shallow = std::string(20000, 'a') + "c";

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "error_codes.hpp"
 #include "ostrel/regex.hpp"
 #include "ostrel/regex/find_match.hpp"
 #include "limits.hpp"
 #include "parse/pattern_parser.hpp"
 
 namespace {
+
+namespace ec = ostrel::re_detail::error_codes;
 
 namespace so = ostrel::syntax_options;
 namespace rd = ostrel::re_detail;
@@ -111,7 +114,7 @@ TEST(parse_options, keeps_the_first_error_as_status_without_throwing) {
 TEST(parse_options, leaves_a_failed_pattern_unusable_for_searching) {
   const std::string text = "*a";
   const ostrel::regex pattern(text, so::report_without_throwing);
-  ASSERT_EQ(pattern.status(), 13);
+  ASSERT_EQ(pattern.status(), ec::bad_repeat_operand);
   const std::string subject = "aa";
   ostrel::match_results results;
   EXPECT_THROW(ostrel::find_match(subject.data(), subject.data() + subject.size(), results, pattern,
@@ -133,7 +136,7 @@ TEST(parse_options, keeps_the_previous_pattern_when_compiling_fails) {
   const std::string text = "(a";
   EXPECT_THROW(pattern.assign(text.data(), text.data() + text.size()), ostrel::regex_error);
   EXPECT_EQ(pattern.pattern(), before);
-  EXPECT_EQ(pattern.status(), 0);
+  EXPECT_EQ(pattern.status(), ec::ok);
   EXPECT_EQ(pattern.mark_count(), 2u);
 }
 
@@ -148,7 +151,7 @@ TEST(parse_options, bounds_the_nesting_depth) {
     ostrel::regex pattern(nested_groups(deepest + 1));
     ADD_FAILURE() << "compiled";
   } catch (const ostrel::regex_error& e) {
-    EXPECT_EQ(e.code(), 18);
+    EXPECT_EQ(e.code(), ec::complexity);
     EXPECT_EQ(e.position(), static_cast<std::int64_t>(deepest + 1));
     EXPECT_EQ(std::string(e.what()).rfind("Exceeded nested brace limit.", 0), 0u);
   }
@@ -160,12 +163,12 @@ TEST(parse_options, bounds_the_nesting_depth) {
 // \R is parsed as three nested levels of its own.
 TEST(parse_options, counts_the_levels_of_a_line_break_escape) {
   const std::size_t room = rd::max_nesting_depth - 4;
-  EXPECT_EQ(ostrel::regex(nested_groups(room, "\\R")).status(), 0);
+  EXPECT_EQ(ostrel::regex(nested_groups(room, "\\R")).status(), ec::ok);
   try {
     ostrel::regex pattern(nested_groups(room + 1, "\\R"));
     ADD_FAILURE() << "compiled";
   } catch (const ostrel::regex_error& e) {
-    EXPECT_EQ(e.code(), 18);
+    EXPECT_EQ(e.code(), ec::complexity);
     EXPECT_EQ(e.position(), static_cast<std::int64_t>(room + 2));
   }
 }

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "error_codes.hpp"
 #include "dot_token_texts.hpp"
 #include "ostrel/regex.hpp"
 #include "regex/support/program_dump.hpp"
 
 namespace {
+
+namespace ec = ostrel::re_detail::error_codes;
 
 namespace so = ostrel::syntax_options;
 
@@ -271,7 +274,7 @@ TEST(parse_program, compiles_the_dot_tokenizer_patterns) {
     SCOPED_TRACE(dot_patterns[i]);
     ASSERT_EQ(std::string(dot_patterns[i]).size(), lengths[i]);
     const ostrel::regex pattern(dot_patterns[i]);
-    EXPECT_EQ(pattern.status(), 0);
+    EXPECT_EQ(pattern.status(), ec::ok);
     EXPECT_EQ(pattern.mark_count(), mark_counts[i]);
     EXPECT_EQ(pattern.pattern()->start_kind, 3u);
   }

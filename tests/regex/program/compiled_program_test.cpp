@@ -8,11 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "error_codes.hpp"
 #include "ostrel/regex.hpp"
 #include "traits/traits_cache.hpp"
 #include "regex/support/program_dump.hpp"
 
 namespace {
+
+namespace ec = ostrel::re_detail::error_codes;
 
 namespace rd = ostrel::re_detail;
 namespace so = ostrel::syntax_options;
@@ -105,7 +108,7 @@ TEST(compiled_program, single_state_repeats_are_specialised) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     const ostrel::regex re(c.pattern, so::report_without_throwing);
-    ASSERT_EQ(re.status(), 0);
+    ASSERT_EQ(re.status(), ec::ok);
     const rd::state* first_repeat = nullptr;
     for (const rd::state* s : program_chain(compiled(re))) {
       if (rd::is_repeat_kind(s->kind)) {
@@ -192,11 +195,11 @@ TEST(compiled_program, builder_errors) {
       ADD_FAILURE() << "compiled";
     } catch (const ostrel::regex_error& e) {
       EXPECT_STREQ(e.what(), c.message);
-      EXPECT_EQ(e.code(), 2);
+      EXPECT_EQ(e.code(), ec::bad_pattern);
       EXPECT_EQ(e.position(), 0);
     }
     const ostrel::regex kept(c.pattern, so::report_without_throwing);
-    EXPECT_EQ(kept.status(), 2);
+    EXPECT_EQ(kept.status(), ec::bad_pattern);
     EXPECT_EQ(compiled(kept).text, nullptr);
     EXPECT_EQ(compiled(kept).text_length, 0u);
   }

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "error_codes.hpp"
 #include "program/pattern_error.hpp"
 #include "ostrel/regex/regex_error.hpp"
 #include "regex/support/program_dump.hpp"
 #include "regex/support/program_fixture.hpp"
 
 namespace {
+
+namespace ec = ostrel::re_detail::error_codes;
 
 namespace rd = ostrel::re_detail;
 namespace so = ostrel::syntax_options;
@@ -252,7 +255,7 @@ TEST(finish_program, look_behind_widths) {
         ADD_FAILURE() << "no error";
       } catch (const ostrel::regex_error& e) {
         EXPECT_STREQ(e.what(), "Invalid lookbehind assertion encountered in the regular expression.");
-        EXPECT_EQ(e.code(), 2);
+        EXPECT_EQ(e.code(), ec::bad_pattern);
         EXPECT_EQ(e.position(), 0);
         EXPECT_EQ(pattern->status, 2);
         EXPECT_EQ(pattern->text, nullptr);
@@ -370,7 +373,7 @@ TEST(finish_program, recursion_binding_and_errors) {
       ADD_FAILURE() << "no error";
     } catch (const ostrel::regex_error& e) {
       EXPECT_STREQ(e.what(), c.error);
-      EXPECT_EQ(e.code(), 2);
+      EXPECT_EQ(e.code(), ec::bad_pattern);
       EXPECT_EQ(e.position(), 0);
     }
   }

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "error_codes.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "program/pattern_error.hpp"
 #include "traits/traits_cache.hpp"
 #include "ostrel/regex/regex_error.hpp"
 
 namespace {
+
+namespace ec = ostrel::re_detail::error_codes;
 
 namespace rd = ostrel::re_detail;
 
@@ -49,7 +52,7 @@ TEST(pattern_error_message, thrown_with_code_and_position) {
     FAIL() << "no error";
   } catch (const ostrel::wrapexcept<ostrel::regex_error>& e) {
     EXPECT_STREQ(e.what(), "text");
-    EXPECT_EQ(e.code(), 8);
+    EXPECT_EQ(e.code(), ec::unmatched_paren);
     EXPECT_EQ(e.position(), 7);
     EXPECT_EQ(e.site_function(), nullptr);
   }

@@ -7,11 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "error_codes.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/regex/detail/traits/cpp_regex_traits_implementation.hpp"
 #include "traits/traits_cache.hpp"
 
 namespace {
+
+namespace ec = ostrel::re_detail::error_codes;
 
 namespace rd = ostrel::re_detail;
 using implementation = rd::cpp_regex_traits_implementation<char>;
@@ -56,8 +59,8 @@ TEST_F(message_catalogue, overrides_kinds_texts_and_class_names) {
   EXPECT_EQ(traits.syntax_kind('@'), 1);
   EXPECT_EQ(traits.syntax_kind('('), 1);
   EXPECT_EQ(traits.syntax_kind(')'), 2);
-  EXPECT_EQ(traits.error_text(2), "Custom invalid");
-  EXPECT_EQ(traits.error_text(3), "Invalid collation character.");
+  EXPECT_EQ(traits.error_text(ec::bad_pattern), "Custom invalid");
+  EXPECT_EQ(traits.error_text(ec::bad_collating_element), "Invalid collation character.");
   EXPECT_EQ(traits.error_text(40), "Unknown error.");
   const auto mask_of = [&](const char* name) { return traits.lookup_class_name(name, name + std::strlen(name)); };
   EXPECT_EQ(mask_of("letters"), rd::class_masks::alpha | rd::class_masks::digit);
@@ -68,7 +71,7 @@ TEST_F(message_catalogue, overrides_kinds_texts_and_class_names) {
 TEST_F(message_catalogue, without_a_name_the_catalogue_is_not_used) {
   const implementation traits(rd::traits_facets<char>::of(locale_with_messages()));
   EXPECT_EQ(traits.syntax_kind('@'), 0);
-  EXPECT_EQ(traits.error_text(2), "Invalid regular expression.");
+  EXPECT_EQ(traits.error_text(ec::bad_pattern), "Invalid regular expression.");
 }
 
 TEST_F(message_catalogue, a_catalogue_that_cannot_be_opened_is_an_error) {

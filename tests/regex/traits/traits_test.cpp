@@ -7,9 +7,12 @@
 #include <locale>
 #include <string>
 
+#include "error_codes.hpp"
 #include "traits/traits_cache.hpp"
 
 namespace {
+
+namespace ec = ostrel::re_detail::error_codes;
 
 namespace rd = ostrel::re_detail;
 namespace cm = rd::class_masks;
@@ -157,29 +160,49 @@ TEST(pattern_traits, read_number_stops_at_the_range_end) {
   EXPECT_EQ(cursor, text + 2);
 }
 
+// Every code by name, with the number callers and message catalogues rely
+// on, and its default text; codes past the last read as unknown.
 TEST(pattern_traits, error_texts) {
   const auto traits = c_traits();
   const struct {
     std::int32_t code;
+    std::int32_t number;
     const char* text;
   } rows[] = {
-      {0, "Success"},
-      {8, "Unmatched marking parenthesis ( or \\(."},
-      {11, "Invalid range end in character class"},
-      {17, "Empty regular expression."},
-      {20, "Invalid or unterminated Perl (?...) sequence."},
-      {21, "Unknown error."},
-      {22, "Unknown error."},
-      {30, "Unknown error."},
-      {-1, "Unknown error."},
+      {ec::ok, 0, "Success"},
+      {ec::no_match, 1, "No match"},
+      {ec::bad_pattern, 2, "Invalid regular expression."},
+      {ec::bad_collating_element, 3, "Invalid collation character."},
+      {ec::bad_range, 4, "Invalid character class name, collating name, or character range."},
+      {ec::bad_escape, 5, "Invalid or unterminated escape sequence."},
+      {ec::bad_back_reference, 6, "Invalid back reference: specified capturing group does not exist."},
+      {ec::unmatched_bracket, 7, "Unmatched [ or [^ in character class declaration."},
+      {ec::unmatched_paren, 8, "Unmatched marking parenthesis ( or \\(."},
+      {ec::unmatched_brace, 9, "Unmatched quantified repeat operator { or \\{."},
+      {ec::bad_brace_content, 10, "Invalid content of repeat range."},
+      {ec::bad_range_end, 11, "Invalid range end in character class"},
+      {ec::out_of_memory, 12, "Out of memory."},
+      {ec::bad_repeat_operand, 13, "Invalid preceding regular expression prior to repetition operator."},
+      {ec::premature_end, 14, "Premature end of regular expression"},
+      {ec::too_large, 15, "Regular expression is too large."},
+      {ec::unmatched_close_paren, 16, "Unmatched ) or \\)"},
+      {ec::empty_pattern, 17, "Empty regular expression."},
+      {ec::stack_exhausted, 19, "Ran out of stack space trying to match the regular expression."},
+      {ec::bad_perl_extension, 20, "Invalid or unterminated Perl (?...) sequence."},
+      {ec::unknown, 21, "Unknown error."},
+      {22, 22, "Unknown error."},
+      {30, 30, "Unknown error."},
+      {-1, -1, "Unknown error."},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.code);
+    SCOPED_TRACE(row.number);
+    EXPECT_EQ(row.code, row.number);
     EXPECT_EQ(traits->error_text(row.code), row.text);
   }
-  EXPECT_EQ(traits->error_text(18).substr(0, 30), "The complexity of matching the");
-  EXPECT_NE(traits->error_text(18).find("\"eternal\" matches that take an indefinite period time to locate."),
-            std::string::npos);
+  EXPECT_EQ(ec::complexity, 18);
+  EXPECT_EQ(traits->error_text(ec::complexity).substr(0, 30), "The complexity of matching the");
+  const std::string complexity = traits->error_text(ec::complexity);
+  EXPECT_NE(complexity.find("\"eternal\" matches that take an indefinite period time to locate."), std::string::npos);
 }
 
 TEST(pattern_traits, case_folding) {

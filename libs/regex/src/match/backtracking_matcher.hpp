@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "error_codes.hpp"
 #include "ostrel/regex/basic_regex_implementation.hpp"
 #include "limits.hpp"
 #include "match/backtrack_stack.hpp"
@@ -86,7 +87,7 @@ class backtracking_matcher {
 
   template <class Record, class... Args>
   Record& push(Args&&... args) {
-    if (!stack_.make_room(sizeof(Record))) raise_error(19);
+    if (!stack_.make_room(sizeof(Record))) raise_error(error_codes::stack_exhausted);
     return stack_.emplace<Record>(static_cast<Args&&>(args)...);
   }
   void push_bare(record_kind kind) { push<bare_record>(kind); }

@@ -63,7 +63,7 @@ backtracking_matcher::backtracking_matcher(const char* first, const char* last, 
       range_last_(last),
       base_(base),
       pattern_(pattern) {
-  if (!pattern_ || pattern_->status != 0) raise_invalid_pattern();
+  if (!pattern_ || pattern_->status != error_codes::ok) raise_invalid_pattern();
   const search_plan& plan = pattern_->plan;
   traits_ = pattern_->traits.get();
   flags_ = plan.search_flags(flags);

@@ -25,6 +25,7 @@
 
 #include <memory>
 
+#include "error_codes.hpp"
 #include "ostrel/regex/basic_regex_implementation.hpp"
 #include "ostrel/regex/match_flag.hpp"
 #include "ostrel/regex/match_results.hpp"
@@ -49,7 +50,7 @@ enum class one_pass_outcome {
 // given are the flags searched with, perl_rules aside.
 inline bool may_run_one_pass(const regex_pattern& pattern, match_flag flags) noexcept {
   constexpr match_flag allowed = match_flags::perl_rules | match_flags::previous_char_available;
-  return pattern.plan.one_pass && pattern.status == 0 && (flags & ~allowed) == 0;
+  return pattern.plan.one_pass && pattern.status == error_codes::ok && (flags & ~allowed) == 0;
 }
 
 // The plan's route for a search that may_run_one_pass allows.

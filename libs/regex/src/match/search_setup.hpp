@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "error_codes.hpp"
 #include "ostrel/regex/basic_regex_implementation.hpp"
 #include "ostrel/regex/detail/match/search_plan.hpp"
 #include "ostrel/regex/detail/program/state.hpp"
@@ -57,7 +58,7 @@ inline bool fails_on_first_char(const std::shared_ptr<const regex_pattern>& patt
   if (first == last || !pattern || may_start_with(*pattern, *first)) return false;
   const regex_pattern& p = *pattern;
   const match_flag f = p.plan.search_flags(flags);
-  return p.status == 0 && !has_flag(f, match_flags::continue_search | match_flags::posix_rules) &&
+  return p.status == error_codes::ok && !has_flag(f, match_flags::continue_search | match_flags::posix_rules) &&
          begins_only_at_first(p.plan.strategy_for(f));
 }
 
@@ -74,7 +75,7 @@ inline bool matches_empty_at_first(const std::shared_ptr<const regex_pattern>& p
   const regex_pattern& p = *pattern;
   if (p.plan.empty_match_chars[static_cast<unsigned char>(*first)] == 0) return false;
   constexpr match_flag harmless = match_flags::perl_rules | match_flags::anchor_at_start | match_flags::skip_captures;
-  return p.status == 0 && (p.plan.search_flags(flags) & ~harmless) == 0;
+  return p.status == error_codes::ok && (p.plan.search_flags(flags) & ~harmless) == 0;
 }
 
 // Writes a match of [first, end) into a record that begin_search set up for

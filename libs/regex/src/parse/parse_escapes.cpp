@@ -32,7 +32,7 @@ constexpr std::uint32_t line_break_depth = 3;
 
 bool pattern_parser::read_escape() {
   ++cursor_;
-  if (at_end()) return report_error_at_cursor(5, parse_messages::incomplete_escape);
+  if (at_end()) return report_error_at_cursor(error_codes::bad_escape, parse_messages::incomplete_escape);
   const bool extensions = !has_flag(so::disable_perl_extensions);
   switch (current_kind()) {
     case sk::digit:
@@ -125,20 +125,20 @@ bool pattern_parser::push_set(const set_description& set) {
 // The cursor is on the p or P.
 bool pattern_parser::read_property_escape(bool negate) {
   ++cursor_;
-  if (at_end()) return report_error_at_cursor(5, parse_messages::property_at_end);
+  if (at_end()) return report_error_at_cursor(error_codes::bad_escape, parse_messages::property_at_end);
   const char* name = cursor_;
   const char* name_end = cursor_ + 1;
   if (current_kind() == sk::open_brace) {
     name = ++cursor_;
     while (!at_end() && current_kind() != sk::close_brace) ++cursor_;
-    if (at_end()) return report_error_at_cursor(5, parse_messages::property_brace_missing);
+    if (at_end()) return report_error_at_cursor(error_codes::bad_escape, parse_messages::property_brace_missing);
     name_end = cursor_;
     ++cursor_;
   } else {
     ++cursor_;
   }
   const class_mask mask = traits_.lookup_class_name(name, name_end);
-  if (mask == 0) return report_error_at_cursor(4, parse_messages::unknown_property);
+  if (mask == 0) return report_error_at_cursor(error_codes::bad_range, parse_messages::unknown_property);
   return push_class_mask_set(mask, negate);
 }
 
@@ -146,7 +146,7 @@ bool pattern_parser::read_property_escape(bool negate) {
 // \k<name>, \k'name' and the undelimited \gname.
 bool pattern_parser::read_group_reference() {
   ++cursor_;
-  if (at_end()) return report_error_at_cursor(5, parse_messages::incomplete_group_reference);
+  if (at_end()) return report_error_at_cursor(error_codes::bad_escape, parse_messages::incomplete_group_reference);
   syntax_kind_type closing = sk::ordinary;
   switch (current_kind()) {
     case sk::open_brace:
@@ -164,12 +164,12 @@ bool pattern_parser::read_group_reference() {
   const bool delimited = closing != sk::ordinary;
   if (delimited) {
     ++cursor_;
-    if (at_end()) return report_error_at_cursor(5, parse_messages::incomplete_group_reference);
+    if (at_end()) return report_error_at_cursor(error_codes::bad_escape, parse_messages::incomplete_group_reference);
   }
   if (!read_group_reference_target(closing)) return false;
   if (delimited) {
     if (at_end() || current_kind() != closing) {
-      return report_error_at_cursor(5, parse_messages::incomplete_group_reference);
+      return report_error_at_cursor(error_codes::bad_escape, parse_messages::incomplete_group_reference);
     }
     ++cursor_;
   }
@@ -179,20 +179,20 @@ bool pattern_parser::read_group_reference() {
 bool pattern_parser::read_group_reference_target(syntax_kind_type closing) {
   if (current_kind() == sk::dash) {
     ++cursor_;
-    if (at_end()) return report_error_at_cursor(5, parse_messages::incomplete_group_reference);
+    if (at_end()) return report_error_at_cursor(error_codes::bad_escape, parse_messages::incomplete_group_reference);
     const std::int64_t n = read_number(text_end_, 10);
     if (n < 0) {
       // A name after the minus sign gives no valid group.
       skip_group_name(closing);
-      return report_error_at_cursor(6);
+      return report_error_at_cursor(error_codes::bad_back_reference);
     }
     // Signed: a distance larger than the groups opened so far must not wrap to a valid-looking group.
     const std::int64_t group = std::int64_t{mark_count_} + 1 - n;
-    if (group < 1) return report_error_at_cursor(6);
+    if (group < 1) return report_error_at_cursor(error_codes::bad_back_reference);
     return push_numbered_back_reference(group);
   }
   const std::int64_t n = read_number(text_end_, 10);
-  if (n == 0) return report_error_at_cursor(6);
+  if (n == 0) return report_error_at_cursor(error_codes::bad_back_reference);
   if (n > 0 && n < first_name_id) return push_numbered_back_reference(n);
   if (n > 0) return push_named_back_reference(n);
   const char* name = cursor_;
@@ -213,7 +213,7 @@ bool pattern_parser::push_numbered_back_reference(std::int64_t group) {
 }
 
 bool pattern_parser::push_named_back_reference(std::int64_t id) {
-  if (id > INT32_MAX || !names_capturing_group(static_cast<std::int32_t>(id))) return report_error_at_cursor(6);
+  if (id > INT32_MAX || !names_capturing_group(static_cast<std::int32_t>(id))) return report_error_at_cursor(error_codes::bad_back_reference);
   auto* b = push<back_reference_state>(state_kind::back_reference);
   b->index = static_cast<std::int32_t>(id);
   b->icase = case_mode();
@@ -237,7 +237,7 @@ bool pattern_parser::read_backref_digit() {
 // reported at the backslash.
 bool pattern_parser::read_escape_char(char& value) {
   const char* backslash = cursor_ - 1;
-  if (at_end()) return report_error(5, offset_of_text(backslash), parse_messages::escape_at_end);
+  if (at_end()) return report_error(error_codes::bad_escape, offset_of_text(backslash), parse_messages::escape_at_end);
   switch (current_kind()) {
     case sk::escape_bell:
       value = '\a';
@@ -269,7 +269,7 @@ bool pattern_parser::read_escape_char(char& value) {
       return read_hex_escape(value, backslash);
     case sk::escape_control:
       ++cursor_;
-      if (at_end()) return report_error(5, offset_of_text(backslash), parse_messages::control_at_end);
+      if (at_end()) return report_error(error_codes::bad_escape, offset_of_text(backslash), parse_messages::control_at_end);
       // A truncating remainder of the signed byte, as the escape has always been read.
       value = static_cast<char>(static_cast<signed char>(*cursor_) % 32);
       break;
@@ -286,30 +286,30 @@ bool pattern_parser::read_escape_char(char& value) {
 bool pattern_parser::read_octal_escape(char& value, const char* backslash) {
   const char* p = cursor_;
   if (traits_.read_number(p, cursor_ + 1, 10) != 0) {
-    return report_error(5, offset_of_text(backslash), parse_messages::octal_not_allowed);
+    return report_error(error_codes::bad_escape, offset_of_text(backslash), parse_messages::octal_not_allowed);
   }
   const std::int64_t v = read_number(std::min(cursor_ + 4, text_end_), 8);
-  if (v < 0 || v > 127) return report_error(5, offset_of_text(backslash), parse_messages::bad_octal_value);
+  if (v < 0 || v > 127) return report_error(error_codes::bad_escape, offset_of_text(backslash), parse_messages::bad_octal_value);
   value = static_cast<char>(v);
   return true;
 }
 
 bool pattern_parser::read_hex_escape(char& value, const char* backslash) {
   ++cursor_;
-  if (at_end()) return report_error(5, offset_of_text(backslash), parse_messages::hex_at_end);
+  if (at_end()) return report_error(error_codes::bad_escape, offset_of_text(backslash), parse_messages::hex_at_end);
   if (current_kind() == sk::open_brace) {
     ++cursor_;
-    if (at_end()) return report_error(5, offset_of_text(backslash), parse_messages::hex_brace_at_end);
+    if (at_end()) return report_error(error_codes::bad_escape, offset_of_text(backslash), parse_messages::hex_brace_at_end);
     const std::int64_t v = read_number(text_end_, 16);
     if (v < 0 || v > 127 || at_end() || current_kind() != sk::close_brace) {
-      return report_error(10, offset_of_text(backslash), parse_messages::bad_braced_hex);
+      return report_error(error_codes::bad_brace_content, offset_of_text(backslash), parse_messages::bad_braced_hex);
     }
     ++cursor_;
     value = static_cast<char>(v);
     return true;
   }
   const std::int64_t v = read_number(std::min(cursor_ + 2, text_end_), 16);
-  if (v < 0) return report_error(5, offset_of_text(backslash), parse_messages::bad_hex_value);
+  if (v < 0) return report_error(error_codes::bad_escape, offset_of_text(backslash), parse_messages::bad_hex_value);
   value = static_cast<char>(v);
   return true;
 }
@@ -317,13 +317,13 @@ bool pattern_parser::read_hex_escape(char& value, const char* backslash) {
 // \N{name}: a collating element of one character.
 bool pattern_parser::read_named_char(char& value, const char* backslash) {
   ++cursor_;
-  if (at_end() || current_kind() != sk::open_brace) return report_error(5, offset_of_text(backslash));
+  if (at_end() || current_kind() != sk::open_brace) return report_error(error_codes::bad_escape, offset_of_text(backslash));
   const char* name = ++cursor_;
   while (!at_end() && current_kind() != sk::close_brace) ++cursor_;
-  if (at_end()) return report_error(5, offset_of_text(backslash));
+  if (at_end()) return report_error(error_codes::bad_escape, offset_of_text(backslash));
   const std::string element = traits_.lookup_collating_name(name, cursor_);
-  if (element.empty()) return report_error(3, offset_of_text(backslash));
-  if (element.size() != 1) return report_error(5, offset_of_text(backslash));
+  if (element.empty()) return report_error(error_codes::bad_collating_element, offset_of_text(backslash));
+  if (element.size() != 1) return report_error(error_codes::bad_escape, offset_of_text(backslash));
   ++cursor_;
   value = element[0];
   return true;
@@ -334,7 +334,7 @@ bool pattern_parser::read_quoted_run() {
   ++cursor_;
   while (!at_end()) {
     if (current_kind() == sk::escape) {
-      if (cursor_ + 1 == text_end_) return report_error_at_cursor(5, parse_messages::unterminated_quote);
+      if (cursor_ + 1 == text_end_) return report_error_at_cursor(error_codes::bad_escape, parse_messages::unterminated_quote);
       if (kind_at(cursor_ + 1) == sk::quote_end) {
         cursor_ += 2;
         return true;
@@ -372,7 +372,7 @@ bool pattern_parser::read_line_break() {
 // most letters stand for themselves.
 bool pattern_parser::read_basic_escape() {
   ++cursor_;
-  if (at_end()) return report_error_at_cursor(8);
+  if (at_end()) return report_error_at_cursor(error_codes::unmatched_paren);
   const bool gnu = has_flag(so::dot_matches_newline);
   const char c = *cursor_;
   switch (current_kind()) {
@@ -393,7 +393,7 @@ bool pattern_parser::read_basic_escape() {
       return read_brace_quantifier(true);
     case sk::close_brace:
       if (has_flag(so::disable_perl_extensions)) break;
-      return report_error_at_cursor(9, parse_messages::stray_close_brace);
+      return report_error_at_cursor(error_codes::unmatched_brace, parse_messages::stray_close_brace);
     case sk::digit:
       return read_backref_digit();
     case sk::word_boundary:
@@ -416,7 +416,7 @@ bool pattern_parser::read_basic_escape() {
       break;
     case sk::escape_control:
     case sk::single_byte:
-      if (gnu) return report_error_at_cursor(5, parse_messages::basic_control_escape);
+      if (gnu) return report_error_at_cursor(error_codes::bad_escape, parse_messages::basic_control_escape);
       break;
     default:
       if (gnu && (c == 'w' || c == 'W')) {
@@ -434,7 +434,7 @@ bool pattern_parser::read_basic_escape() {
 // \s or \S and one class character, the cursor on the s.
 bool pattern_parser::read_syntax_class_set(bool negate) {
   ++cursor_;
-  if (at_end()) return report_error_at_cursor(4);
+  if (at_end()) return report_error_at_cursor(error_codes::bad_range);
   set_description set;
   set.negate = negate;
   const auto add_members = [&set](const char* members) {
@@ -473,7 +473,7 @@ bool pattern_parser::read_syntax_class_set(bool negate) {
       add_members("$&*+-_<>");
       break;
     default:
-      return report_error_at_cursor(4);
+      return report_error_at_cursor(error_codes::bad_range);
   }
   ++cursor_;
   return push_set(set);

@@ -46,7 +46,7 @@ bool is_look_around(const state* s) {
 }  // namespace
 
 bool pattern_parser::fail_extension(const char* open, const char* message) {
-  return report_error(20, offset_of_text(open), message);
+  return report_error(error_codes::bad_perl_extension, offset_of_text(open), message);
 }
 
 // The cursor is on the ? after a (.
@@ -148,7 +148,7 @@ bool pattern_parser::close_extension(const extension_frame& frame, extension_kin
   if (!close_alternatives(static_cast<std::ptrdiff_t>(frame.open_offset))) {
     return fail_extension(frame.open, parse_messages::bad_extension_alternation);
   }
-  if (at_end()) return report_error(8, offset_of_text(frame.open));
+  if (at_end()) return report_error(error_codes::unmatched_paren, offset_of_text(frame.open));
   const char* close = cursor_;
   ++cursor_;
   if (case_changed_) push_case_switch((frame.saved_flags & so::ignore_case) != 0);
@@ -271,14 +271,14 @@ bool pattern_parser::close_conditional(const extension_frame& frame) {
   const auto* choice = as<branch_state>(state_at(first));
   const std::size_t no_part = first + static_cast<std::size_t>(choice->target.distance);
   if (no_part < program_size() && state_at(no_part)->kind == state_kind::branch) {
-    return report_error(2, offset_of_text(frame.open), parse_messages::conditional_alternations);
+    return report_error(error_codes::bad_pattern, offset_of_text(frame.open), parse_messages::conditional_alternations);
   }
   if (has_no_part && frame.is_define) {
-    return report_error(2, offset_of_text(frame.open), parse_messages::define_alternation);
+    return report_error(error_codes::bad_pattern, offset_of_text(frame.open), parse_messages::define_alternation);
   }
   const state* condition = state_at(first + static_cast<std::size_t>(choice->next.distance));
   if (condition->kind != state_kind::condition_test && !is_look_around(condition)) {
-    return report_error(13, offset_of_text(frame.open), parse_messages::repeated_condition);
+    return report_error(error_codes::bad_repeat_operand, offset_of_text(frame.open), parse_messages::repeated_condition);
   }
   return true;
 }
@@ -343,7 +343,7 @@ bool pattern_parser::read_options(const char* open) {
       break;
     }
   }
-  if (at_end()) return report_error(8, offset_of_text(open));
+  if (at_end()) return report_error(error_codes::unmatched_paren, offset_of_text(open));
   const bool case_change = ((flags ^ pattern_.flags) & so::ignore_case) != 0;
   if (*cursor_ == ':') {
     ++cursor_;

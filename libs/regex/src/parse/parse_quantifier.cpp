@@ -30,7 +30,7 @@ bool pattern_parser::read_leading_repeat_operator() {
     const char* message = kind == sk::star   ? parse_messages::star_starts_pattern
                           : kind == sk::plus ? parse_messages::plus_starts_pattern
                                              : parse_messages::question_starts_pattern;
-    return report_error(13, 0, message);
+    return report_error(error_codes::bad_repeat_operand, 0, message);
   }
   return read_repeat_operator();
 }
@@ -58,7 +58,7 @@ bool pattern_parser::read_quantifier(std::uint64_t min, std::uint64_t max) {
       ++cursor_;
     }
   }
-  if (last_state() == nullptr) return report_error_at_cursor(13, parse_messages::nothing_to_repeat);
+  if (last_state() == nullptr) return report_error_at_cursor(error_codes::bad_repeat_operand, parse_messages::nothing_to_repeat);
   std::size_t insertion_point = 0;
   if (!find_repeat_insertion_point(insertion_point)) return false;
 
@@ -79,7 +79,7 @@ bool pattern_parser::read_quantifier(std::uint64_t min, std::uint64_t max) {
 // not groups: a repeat of them would loop without progress or break the chain.
 bool pattern_parser::find_repeat_insertion_point(std::size_t& insertion_point) {
   state* last = last_state();
-  if (is_position_test(last->kind)) return report_error_at_cursor(13);
+  if (is_position_test(last->kind)) return report_error_at_cursor(error_codes::bad_repeat_operand);
   switch (last->kind) {
     case state_kind::group_close:
       insertion_point = last_group_start_;
@@ -93,7 +93,7 @@ bool pattern_parser::find_repeat_insertion_point(std::size_t& insertion_point) {
     case state_kind::text_end_or_final_newline:
     case state_kind::look_behind_step:
     case state_kind::case_switch:
-      return report_error_at_cursor(13);
+      return report_error_at_cursor(error_codes::bad_repeat_operand);
     default:
       insertion_point = last_state_offset();
       return true;
@@ -118,7 +118,7 @@ bool pattern_parser::make_possessive(std::size_t insertion_point) {
   if (!at_end()) {
     const syntax_kind_type kind = current_kind();
     if (kind == sk::star || kind == sk::plus || kind == sk::question || kind == sk::open_brace) {
-      return report_error_at_cursor(13);
+      return report_error_at_cursor(error_codes::bad_repeat_operand);
     }
   }
   const std::size_t before = program_end();
@@ -162,7 +162,7 @@ bool pattern_parser::read_brace_quantifier(bool basic_form) {
     return read_literal_item();
   };
   const auto not_a_quantifier = [&] {
-    return lenient ? literal_brace() : report_error_at_cursor(9, parse_messages::missing_close_brace);
+    return lenient ? literal_brace() : report_error_at_cursor(error_codes::unmatched_brace, parse_messages::missing_close_brace);
   };
 
   skip_spaces();
@@ -182,7 +182,7 @@ bool pattern_parser::read_brace_quantifier(bool basic_form) {
   }
   skip_spaces();
   if (basic_form) {
-    if (at_end() || current_kind() != sk::escape) return report_error_at_cursor(9, parse_messages::missing_close_brace);
+    if (at_end() || current_kind() != sk::escape) return report_error_at_cursor(error_codes::unmatched_brace, parse_messages::missing_close_brace);
     ++cursor_;
   }
   if (at_end() || current_kind() != sk::close_brace) return literal_brace();
@@ -191,7 +191,7 @@ bool pattern_parser::read_brace_quantifier(bool basic_form) {
   if (max < static_cast<std::uint64_t>(min)) {
     const char* max_start = close;
     while (max_start != text_start_ && traits_.is_class_member(max_start[-1], word_mask_)) --max_start;
-    return report_error(10, offset_of_text(max_start));
+    return report_error(error_codes::bad_brace_content, offset_of_text(max_start));
   }
   return read_quantifier(static_cast<std::uint64_t>(min), max);
 }

@@ -57,7 +57,7 @@ bool pattern_parser::read_word_assertion_set() {
 bool pattern_parser::read_bracket_set() {
   if (read_word_assertion_set()) return true;
   ++cursor_;
-  if (at_end()) return report_error_at_cursor(7, parse_messages::set_open_at_end);
+  if (at_end()) return report_error_at_cursor(error_codes::unmatched_bracket, parse_messages::set_open_at_end);
   set_description set;
   if (current_kind() == sk::caret) {
     set.negate = true;
@@ -66,7 +66,7 @@ bool pattern_parser::read_bracket_set() {
   bool nothing_added = true;
   bool first_position = true;
   for (;;) {
-    if (at_end()) return report_error_at_cursor(7);
+    if (at_end()) return report_error_at_cursor(error_codes::unmatched_bracket);
     if (current_kind() == sk::close_set && !first_position) break;
     if (!read_set_element(set, nothing_added)) return false;
     first_position = false;
@@ -91,8 +91,8 @@ bool pattern_parser::read_set_element(set_description& set, bool& nothing_added)
   if (kind == sk::dash && !nothing_added) {
     // A - that does not follow a member as a range operator must close the set.
     ++cursor_;
-    if (at_end()) return report_error_at_cursor(7);
-    if (current_kind() != sk::close_set) return report_error_at_cursor(11);
+    if (at_end()) return report_error_at_cursor(error_codes::unmatched_bracket);
+    if (current_kind() != sk::close_set) return report_error_at_cursor(error_codes::bad_range_end);
     set.members.insert(set_element{'-'});
     return true;
   }
@@ -103,7 +103,7 @@ bool pattern_parser::read_set_element(set_description& set, bool& nothing_added)
   set_element member;
   if (!read_set_member(member)) return false;
   nothing_added = false;
-  if (at_end()) return report_error_at_cursor(7);
+  if (at_end()) return report_error_at_cursor(error_codes::unmatched_bracket);
   if (current_kind() == sk::dash && cursor_ + 1 != text_end_ && kind_at(cursor_ + 1) != sk::close_set) {
     ++cursor_;
     return read_set_range_end(set, member);
@@ -162,7 +162,7 @@ bool pattern_parser::read_set_range_end(set_description& set, const set_element&
                             (kind_at(cursor_ + 1) == sk::colon && class_names_in_sets()));
   bool negated = false;
   if (names_class || (kind == sk::escape && set_class_escape_mask(cursor_, negated) != 0)) {
-    return report_error_at_cursor(11);
+    return report_error_at_cursor(error_codes::bad_range_end);
   }
   set_element end;
   if (!read_set_member(end)) return false;
@@ -184,9 +184,9 @@ bool pattern_parser::read_set_class(set_description& set) {
     ++name;
   }
   const char* close = find_terminator(name, sk::colon, sk::close_set);
-  if (close == nullptr) return report_error_at_cursor(7, parse_messages::set_class_unclosed);
+  if (close == nullptr) return report_error_at_cursor(error_codes::unmatched_bracket, parse_messages::set_class_unclosed);
   const class_mask mask = traits_.lookup_class_name(name, close);
-  if (mask == 0) return report_error(4, offset_of_text(name));
+  if (mask == 0) return report_error(error_codes::bad_range, offset_of_text(name));
   (negated ? set.negated_mask : set.mask) |= mask;
   cursor_ = close + 2;
   return true;
@@ -196,9 +196,9 @@ bool pattern_parser::read_set_class(set_description& set) {
 bool pattern_parser::read_set_equivalence(set_description& set) {
   const char* name = cursor_ + 2;
   const char* close = find_terminator(name, sk::equals, sk::close_set);
-  if (close == nullptr) return report_error_at_cursor(7, parse_messages::set_class_unclosed);
+  if (close == nullptr) return report_error_at_cursor(error_codes::unmatched_bracket, parse_messages::set_class_unclosed);
   const std::string element = traits_.lookup_collating_name(name, close);
-  if (element.empty() || element.size() > 2) return report_error(3, offset_of_text(name));
+  if (element.empty() || element.size() > 2) return report_error(error_codes::bad_collating_element, offset_of_text(name));
   const set_element e = element_of(element);
   set.equivalences.insert(e);
   if (e.is_digraph()) add_set_member(set, e);
@@ -210,9 +210,9 @@ bool pattern_parser::read_set_equivalence(set_description& set) {
 bool pattern_parser::read_set_collating_element(set_element& member) {
   const char* name = cursor_ + 2;
   const char* close = find_terminator(name, sk::dot, sk::close_set);
-  if (close == nullptr) return report_error(3, offset_of_text(name));
+  if (close == nullptr) return report_error(error_codes::bad_collating_element, offset_of_text(name));
   const std::string element = traits_.lookup_collating_name(name, close);
-  if (element.empty() || element.size() > 2) return report_error(3, offset_of_text(name));
+  if (element.empty() || element.size() > 2) return report_error(error_codes::bad_collating_element, offset_of_text(name));
   member = element_of(element);
   cursor_ = close + 2;
   return true;

@@ -75,18 +75,18 @@ void pattern_parser::parse_pattern(const char* first, const char* last, syntax_o
       read_item_ = &pattern_parser::read_literal_item;
       break;
     default:
-      report_error(21, 0, parse_messages::invalid_family);
+      report_error(error_codes::unknown, 0, parse_messages::invalid_family);
       return;
   }
   const bool reached_end = read_sequence();
   close_alternatives(-1);
   set_flags(flags);
   sort_named_groups();
-  if (!reached_end) report_error_at_cursor(8, parse_messages::unmatched_close);
+  if (!reached_end) report_error_at_cursor(error_codes::unmatched_paren, parse_messages::unmatched_close);
   if (pattern_.status != error_codes::ok) return;
   pattern_.mark_count = std::uint64_t{mark_count_} + 1;
   if (max_back_reference_ > mark_count_) {
-    report_error_at_cursor(6, parse_messages::missing_group);
+    report_error_at_cursor(error_codes::bad_back_reference, parse_messages::missing_group);
     return;
   }
   finish_program(first, last);
@@ -132,7 +132,7 @@ bool pattern_parser::read_perl_item() {
       return read_brace_quantifier(false);
     case sk::close_brace:
       if (has_flag(so::disable_perl_extensions)) {
-        return report_error_at_cursor(9, parse_messages::stray_close_brace);
+        return report_error_at_cursor(error_codes::unmatched_brace, parse_messages::stray_close_brace);
       }
       return read_literal_item();
     case sk::open_set:
@@ -213,7 +213,7 @@ void pattern_parser::skip_comment_line() {
 bool pattern_parser::read_group() {
   const char* open = cursor_;
   ++cursor_;
-  if (at_end()) return report_error_at_cursor(8);
+  if (at_end()) return report_error_at_cursor(error_codes::unmatched_paren);
   if (perl_extensions_enabled()) {
     if (current_kind() == sk::question) return read_group_extension();
     if (current_kind() == sk::star) return read_verb();
@@ -239,7 +239,7 @@ bool pattern_parser::read_group() {
   set_flags(saved_flags);
   case_changed_ = saved_case_changed;
   mark_reset_ = saved_mark_reset;
-  if (at_end()) return report_error_at_cursor(8);
+  if (at_end()) return report_error_at_cursor(error_codes::unmatched_paren);
   if (current_kind() != sk::close_mark) return false;
   if (index > 0) close_group_span(span);
   ++cursor_;
@@ -285,7 +285,7 @@ bool pattern_parser::close_alternatives(std::ptrdiff_t group_start) {
     const std::size_t offset = alternative_jumps_.back();
     alternative_jumps_.pop_back();
     state* s = state_at(offset);
-    if (s->kind != state_kind::jump) return report_error_at_cursor(21, parse_messages::internal_logic);
+    if (s->kind != state_kind::jump) return report_error_at_cursor(error_codes::unknown, parse_messages::internal_logic);
     set_target(offset, program_end());
   }
   return true;

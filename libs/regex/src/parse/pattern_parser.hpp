@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "error_codes.hpp"
 #include "ostrel/regex/basic_regex_implementation.hpp"
 #include "program/program_builder.hpp"
 #include "program/set_description.hpp"

@@ -232,7 +232,7 @@ class_set_state* program_builder::push_class_set(const set_description& set) {
 }
 
 void program_builder::fail_program(const char* message) {
-  if (pattern_.status == 0) pattern_.status = error_codes::bad_pattern;
+  if (pattern_.status == error_codes::ok) pattern_.status = error_codes::bad_pattern;
   pattern_.text = nullptr;
   pattern_.text_length = 0;
   if ((pattern_.flags & syntax_options::report_without_throwing) == 0) {

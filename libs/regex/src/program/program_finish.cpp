@@ -39,7 +39,7 @@ state* find_group_open(state* first, std::int32_t index) {
 }  // namespace
 
 void program_builder::finish_program(const char* text_first, const char* text_last) {
-  if (pattern_.status != 0) return;
+  if (pattern_.status != error_codes::ok) return;
   push<state>(state_kind::program_end);
   // Reserved while the links are still distances: after linking, the buffer
   // must not move.
@@ -59,7 +59,7 @@ void program_builder::finish_program(const char* text_first, const char* text_la
   if (has_recursions_) {
     pattern_.has_recursions = true;
     bind_recursions();
-    if (pattern_.status != 0) return;
+    if (pattern_.status != error_codes::ok) return;
     index_recursions();
   } else {
     pattern_.has_recursions = false;

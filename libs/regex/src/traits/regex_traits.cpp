@@ -12,6 +12,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "error_codes.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "traits/parser_buf.hpp"
 
@@ -19,34 +20,47 @@ namespace ostrel {
 namespace re_detail {
 namespace {
 
-constexpr std::int32_t last_known_error_code = 21;
-
-const char* const default_error_texts[last_known_error_code + 1] = {
-    "Success",
-    "No match",
-    "Invalid regular expression.",
-    "Invalid collation character.",
-    "Invalid character class name, collating name, or character range.",
-    "Invalid or unterminated escape sequence.",
-    "Invalid back reference: specified capturing group does not exist.",
-    "Unmatched [ or [^ in character class declaration.",
-    "Unmatched marking parenthesis ( or \\(.",
-    "Unmatched quantified repeat operator { or \\{.",
-    "Invalid content of repeat range.",
-    "Invalid range end in character class",
-    "Out of memory.",
-    "Invalid preceding regular expression prior to repetition operator.",
-    "Premature end of regular expression",
-    "Regular expression is too large.",
-    "Unmatched ) or \\)",
-    "Empty regular expression.",
-    "The complexity of matching the regular expression exceeded predefined bounds.  Try refactoring the "
-    "regular expression to make each choice made by the state machine unambiguous.  This exception is "
-    "thrown to prevent \"eternal\" matches that take an indefinite period time to locate.",
-    "Ran out of stack space trying to match the regular expression.",
-    "Invalid or unterminated Perl (?...) sequence.",
-    "Unknown error.",
+struct default_error_text {
+  std::int32_t code;  // an error_codes constant
+  const char* text;   // its text unless a message catalogue gives another
 };
+
+// By code: entry n is the text of code n (checked below).
+constexpr default_error_text default_error_texts[] = {
+    {error_codes::ok, "Success"},
+    {error_codes::no_match, "No match"},
+    {error_codes::bad_pattern, "Invalid regular expression."},
+    {error_codes::bad_collating_element, "Invalid collation character."},
+    {error_codes::bad_range, "Invalid character class name, collating name, or character range."},
+    {error_codes::bad_escape, "Invalid or unterminated escape sequence."},
+    {error_codes::bad_back_reference, "Invalid back reference: specified capturing group does not exist."},
+    {error_codes::unmatched_bracket, "Unmatched [ or [^ in character class declaration."},
+    {error_codes::unmatched_paren, "Unmatched marking parenthesis ( or \\(."},
+    {error_codes::unmatched_brace, "Unmatched quantified repeat operator { or \\{."},
+    {error_codes::bad_brace_content, "Invalid content of repeat range."},
+    {error_codes::bad_range_end, "Invalid range end in character class"},
+    {error_codes::out_of_memory, "Out of memory."},
+    {error_codes::bad_repeat_operand, "Invalid preceding regular expression prior to repetition operator."},
+    {error_codes::premature_end, "Premature end of regular expression"},
+    {error_codes::too_large, "Regular expression is too large."},
+    {error_codes::unmatched_close_paren, "Unmatched ) or \\)"},
+    {error_codes::empty_pattern, "Empty regular expression."},
+    {error_codes::complexity,
+     "The complexity of matching the regular expression exceeded predefined bounds.  Try refactoring the "
+     "regular expression to make each choice made by the state machine unambiguous.  This exception is "
+     "thrown to prevent \"eternal\" matches that take an indefinite period time to locate."},
+    {error_codes::stack_exhausted, "Ran out of stack space trying to match the regular expression."},
+    {error_codes::bad_perl_extension, "Invalid or unterminated Perl (?...) sequence."},
+    {error_codes::unknown, "Unknown error."},
+};
+
+constexpr bool texts_are_in_code_order() {
+  std::int32_t expected = 0;
+  for (const default_error_text& entry : default_error_texts)
+    if (entry.code != expected++) return false;
+  return expected == error_codes::last + 1;
+}
+static_assert(texts_are_in_code_order(), "default_error_texts must hold every code once, in order");
 
 // Default characters of each syntax kind, by kind (1 to max_kind; empty = none).
 const char* default_syntax_characters(syntax_kind_type kind) {
@@ -278,8 +292,8 @@ void cpp_regex_traits_implementation<CharT>::build_syntax_table(bool use_catalog
 template <class CharT>
 void cpp_regex_traits_implementation<CharT>::load_catalogue_overrides() {
   const open_catalogue catalogue(*messages_, catalogue_name(), locale_);
-  for (std::int32_t code = 0; code <= last_known_error_code; ++code) {
-    error_texts_[code] = catalogue.get(200 + code, default_error_texts[code]);
+  for (std::int32_t code = error_codes::ok; code <= error_codes::last; ++code) {
+    error_texts_[code] = catalogue.get(200 + code, default_error_texts[code].text);
   }
   const int class_count = static_cast<int>(sizeof catalogue_class_masks / sizeof catalogue_class_masks[0]);
   for (int i = 0; i < class_count; ++i) {
@@ -453,8 +467,8 @@ std::string cpp_regex_traits_implementation<CharT>::error_text(std::int32_t code
     const auto found = error_texts_.find(code);
     if (found != error_texts_.end()) return found->second;
   }
-  if (code >= 0 && code <= last_known_error_code) return default_error_texts[code];
-  return default_error_texts[last_known_error_code];
+  if (code >= error_codes::ok && code <= error_codes::last) return default_error_texts[code].text;
+  return default_error_texts[error_codes::unknown].text;
 }
 
 template struct traits_facets<char>;
