@@ -123,6 +123,7 @@ class token_queue {
       for (; held < read_ahead_distance; ++held) {
         // Constructed in place: copying the token the call has just stored
         // would wait on that store.
+        // measured: g++ 12 -O3, 100 MB DOT took 1.03x copying instead (0.84-1.14x over 9 paired runs: noise).
         const token& next = *new (&ring_[(first_ + held) % ring_size]) token(tokens_.next_token());
         watch.see(next, node_index_, scope_index_);
       }
