@@ -137,9 +137,14 @@ struct parsed_graph {
   // A strict graph's edge_list by node numbers, for the replay to drop loops
   // and repeated pairs; empty for other graphs.
   record_list<node_pair> edge_nodes;
-  record_list<edge_product> products;       // in recording order, among edge_list's edges by their before
-  record_list<end_list> end_lists;          // the ends of products
-  record_list<std::size_t> list_nodes;      // the end lists' own nodes, by place in nodes
+  // Most texts have few subgraph ends, if any: these lists take small blocks,
+  // so that a small text's read does not touch three more 16 KiB blocks
+  // (which made reading a 60-byte text with one subgraph end 5 times slower
+  // where the allocator then gave its memory back after every read).
+  static constexpr std::size_t product_block_bytes = 1024;
+  record_list<edge_product, product_block_bytes> products;  // in recording order, among edge_list's by their before
+  record_list<end_list, product_block_bytes> end_lists;     // the ends of products
+  record_list<std::size_t, product_block_bytes> list_nodes;  // the end lists' own nodes, by place in nodes
   // Of the products whose node end has a port: edge is the place in
   // products, and the subgraph end has an empty node_ref.
   record_list<edge_ports> product_ports;

@@ -20,7 +20,10 @@
 namespace ostrel {
 namespace read_graphviz_detail {
 
-template <class T>
+// block_bytes: about how much memory a block takes; lists most texts leave
+// small take smaller ones, as every block a read touches is fresh memory
+// once a read's blocks add up past what the allocator keeps for the next.
+template <class T, std::size_t block_bytes = 16 * 1024>
 class record_list {
  public:
   record_list() = default;
@@ -44,13 +47,13 @@ class record_list {
   }
 
  private:
-  // A power of two near 16 KiB of records, and at least one record.
+  // A power of two near block_bytes of records, and at least one record.
   static constexpr std::size_t bits_for(std::size_t bytes) {
     std::size_t bits = 0;
     while ((std::size_t{2} << bits) * sizeof(T) <= bytes) ++bits;
     return bits;
   }
-  static constexpr std::size_t block_bits = bits_for(16 * 1024);
+  static constexpr std::size_t block_bits = bits_for(block_bytes);
   static constexpr std::size_t block_size = std::size_t{1} << block_bits;
   static constexpr std::size_t block_mask = block_size - 1;
 

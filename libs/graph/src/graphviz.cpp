@@ -212,7 +212,7 @@ void replay::vertices() {
 // ahead. Products come among the edges where the text had them.
 void replay::edges() {
   const record_list<parsed_edge>& edge_list = parsed_.edge_list;
-  const record_list<edge_product>& products = parsed_.products;
+  const auto& products = parsed_.products;
   std::size_t product = 0;
   for (std::size_t k = 0; k < edge_list.size(); ++k) {
     for (; product < products.size() && products[product].before == k; ++product) expand(product, products[product]);
@@ -247,18 +247,21 @@ void replay::expand(std::size_t number, const edge_product& product) {
 }
 
 // The list's own nodes are in name order; those of a list with bases are
-// put in order again.
+// put in order again. The node records lie anywhere in memory, so all are
+// fetched before their names are read.
 void replay::list_nodes(std::size_t list, std::vector<keyed_name>& nodes) {
-  const record_list<end_list>& lists = parsed_.end_lists;
+  const auto& lists = parsed_.end_lists;
   nodes.clear();
   nodes.reserve(lists[list].size);
   for (std::size_t at = list + 1; at != 0; at = lists[at - 1].base) {
     const end_list& part = lists[at - 1];
     for (std::size_t k = part.first; k < part.first + part.count; ++k) {
       const std::size_t number = parsed_.list_nodes[k];
-      nodes.push_back(keyed_name{0, parsed_.nodes[number].name, number});
+      detail::prefetch(&parsed_.nodes[number]);
+      nodes.push_back(keyed_name{0, std::string_view(), number});
     }
   }
+  for (keyed_name& node : nodes) node.name = parsed_.nodes[node.number].name;
   if (lists[list].base == 0) return;
   for (keyed_name& node : nodes) node.key = order_key(node.name);
   std::sort(nodes.begin(), nodes.end());
