@@ -27,16 +27,19 @@ attributed_graph small_graph(bool directed) {
   return g;
 }
 
+// The types other than string are named in one graph attribute, which
+// read_dot_text takes back.
 TEST(write_dot, writes_graph_attributes_vertices_then_edges) {
   EXPECT_EQ(ostrel::write_dot(small_graph(true)),
             "digraph {\n"
-            "  graph [rankdir=LR];\n"
+            "  graph [rankdir=LR, graphml_types=\"edge double w\nnode int weight\"];\n"
             "  a [label=<<b>A</b>>, weight=2];\n"
             "  \"node\";\n"
             "  a -> \"node\" [w=1.5];\n"
             "  \"node\" -> \"node\";\n"
             "}\n");
   EXPECT_EQ(ostrel::write_dot(attributed_graph(false)), "graph {\n}\n");
+  EXPECT_EQ(ostrel::read_dot_text(ostrel::write_dot(small_graph(true))), small_graph(true));
 }
 
 TEST(write_dot, numbers_vertices_when_names_are_missing_or_shared) {

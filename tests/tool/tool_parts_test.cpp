@@ -115,10 +115,11 @@ TEST(tool_json, strings_are_escaped_and_kept_valid_utf8) {
       {"\n\t\r\b\f", "\"\\n\\t\\r\\b\\f\""},
       {std::string("\x01\0", 2), "\"\\u0001\\u0000\""},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
-      {"\xe9t\xe9", "\"\\u00e9t\\u00e9\""},           // Latin-1 bytes
-      {"\xc3", "\"\\u00c3\""},                        // a cut sequence
-      {"\xc0\xaf", "\"\\u00c0\\u00af\""},             // an overlong form
-      {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},  // a surrogate
+      // Bytes that are no UTF-8 are Latin-1 characters, written in UTF-8.
+      {"\xe9t\xe9", "\"\u00e9t\u00e9\""},
+      {"\xc3", "\"\u00c3\""},                   // a cut sequence
+      {"\xc0\xaf", "\"\u00c0\u00af\""},          // an overlong form
+      {"\xed\xa0\x80", "\"\u00ed\u00a0\u0080\""},  // a surrogate
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -139,7 +140,7 @@ TEST(tool_json, node_link_layout_with_keys_only_for_multigraphs) {
   EXPECT_EQ(simple.str(),
             "{\"directed\": true, \"multigraph\": false, \"graph\": {\"name\": \"G\"},\n"
             "\"nodes\": [\n{\"id\": \"a\", \"id_\": \"clash\"},\n{\"id\": \"b\"}],\n"
-            "\"edges\": [\n{\"source\": \"a\", \"target\": \"b\", \"w\": \"1\"}]}\n");
+            "\"edges\": [\n{\"source\": \"a\", \"target\": \"b\", \"w\": 1}]}\n");
 
   g.add_edge(0, 1);
   g.set_edge_id(1, "e1");
@@ -149,7 +150,7 @@ TEST(tool_json, node_link_layout_with_keys_only_for_multigraphs) {
   EXPECT_EQ(multi.str(),
             "{\"directed\": true, \"multigraph\": true, \"graph\": {\"name\": \"G\"},\n"
             "\"nodes\": [\n{\"id\": \"a\", \"id_\": \"clash\"},\n{\"id\": \"b\"}],\n"
-            "\"links\": [\n{\"source\": \"a\", \"target\": \"b\", \"key\": 0, \"w\": \"1\"},\n"
+            "\"links\": [\n{\"source\": \"a\", \"target\": \"b\", \"key\": 0, \"w\": 1},\n"
             "{\"source\": \"a\", \"target\": \"b\", \"key\": 1, \"id\": \"e1\", \"key_\": \"k\"}]}\n");
 }
 

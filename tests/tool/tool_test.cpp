@@ -85,20 +85,23 @@ TEST(tool_run, failing_files_get_one_line_each_and_the_others_still_run) {
   const row rows[] = {
       {"bad_syntax.dot small.dot", "bad_syntax.dot:3:4: Invalid start token for statement (token is \"<comma> ','\")\n"},
       {"bad_markup.graphml small.dot", "bad_markup.graphml:3: expected >\n"},
-      {"missing.dot small.dot", "missing.dot: cannot read file\n"},
-      {". small.dot", ".: cannot read file\n"},  // a directory
+      {"missing.dot small.dot", "missing.dot: No such file or directory\n"},
+      {". small.dot", ".: Is a directory\n"},
       {"mixed.graphml small.dot",
-       "mixed.graphml: read_graphviz: Tried to read an undirected graph into a directed graph.\n"},
-      {"--graph 2 small.graphml small.dot", "small.graphml: no graph 2: the document has 2 top-level graphs\n"},
+       "mixed.graphml:4: read_graphviz: Tried to read an undirected graph into a directed graph.\n"
+       "mixed.graphml:4: note: edge b -- c is undirected, but the first edge is directed\n"},
+      {"--graph 2 small.graphml", "small.graphml: no graph 2: the document has 2 top-level graphs\n"},
+      {"--graph 1 small.dot", "small.dot: no graph 1: the file has 1 graph\n"},
       {"--from graphml small.dot small.dot",
-       "small.dot:1: expected <\nsmall.dot:1: expected <\n"},
+       "small.dot:1: expected <\nsmall.dot: hint: looks like DOT; try --from dot\n"
+       "small.dot:1: expected <\nsmall.dot: hint: looks like DOT; try --from dot\n"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.arguments);
     const run_result result = run_tool(r.arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, r.err);
-    if (r.arguments.find("--from") == std::string::npos) {
+    if (r.arguments.find("--") == std::string::npos) {
       EXPECT_EQ(result.out.find("small.dot: dot, directed"), 0u) << result.out;
     }
   }
@@ -118,7 +121,8 @@ TEST(tool_run, help_names_what_is_lost_and_version_prints_one_line) {
   const run_result help = run_tool("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* text : {"Usage: ostrel-graph", "--to json|dot|graphml", "--links", "--graph N|all", "Lost in every output",
-                           "ports", "subgraphs", "hyperedges", "Exit status"})
+                           "ports", "subgraphs", "hyperedges", "FILE:LINE:COLUMN:", "-oFILE", "--quiet", "--no-timing",
+                           "Exit status"})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   const run_result version = run_tool("--version");
   EXPECT_EQ(version.status, 0);
@@ -141,7 +145,7 @@ TEST(tool_run, graphml_conversions_keep_node_and_edge_ids) {
   EXPECT_EQ(dot.status, 0) << dot.err;
   EXPECT_EQ(dot.out,
             "graph G {\n"
-            "  graph [title=\"small & plain\"];\n"
+            "  graph [title=\"small & plain\", graphml_types=\"edge double weight\"];\n"
             "  n10 [color=red];\n"
             "  n2 [color=gray];\n"
             "  late [color=gray];\n"

@@ -74,6 +74,22 @@ parsed_command_line parse_command_line(const std::vector<std::string>& words) {
       request.links = true;
       continue;
     }
+    if (word == "--quiet" || word == "-q") {
+      request.quiet = true;
+      continue;
+    }
+    if (word == "--no-timing") {
+      request.timing = false;
+      continue;
+    }
+    if (word == "--infer-types") {
+      request.infer_types = true;
+      continue;
+    }
+    if (word.size() > 2 && word.compare(0, 2, "-o") == 0) {  // -oFILE, as getopt takes it
+      request.output_path = word.substr(2);
+      continue;
+    }
     std::string value;
     std::string name;
     if (!split_inline_value(word, name, value)) {
@@ -105,7 +121,10 @@ parsed_command_line parse_command_line(const std::vector<std::string>& words) {
     }
   }
   if (request.help || request.version) return parsed;
+  std::size_t standard_inputs = 0;
+  for (const std::string& file : request.files) standard_inputs += file == "-" ? 1 : 0;
   if (request.files.empty()) parsed.error = "no input file";
+  else if (standard_inputs > 1) parsed.error = "standard input (-) given more than once";
   else if (request.output != output_kind::summary && request.files.size() > 1)
     parsed.error = "--to writes one graph: give exactly one input file";
   else if (request.links && request.output != output_kind::json)
@@ -120,7 +139,7 @@ convert one of them.
 
 With no --to, prints for each FILE its format, whether it is directed, its
 vertex and edge counts, the attribute names of the graph, the vertices and the
-edges, and the time the library took to read it.
+edges, and the time it took to read it.
 
 Options:
   --to json|dot|graphml  write the graph of the one FILE instead of a summary:
@@ -128,30 +147,49 @@ Options:
                          node_link_graph reads with its defaults
   --links                with --to json, name the edge list "links" (NetworkX
                          before 3.4) instead of "edges"
-  -o FILE, --output=FILE write to FILE instead of standard output
+  -o FILE, -oFILE, --output=FILE
+                         write to FILE instead of standard output
   --from dot|graphml     read every FILE as this format; by default the format
                          comes from the extension (.dot, .gv; .graphml, .xml)
                          or, for standard input (-) and other names, from the
                          content
-  --graph N|all          the GraphML graph to read: N counts the top-level
-                         graphs from 0 (default 0); all reads every one of
-                         them, with their nested graphs, into one graph
+  --graph N|all          the graph to read: N counts from 0 the top-level
+                         GraphML graphs, or the DOT graphs written one after
+                         another in the file (default 0); all reads every one
+                         of them into one graph (vertices of one id are one)
+  --infer-types          DOT to GraphML or JSON: an attribute all of whose
+                         values are integers (or numbers, or true/false) gets
+                         the type int (double, boolean) instead of string
+  -q, --quiet            print no warnings
+  --no-timing            leave the read-time line out of the summary, so that
+                         summaries compare byte for byte
   --help                 print this help and exit
   --version              print the version and exit
 
 The graph takes the directedness of the input. Every attribute of the graph,
-of each vertex and of each edge is written in every output format: DOT
-attributes as GraphML strings, GraphML values with their declared types (as
-text in DOT and JSON, which carry no types). GraphML node ids and edge ids are
-kept (an edge id becomes the edge's "id" attribute in DOT).
-Lost in every output: DOT ports, subgraphs and their attributes, the graph
-name, the strict keyword (its effect on the edges is kept) and the default
-statements (their effect on the attributes is kept); GraphML graph ids, the
-nesting of graphs, ports, hyperedges, key defaults as declarations (their
-values are kept on each object) and the markup inside data elements.
+of each vertex and of each edge is written in every output format, with its
+GraphML type: numbers and booleans in JSON, a "graphml_types" graph attribute
+in DOT (read back by this tool and library). Kept: GraphML node and edge ids
+(an edge id is the "id" attribute in DOT), yEd labels and geometry (as label,
+x, y, width, height and shape_type), DOT ports (GraphML sourceport and
+targetport), DOT subgraphs and clusters with their attributes, strict and the
+graph name (in DOT; the name is the GraphML graph id).
 
-Errors are printed as FILE:LINE: message where the library gives a line, else
-FILE: message, one line per failing file; the other files are still read.
+Whatever an output cannot hold is announced, one warning line per file:
+  FILE: warning: dropped 2 subgraphs (1 cluster), strict
+Lost in every output: GraphML graphs nested inside nodes (with their nodes
+and edges), hyperedges, port elements and the markup inside data elements
+other than yEd's labels and geometry. Lost in JSON: DOT subgraphs, ports,
+strict and the graph name; in GraphML: DOT subgraphs and strict.
+Not announced, as no output loses their effect: DOT default statements
+(their attributes are on each object) and GraphML key defaults (their values
+are on each object). Texts that are not UTF-8 are read as Latin-1 in GraphML
+and JSON (all of them when the DOT charset is latin1), and characters XML
+cannot hold are written as their pictures (U+2400 and on), with a warning.
+
+Errors are printed as FILE:LINE:COLUMN: message for DOT and FILE:LINE: message
+for GraphML where a line is known, else FILE: message, followed by note: or
+hint: lines; one error per failing file, and the other files are still read.
 Exit status: 0 when every file was read, 1 when some input could not be read,
 2 for a bad command line.
 )";

@@ -30,7 +30,10 @@ struct command_line {
   bool links = false;                      // JSON: "links" instead of "edges"
   std::string output_path;                 // empty: standard output
   input_format from = input_format::detect;
-  unsigned long long graph_index = 0;      // GraphML graph, or all_graphs
+  unsigned long long graph_index = 0;      // the graph, or all_graphs
+  bool quiet = false;                      // no warnings
+  bool timing = true;                      // the summary's read-time line
+  bool infer_types = false;                // DOT values typed by what they all parse as
   bool help = false;
   bool version = false;
 };

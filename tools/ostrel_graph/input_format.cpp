@@ -16,14 +16,14 @@ std::string lowered_extension(const std::string& file_name) {
   return extension;
 }
 
+}  // namespace
+
 bool looks_like_xml(const std::string& content) {
   std::size_t i = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (i < content.size() && (content[i] == ' ' || content[i] == '\t' || content[i] == '\n' || content[i] == '\r'))
     ++i;
   return i < content.size() && content[i] == '<';
 }
-
-}  // namespace
 
 const char* format_name(graph_format format) { return format == graph_format::dot ? "dot" : "graphml"; }
 

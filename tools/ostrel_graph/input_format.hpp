@@ -18,6 +18,9 @@ const char* format_name(graph_format format);
 // The forced format; else the one the file name's extension (any letter case)
 // names; else the content's: XML starts with "<" after an optional byte-order
 // mark and white space, and DOT never does.
+// Whether content starts like XML: "<" after an optional byte-order mark and white space.
+bool looks_like_xml(const std::string& content);
+
 graph_format choose_format(input_format forced, const std::string& file_name, const std::string& content);
 
 }  // namespace ostrel_graph

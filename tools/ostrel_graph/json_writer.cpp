@@ -1,42 +1,22 @@
 // Writing node-link JSON.
 #include "json_writer.hpp"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <sstream>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "ostrel/graph/detail/unicode_text.hpp"
 #include "ostrel/graph/detail/vertex_ids.hpp"
+#include "ostrel/graph/write_graphml.hpp"
 
 namespace ostrel_graph {
 namespace {
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
-std::size_t utf8_sequence_length(const std::string& text, std::size_t i) {
-  const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
 
 void append_code_point_escape(std::string& out, unsigned value) {
   char buffer[8];
@@ -44,9 +24,8 @@ void append_code_point_escape(std::string& out, unsigned value) {
   out += buffer;
 }
 
-void append_json_character(std::string& out, const std::string& text, std::size_t& i) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  switch (c) {
+void append_json_character(std::string& out, unsigned long code) {
+  switch (code) {
     case '"': out += "\\\""; break;
     case '\\': out += "\\\\"; break;
     case '\n': out += "\\n"; break;
@@ -55,17 +34,19 @@ void append_json_character(std::string& out, const std::string& text, std::size_
     case '\b': out += "\\b"; break;
     case '\f': out += "\\f"; break;
     default:
-      if (c < 0x20) {
-        append_code_point_escape(out, c);
-      } else if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (const std::size_t length = utf8_sequence_length(text, i)) {
-        out.append(text, i, length);
-        i += length - 1;
-      } else {
-        append_code_point_escape(out, c);
-      }
+      if (code < 0x20) append_code_point_escape(out, static_cast<unsigned>(code));
+      else ostrel::writer_detail::append_utf8(out, code);
   }
+}
+
+// The shortest decimal spelling that reads back as value (finite).
+std::string json_number(double value) {
+  char buffer[32];
+  for (int precision = 15; precision <= 17; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+    if (std::strtod(buffer, nullptr) == value) break;
+  }
+  return buffer;
 }
 
 // The attribute's name in an object that already uses the names in taken.
@@ -75,15 +56,61 @@ std::string free_member_name(const std::string& name, const std::set<std::string
   return free;
 }
 
-void write_attributes(std::ostream& out, const ostrel::attribute_list& attributes, std::set<std::string> taken,
-                      bool first) {
-  for (const ostrel::attribute& a : attributes) {
-    const std::string member = free_member_name(a.name, taken);
-    taken.insert(member);
-    out << (first ? "" : ", ") << json_string(member) << ": " << json_string(a.value);
-    first = false;
+class json_writer {
+ public:
+  json_writer(std::ostream& out, const ostrel::attributed_graph& g, json_write_report& report)
+      : out_(out), latin1_(ostrel::writer_detail::has_latin1_charset(g)), report_(report) {}
+
+  std::string string(const std::string& text) {
+    ostrel::writer_detail::recoding changes;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();)
+      append_json_character(out, ostrel::writer_detail::next_code_point(text, i, latin1_, changes));
+    if (changes.latin1) ++report_.latin1_texts;
+    return out + '"';
   }
-}
+
+  // The value as its declared type: a number or boolean where it parses as one.
+  template <class Describe>
+  std::string value(const ostrel::attribute& a, const Describe& owner) {
+    const ostrel::typed_value v = a.typed();
+    switch (v.kind) {
+      case ostrel::value_kind::boolean: return v.boolean ? "true" : "false";
+      case ostrel::value_kind::integer: return std::to_string(v.integer);
+      case ostrel::value_kind::real:
+        if (std::isfinite(v.real)) return json_number(v.real);
+        note_untyped(report_.non_finite, a, owner);
+        break;
+      case ostrel::value_kind::string:
+        if (!v.parsed) note_untyped(report_.unparsed, a, owner);
+        break;
+    }
+    return string(a.value);
+  }
+
+  template <class Describe>
+  void attributes(const ostrel::attribute_list& attributes, std::set<std::string> taken, bool first,
+                  const Describe& owner) {
+    for (const ostrel::attribute& a : attributes) {
+      const std::string member = free_member_name(a.name, taken);
+      taken.insert(member);
+      out_ << (first ? "" : ", ") << string(member) << ": " << value(a, owner);
+      first = false;
+    }
+  }
+
+ private:
+  template <class Describe>
+  void note_untyped(std::size_t& count, const ostrel::attribute& a, const Describe& owner) {
+    ++count;
+    if (report_.first_untyped.empty())
+      report_.first_untyped = owner() + " attribute " + string(a.name) + ": " + string(a.value) + " is no " + a.type;
+  }
+
+  std::ostream& out_;
+  bool latin1_;
+  json_write_report& report_;
+};
 
 std::pair<std::size_t, std::size_t> ends_of(const ostrel::attributed_graph& g, const ostrel::attributed_edge& e) {
   if (!g.directed() && e.target < e.source) return {e.target, e.source};
@@ -102,13 +129,16 @@ std::vector<std::size_t> parallel_keys(const ostrel::attributed_graph& g) {
 }  // namespace
 
 std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) append_json_character(out, text, i);
-  out += '"';
-  return out;
+  ostrel::attributed_graph plain;
+  json_write_report ignored;
+  std::ostringstream unused;
+  return json_writer(unused, plain, ignored).string(text);
 }
 
-void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g, const std::string& edge_list_key) {
+void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g, const std::string& edge_list_key,
+                          json_write_report* report) {
+  json_write_report ignored;
+  json_writer json(out, g, report != nullptr ? *report : ignored);
   const std::vector<std::string> ids = ostrel::writer_detail::vertex_ids(g);
   const std::vector<std::size_t> keys = parallel_keys(g);
   bool multigraph = false;
@@ -116,28 +146,30 @@ void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g, 
 
   out << "{\"directed\": " << (g.directed() ? "true" : "false") << ", \"multigraph\": "
       << (multigraph ? "true" : "false") << ", \"graph\": {";
-  write_attributes(out, g.graph_attributes(), {}, true);
+  json.attributes(g.graph_attributes(), {}, true, [] { return std::string("graph"); });
   out << "},\n\"nodes\": [";
   for (std::size_t v = 0; v < g.vertices().size(); ++v) {
-    out << (v == 0 ? "\n" : ",\n") << "{\"id\": " << json_string(ids[v]);
-    write_attributes(out, g.vertices()[v].attributes, {"id"}, false);
+    const std::string id = json.string(ids[v]);
+    out << (v == 0 ? "\n" : ",\n") << "{\"id\": " << id;
+    json.attributes(g.vertices()[v].attributes, {"id"}, false, [&id] { return "node " + id; });
     out << '}';
   }
-  out << "],\n" << json_string(edge_list_key) << ": [";
+  out << "],\n" << json.string(edge_list_key) << ": [";
   for (std::size_t k = 0; k < g.edges().size(); ++k) {
     const ostrel::attributed_edge& e = g.edges()[k];
     std::set<std::string> taken = {"source", "target"};
-    out << (k == 0 ? "\n" : ",\n") << "{\"source\": " << json_string(ids[e.source])
-        << ", \"target\": " << json_string(ids[e.target]);
+    const std::string source = json.string(ids[e.source]);
+    const std::string target = json.string(ids[e.target]);
+    out << (k == 0 ? "\n" : ",\n") << "{\"source\": " << source << ", \"target\": " << target;
     if (multigraph) {
       out << ", \"key\": " << keys[k];
       taken.insert("key");
     }
     if (!e.id.empty()) {
-      out << ", \"id\": " << json_string(e.id);
+      out << ", \"id\": " << json.string(e.id);
       taken.insert("id");
     }
-    write_attributes(out, e.attributes, taken, false);
+    json.attributes(e.attributes, taken, false, [&source, &target] { return "edge " + source + " - " + target; });
     out << '}';
   }
   out << "]}\n";

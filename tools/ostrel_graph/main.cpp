@@ -10,8 +10,9 @@
 
 #include "command_line.hpp"
 #include "json_writer.hpp"
-#include "ostrel/graph/detail/dot_id.hpp"
-#include "ostrel/graph/detail/vertex_ids.hpp"
+#include "infer_types.hpp"
+#include "losses.hpp"
+#include "messages.hpp"
 #include "ostrel/graph/write_dot.hpp"
 #include "ostrel/graph/write_graphml.hpp"
 #include "read_input.hpp"
@@ -23,63 +24,42 @@ constexpr int exit_ok = 0;
 constexpr int exit_bad_input = 1;
 constexpr int exit_bad_usage = 2;
 
-void write_graph(std::ostream& out, const ostrel_graph::command_line& request, const ostrel::attributed_graph& g) {
+void write_graph(std::ostream& out, const ostrel_graph::command_line& request, const ostrel::attributed_graph& g,
+                 ostrel_graph::write_notes& notes) {
   switch (request.output) {
     case ostrel_graph::output_kind::json:
-      ostrel_graph::write_node_link_json(out, g, request.links ? "links" : "edges");
+      ostrel_graph::write_node_link_json(out, g, request.links ? "links" : "edges", &notes.json);
       break;
-    case ostrel_graph::output_kind::dot: ostrel::write_dot(out, g); break;
-    case ostrel_graph::output_kind::graphml: ostrel::write_graphml(out, g); break;
+    case ostrel_graph::output_kind::dot:
+      ostrel::write_dot(out, g);
+      notes.dot_unspellable = ostrel_graph::count_unspellable(g);
+      break;
+    case ostrel_graph::output_kind::graphml: ostrel::write_graphml(out, g, &notes.graphml); break;
     case ostrel_graph::output_kind::summary: break;
   }
-}
-
-std::size_t count_unspellable(const ostrel::attribute_list& attributes) {
-  std::size_t count = 0;
-  for (const ostrel::attribute& a : attributes)
-    count += (ostrel::writer_detail::is_dot_spellable(a.name) ? 0 : 1) +
-             (ostrel::writer_detail::is_dot_spellable(a.value) ? 0 : 1);
-  return count;
-}
-
-// The names, values and written edge ids of g that no DOT text spells exactly
-// (a backslash before a quote, a line break or the end, which only GraphML can
-// carry).
-std::size_t count_unspellable(const ostrel::attributed_graph& g) {
-  std::size_t count = count_unspellable(g.graph_attributes());
-  for (const std::string& id : ostrel::writer_detail::vertex_ids(g))
-    count += ostrel::writer_detail::is_dot_spellable(id) ? 0 : 1;
-  for (const ostrel::attributed_vertex& v : g.vertices()) count += count_unspellable(v.attributes);
-  for (const ostrel::attributed_edge& e : g.edges()) {
-    count += count_unspellable(e.attributes);
-    if (ostrel::writer_detail::is_edge_id_written(e.attributes, e.id))
-      count += ostrel::writer_detail::is_dot_spellable(e.id) ? 0 : 1;
-  }
-  return count;
 }
 
 // Every input in turn; a failing one is reported and the others still run.
 int process(const ostrel_graph::command_line& request, std::ostream& out) {
   int status = exit_ok;
   for (const std::string& file : request.files) {
-    const ostrel_graph::read_outcome outcome = ostrel_graph::read_input(file, request);
+    ostrel_graph::read_outcome outcome = ostrel_graph::read_input(file, request);
     if (!outcome.error.empty()) {
       std::cerr << outcome.error << '\n';
       status = exit_bad_input;
       continue;
     }
+    if (request.infer_types && outcome.format == ostrel_graph::graph_format::dot)
+      ostrel_graph::infer_types(outcome.graph);
+    ostrel_graph::write_notes notes;
     if (request.output == ostrel_graph::output_kind::summary)
       ostrel_graph::write_summary(out, ostrel_graph::display_name(file), outcome.format, outcome.graph,
-                                  outcome.seconds);
+                                  request.timing ? outcome.seconds : -1);
     else
-      write_graph(out, request, outcome.graph);
-    if (request.output == ostrel_graph::output_kind::dot) {
-      const std::size_t inexact = count_unspellable(outcome.graph);
-      if (inexact != 0)
-        std::cerr << ostrel_graph::display_name(file) << ": warning: " << inexact
-                  << (inexact == 1 ? " name or value" : " names or values")
-                  << " cannot be written exactly in DOT (a backslash before a quote, a line break or the end)\n";
-    }
+      write_graph(out, request, outcome.graph, notes);
+    if (request.quiet) continue;
+    for (const std::string& warning : ostrel_graph::conversion_warnings(outcome, request.output, notes))
+      std::cerr << ostrel_graph::located(ostrel_graph::display_name(file), "warning: " + warning) << '\n';
   }
   return status;
 }

@@ -12,10 +12,12 @@
 namespace ostrel_graph {
 
 struct read_outcome {
-  std::string error;  // "FILE:LINE: message" or "FILE: message"; empty when the graph was read
+  std::string error;  // "FILE:LINE: message" or "FILE: message", and note or hint lines; empty when read
   graph_format format = graph_format::dot;
   ostrel::attributed_graph graph;
   double seconds = 0;  // the library's reading time
+  ostrel::graphml_detail::graphml_scan scan;  // GraphML: what the document holds besides the graph
+  bool more_dot_graphs = false;  // DOT: graph 0 was read and more follow it
 };
 
 // The name that messages give an input: "<stdin>" for "-".

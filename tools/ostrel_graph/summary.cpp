@@ -55,6 +55,7 @@ void write_summary(std::ostream& out, const std::string& file_name, graph_format
   write_name_line(out, "graph", graph_attribute_names(g));
   write_name_line(out, "vertex", vertex_attribute_names(g));
   write_name_line(out, "edge", edge_attribute_names(g));
+  if (read_seconds < 0) return;
   char time_text[32];
   std::snprintf(time_text, sizeof time_text, "%.3f", read_seconds * 1000.0);
   out << "  read time: " << time_text << " ms\n";

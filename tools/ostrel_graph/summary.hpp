@@ -22,7 +22,7 @@ std::vector<std::string> edge_attribute_names(const ostrel::attributed_graph& g)
 //   graph attributes: a, b          ("(none)" when there are none; an empty name shows as "")
 //   vertex attributes: ...
 //   edge attributes: ...
-//   read time: T ms
+//   read time: T ms                 (left out when read_seconds is negative)
 void write_summary(std::ostream& out, const std::string& file_name, graph_format format,
                    const ostrel::attributed_graph& g, double read_seconds);
 

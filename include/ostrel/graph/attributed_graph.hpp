@@ -32,7 +32,9 @@
 #include <istream>
 #include <iterator>
 #include <memory>
+#include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -44,7 +46,7 @@
 #include "ostrel/any.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/detail/dot_structure.hpp"
-#include "ostrel/graph/detail/graphml_layout.hpp"
+#include "ostrel/graph/detail/graphml_extras.hpp"
 #include "ostrel/graph/detail/keyed_hash.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 #include "ostrel/graph/graphml.hpp"
@@ -223,6 +225,14 @@ class attribute_list {
     append(attribute{name, value, type});
   }
 
+  // Removes the attribute of that name, when there is one; the others keep their order.
+  void erase(const std::string& name) {
+    const std::size_t at = position_of(name);
+    if (at == items_.size()) return;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (by_name_) index_items();
+  }
+
   // The attribute of that name, or null.
   const attribute* find(const std::string& name) const {
     const std::size_t at = position_of(name);
@@ -341,6 +351,10 @@ struct graph_structure {
   friend bool operator!=(const graph_structure& a, const graph_structure& b) { return !(a == b); }
 };
 
+// The DOT graph attribute in which write_dot names the GraphML types of the
+// attributes, and from which read_dot_text takes them back.
+constexpr const char* graphml_types_attribute = "graphml_types";
+
 // Whether a second edge between the same two vertices is kept or refused.
 // In an undirected graph a-b and b-a count as the same pair.
 enum class parallel_edges {
@@ -420,6 +434,15 @@ class attributed_graph final : public mutate_graph,
     check_index(e, edges_.size(), "attributed_graph: no such edge");
     edges_[e].attributes.set(name, value, type);
   }
+  void erase_vertex_attribute(std::size_t v, const std::string& name) {
+    check_index(v, vertices_.size(), "attributed_graph: no such vertex");
+    vertices_[v].attributes.erase(name);
+  }
+  void erase_edge_attribute(std::size_t e, const std::string& name) {
+    check_index(e, edges_.size(), "attributed_graph: no such edge");
+    edges_[e].attributes.erase(name);
+  }
+  void erase_graph_attribute(const std::string& name) { graph_attributes_.erase(name); }
   void set_graph_attribute(const std::string& name, const std::string& value, const std::string& type) {
     graph_attributes_.set(name, value, type);
   }
@@ -598,10 +621,53 @@ inline std::string read_whole_file(const std::string& path, const char* function
 
 }  // namespace attributed_graph_detail
 
-// Reads a DOT text. Errors are those of detail::graph::read_graphviz_new.
+namespace attributed_graph_detail {
+
+// The types a graphml_types attribute names, given to the attributes of those
+// names, and the attribute itself dropped. Each of its lines is
+// "DOMAIN TYPE NAME", the domain graph, node or edge.
+inline void apply_graphml_types(attributed_graph& g) {
+  const attribute* declared = g.graph_attributes().find(graphml_types_attribute);
+  if (declared == nullptr) return;
+  std::map<std::pair<std::string, std::string>, std::string> types;
+  std::istringstream lines(declared->value);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t first = line.find(' ');
+    const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+    if (second == std::string::npos) continue;
+    types[{line.substr(0, first), line.substr(second + 1)}] = line.substr(first + 1, second - first - 1);
+  }
+  g.erase_graph_attribute(graphml_types_attribute);
+  const auto retype = [&types](const char* domain, const attribute_list& attributes, const auto& set) {
+    for (const attribute& a : attributes) {
+      const auto found = types.find({domain, a.name});
+      if (found != types.end()) set(a.name, a.value, found->second);
+    }
+  };
+  retype("graph", attribute_list(g.graph_attributes()), [&g](const std::string& n, const std::string& v,
+                                                             const std::string& t) { g.set_graph_attribute(n, v, t); });
+  for (std::size_t v = 0; v < g.vertices().size(); ++v)
+    retype("node", attribute_list(g.vertices()[v].attributes),
+           [&g, v](const std::string& n, const std::string& val, const std::string& t) {
+             g.set_vertex_attribute(v, n, val, t);
+           });
+  for (std::size_t e = 0; e < g.edges().size(); ++e)
+    retype("edge", attribute_list(g.edges()[e].attributes),
+           [&g, e](const std::string& n, const std::string& val, const std::string& t) {
+             g.set_edge_attribute(e, n, val, t);
+           });
+}
+
+}  // namespace attributed_graph_detail
+
+// Reads a DOT text. Errors are those of detail::graph::read_graphviz_new. A
+// graphml_types graph attribute, as write_dot writes one, gives the
+// attributes it names their types and is not kept.
 inline attributed_graph read_dot_text(const std::string& text, const read_options& options = read_options()) {
-  return attributed_graph_detail::read_adopting_directedness(
-      options, [&text](attributed_graph& g) { detail::graph::read_graphviz_new(text, &g); });
+  attributed_graph g = attributed_graph_detail::read_adopting_directedness(
+      options, [&text](attributed_graph& into) { detail::graph::read_graphviz_new(text, &into); });
+  attributed_graph_detail::apply_graphml_types(g);
+  return g;
 }
 
 // Reads a DOT file; a file that cannot be opened or read throws
@@ -647,17 +713,41 @@ inline void apply_graphml_ids(const graphml_detail::graphml_layout& layout, attr
 
 namespace attributed_graph_detail {
 
-// read_graphml_text, which also gives the layout it found.
-inline attributed_graph read_graphml_laid_out(const std::string& text, unsigned long long desired_idx,
-                                              const read_options& options, graphml_detail::graphml_layout& layout) {
-  layout = graphml_detail::scan_graphml_layout(text, desired_idx);
+// The yEd labels and geometry as ordinary attributes, where the object has
+// none of that name; the empty-named values of yEd's unnamed keys dropped.
+inline void apply_yed_graphics(const graphml_detail::graphml_extras& extras, attributed_graph& g) {
+  static const std::string string_type = "string";
+  for (std::size_t v = 0; v < g.vertices().size(); ++v) {
+    if (extras.yfiles_keys_only_unnamed) g.erase_vertex_attribute(v, std::string());
+    const auto found = extras.vertex_graphics.find(g.vertices()[v].name);
+    if (found == extras.vertex_graphics.end()) continue;
+    for (const auto& item : found->second)
+      if (g.vertices()[v].attributes.find(item.first) == nullptr)
+        g.set_vertex_attribute(v, item.first, item.second, string_type);
+  }
+  const bool graphics_per_edge = extras.edge_graphics.size() == g.edges().size();
+  for (std::size_t e = 0; e < g.edges().size(); ++e) {
+    if (extras.yfiles_keys_only_unnamed) g.erase_edge_attribute(e, std::string());
+    if (!graphics_per_edge) continue;
+    for (const auto& item : extras.edge_graphics[e])
+      if (g.edges()[e].attributes.find(item.first) == nullptr)
+        g.set_edge_attribute(e, item.first, item.second, string_type);
+  }
+}
+
+// read_graphml_text, which also gives what the scan of the document found,
+// filled before the read: also when the read throws.
+inline attributed_graph read_graphml_scanned(const std::string& text, unsigned long long desired_idx,
+                                             const read_options& options, graphml_detail::graphml_scan& scan) {
+  scan = graphml_detail::scan_graphml(text, desired_idx);
   read_options first_try = options;
-  if (options.adopt_directedness && layout.found) first_try.directed = layout.directed;
+  if (options.adopt_directedness && scan.layout.found) first_try.directed = scan.layout.directed;
   attributed_graph g = read_adopting_directedness(first_try, [&text, desired_idx](attributed_graph& into) {
     text_stream in(text);
     read_graphml(in, into, desired_idx);
   });
-  apply_graphml_ids(layout, g);
+  apply_graphml_ids(scan.layout, g);
+  apply_yed_graphics(scan.extras, g);
   return g;
 }
 
@@ -670,8 +760,8 @@ inline attributed_graph read_graphml_laid_out(const std::string& text, unsigned 
 // first selected graph's edgedefault, so that a graph without edges gets it too.
 inline attributed_graph read_graphml_text(const std::string& text, unsigned long long desired_idx = 0,
                                           const read_options& options = read_options()) {
-  graphml_detail::graphml_layout layout;
-  return attributed_graph_detail::read_graphml_laid_out(text, desired_idx, options, layout);
+  graphml_detail::graphml_scan scan;
+  return attributed_graph_detail::read_graphml_scanned(text, desired_idx, options, scan);
 }
 
 // As read_graphml_text, from a stream, which is read to its end first so that

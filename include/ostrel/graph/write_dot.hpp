@@ -11,15 +11,19 @@
 // node statements (the vertices are named before, so they take no scope's
 // defaults); then the edges in index order, with their ports. Vertex names (or n0, n1, ... when the graph has
 // no usable names, see vertex_ids.hpp) and every name and value go through
-// dot_id. DOT has no value types, which are not written, and no edge ids: an
-// edge id is written as Graphviz's "id" attribute, unless the edge has an
-// attribute of that name (it then reads back as that attribute, not as an id).
+// dot_id. DOT has no value types: the types other than string are named in
+// the graph attribute graphml_types, which read_dot_text reads back (see
+// attributed_graph.hpp). DOT has no edge ids: an edge id is written as
+// Graphviz's "id" attribute, unless the edge has an attribute of that name
+// (it then reads back as that attribute, not as an id).
 #ifndef OSTREL_GRAPH_WRITE_DOT_HPP
 #define OSTREL_GRAPH_WRITE_DOT_HPP
 
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ostrel/graph/attributed_graph.hpp"
@@ -97,6 +101,34 @@ class dot_subgraph_writer {
   std::vector<bool> written_;
 };
 
+// The graphml_types graph attribute (see attributed_graph.hpp) that names
+// the type of every attribute whose type is not string; empty when there is
+// none. A name given two types, or holding a line break, keeps neither.
+inline std::string graphml_types_text(const attributed_graph& g) {
+  std::map<std::pair<std::string, std::string>, std::string> types;  // (domain, name) to type; "" when two
+  const auto note = [&types](const char* domain, const attribute_list& attributes) {
+    for (const attribute& a : attributes) {
+      const auto key = std::make_pair(std::string(domain), a.name);
+      const auto found = types.find(key);
+      if (found == types.end()) types.emplace(key, a.type);
+      else if (found->second != a.type) found->second.clear();
+    }
+  };
+  note("graph", g.graph_attributes());
+  for (const attributed_vertex& v : g.vertices()) note("node", v.attributes);
+  for (const attributed_edge& e : g.edges()) note("edge", e.attributes);
+  std::string text;
+  for (const auto& entry : types) {
+    const std::string& type = entry.second;
+    const std::string& name = entry.first.second;
+    if (type.empty() || type == "string" || name.find('\n') != std::string::npos ||
+        type.find_first_of(" \n") != std::string::npos)
+      continue;
+    text += (text.empty() ? "" : "\n") + entry.first.first + " " + type + " " + name;
+  }
+  return text;
+}
+
 }  // namespace writer_detail
 
 inline void write_dot(std::ostream& out, const attributed_graph& g) {
@@ -108,9 +140,13 @@ inline void write_dot(std::ostream& out, const attributed_graph& g) {
   out << (g.directed() ? "digraph" : "graph") << ' ';
   if (!structure.name.empty()) out << dot_id(structure.name) << ' ';
   out << "{\n";
-  if (!g.graph_attributes().empty()) {
+  attribute_list graph_attributes = g.graph_attributes();
+  const std::string types = writer_detail::graphml_types_text(g);
+  if (!types.empty() && graph_attributes.find(graphml_types_attribute) == nullptr)
+    graph_attributes.set(graphml_types_attribute, types, "string");
+  if (!graph_attributes.empty()) {
     out << "  graph";
-    writer_detail::write_dot_attribute_list(out, g.graph_attributes());
+    writer_detail::write_dot_attribute_list(out, graph_attributes);
     out << ";\n";
   }
   for (std::size_t v = 0; v < g.vertices().size(); ++v) {

@@ -129,6 +129,8 @@ class parsed_document {
   }
 
   const dom_node& root() const { return *document_; }
+  // The text the nodes point into, where offsets are counted from.
+  const char* buffer() const { return buffer_.data(); }
 
  private:
   std::vector<char> buffer_;
@@ -148,17 +150,6 @@ inline graphml_layout layout_of(const dom_node& document, unsigned long long des
   if (layout.found) layout.graph_id = attribute_text(*graphs.front(), "id");
   collect_ids(graphs, layout);
   return layout;
-}
-
-// The layout of a document for desired_idx; not found when the text is no
-// XML the parser accepts (the reader then reports it).
-inline graphml_layout scan_graphml_layout(const std::string& text, unsigned long long desired_idx) {
-  try {
-    const parsed_document document(text);
-    return layout_of(document.root(), desired_idx);
-  } catch (const property_tree::detail::xml_dom::parse_error&) {
-    return graphml_layout();
-  }
 }
 
 }  // namespace graphml_detail

@@ -1,0 +1,272 @@
+// What else a GraphML document holds that the reader does not deliver, found
+// on the same walk as its layout (graphml_layout.hpp):
+//  - yEd graphics: the data of keys with yfiles.type="nodegraphics" or
+//    "edgegraphics" is markup, which the reader delivers as empty text under
+//    the key's (empty) name. A node's first NodeLabel, Geometry and Shape
+//    give the attributes label, x, y, width, height and shape_type, an edge's
+//    first EdgeLabel gives label, as NetworkX names them (all of type string).
+//  - What is lost: graphs nested inside node elements (yEd groups, nested
+//    networks) with their nodes and edges, hyperedges, port elements, and
+//    keys with neither attr.name nor yfiles.type.
+//  - Where an element at fault is, for the errors the reader reports
+//    without a position: the byte offset of its "<".
+// Tested by tests/attributed_graph/graphml_extras_test.cpp.
+#ifndef OSTREL_GRAPH_DETAIL_GRAPHML_EXTRAS_HPP
+#define OSTREL_GRAPH_DETAIL_GRAPHML_EXTRAS_HPP
+
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ostrel/graph/detail/graphml_layout.hpp"
+
+namespace ostrel {
+namespace graphml_detail {
+
+using named_texts = std::vector<std::pair<std::string, std::string>>;  // attribute name, value
+
+struct graphml_losses {
+  std::size_t nested_graphs = 0;  // graph elements inside node elements, at any depth
+  std::size_t nested_nodes = 0;   // node elements inside them
+  std::size_t nested_edges = 0;   // edge elements inside them
+  std::size_t hyperedges = 0;
+  std::size_t ports = 0;          // port elements of the nodes read
+  std::size_t unnamed_keys = 0;   // keys with neither attr.name nor yfiles.type
+
+  bool none() const {
+    return nested_graphs == 0 && hyperedges == 0 && ports == 0 && unnamed_keys == 0;
+  }
+};
+
+// Byte offsets of the "<" of the first element of each kind at fault; npos
+// when there is none.
+struct graphml_faults {
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t node_without_id = npos;
+  std::size_t data_without_key = npos;
+  std::size_t edge_without_source = npos;
+  std::size_t edge_without_target = npos;
+  std::size_t graph_without_edgedefault = npos;
+  std::size_t key_with_bad_for = npos;
+  // The first edge whose kind differs from the first edge's, and what it is.
+  std::size_t edge_of_other_kind = npos;
+  bool other_kind_directed = false;
+  std::string other_kind_ends;  // "b -> c" or "b -- c"
+};
+
+struct graphml_extras {
+  bool yfiles_keys_only_unnamed = false;   // every key without attr.name has a yfiles.type
+  std::map<std::string, named_texts> vertex_graphics;  // by node id
+  std::vector<named_texts> edge_graphics;              // one per edge element
+  graphml_losses losses;
+  graphml_faults faults;
+};
+
+inline std::string local_name(const dom_node& element) {
+  const std::string name(element.name(), element.name_length());
+  const std::size_t colon = name.find(':');
+  return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+inline bool has_attribute(const dom_node& element, const char* name) {
+  const std::size_t length = std::strlen(name);
+  for (const dom_attribute* a = element.first_attribute(); a; a = a->next_attribute())
+    if (a->name_length() == length && std::memcmp(a->name(), name, length) == 0) return true;
+  return false;
+}
+
+// The first element below start (start itself excluded) whose local name is
+// name, depth first in document order; null when none.
+inline const dom_node* first_descendant(const dom_node& start, const char* name) {
+  std::vector<const dom_node*> pending;
+  for (const dom_node* c = start.first_child(); c; c = c->next_sibling()) pending.push_back(c);
+  std::vector<const dom_node*> order(pending.rbegin(), pending.rend());
+  while (!order.empty()) {
+    const dom_node* node = order.back();
+    order.pop_back();
+    if (node->kind() != dom_node_kind::element_node) continue;
+    if (local_name(*node) == name) return node;
+    std::vector<const dom_node*> children;
+    for (const dom_node* c = node->first_child(); c; c = c->next_sibling()) children.push_back(c);
+    order.insert(order.end(), children.rbegin(), children.rend());
+  }
+  return nullptr;
+}
+
+// The character data directly inside element, its pieces joined.
+inline std::string element_text(const dom_node& element) {
+  std::string text;
+  for (const dom_node* c = element.first_child(); c; c = c->next_sibling())
+    if (c->kind() == dom_node_kind::text_node || c->kind() == dom_node_kind::cdata_node)
+      text.append(c->value(), c->value_length());
+  return text;
+}
+
+inline void add_label(const dom_node& data, const char* label_element, named_texts& out) {
+  if (const dom_node* label = first_descendant(data, label_element)) out.emplace_back("label", element_text(*label));
+}
+
+inline named_texts node_graphics(const dom_node& data) {
+  named_texts out;
+  add_label(data, "NodeLabel", out);
+  if (const dom_node* geometry = first_descendant(data, "Geometry"))
+    for (const char* name : {"x", "y", "width", "height"})
+      if (has_attribute(*geometry, name)) out.emplace_back(name, attribute_text(*geometry, name));
+  if (const dom_node* shape = first_descendant(data, "Shape"))
+    if (has_attribute(*shape, "type")) out.emplace_back("shape_type", attribute_text(*shape, "type"));
+  return out;
+}
+
+inline std::size_t offset_of(const dom_node& element, const char* buffer) {
+  return static_cast<std::size_t>(element.name() - buffer) - 1;  // the "<" before the name
+}
+
+inline void note_fault(std::size_t& slot, const dom_node& element, const char* buffer) {
+  if (slot == graphml_faults::npos) slot = offset_of(element, buffer);
+}
+
+// Counts a graph nested in a node, with everything inside it.
+inline void count_nested(const dom_node& graph, graphml_losses& losses) {
+  std::vector<const dom_node*> pending{&graph};
+  while (!pending.empty()) {
+    const dom_node* g = pending.back();
+    pending.pop_back();
+    ++losses.nested_graphs;
+    for (const dom_node* c = g->first_child(); c; c = c->next_sibling()) {
+      if (is_element(*c, "edge")) ++losses.nested_edges;
+      if (is_element(*c, "graph")) pending.push_back(c);
+      if (!is_element(*c, "node")) continue;
+      ++losses.nested_nodes;
+      for (const dom_node* inner : children_named(*c, "graph")) pending.push_back(inner);
+    }
+  }
+}
+
+class extras_walk {
+ public:
+  extras_walk(const char* buffer, graphml_extras& extras) : buffer_(buffer), extras_(extras) {}
+
+  void keys(const dom_node& root) {
+    bool other_unnamed = false;
+    bool yfiles_unnamed = false;
+    for (const dom_node* key : children_named(root, "key")) {
+      const std::string id = attribute_text(*key, "id");
+      const std::string yfiles_type = attribute_text(*key, "yfiles.type");
+      const bool named = has_attribute(*key, "attr.name");
+      static const char* const domains[] = {"graph", "node", "edge", "hyperedge", "port", "endpoint", "all", "graphml"};
+      const std::string domain = attribute_text(*key, "for");
+      bool valid_for = false;
+      for (const char* d : domains) valid_for = valid_for || domain == d;
+      if (!valid_for) note_fault(extras_.faults.key_with_bad_for, *key, buffer_);
+      if (!yfiles_type.empty()) graphics_keys_[id] = yfiles_type;
+      if (named) continue;
+      if (yfiles_type.empty()) {
+        ++extras_.losses.unnamed_keys;
+        other_unnamed = true;
+      } else {
+        yfiles_unnamed = true;
+      }
+    }
+    extras_.yfiles_keys_only_unnamed = yfiles_unnamed && !other_unnamed;
+  }
+
+  void graphs(const std::vector<const dom_node*>& graphs, bool directed_first) {
+    for (const dom_node* graph : graphs) {
+      for (const dom_node* data : children_named(*graph, "data")) check_data(*data);
+      for (const dom_node* node : children_named(*graph, "node")) this->node(*node);
+      for (const dom_node* c = graph->first_child(); c; c = c->next_sibling())
+        if (is_element(*c, "hyperedge")) ++extras_.losses.hyperedges;
+    }
+    bool first_edge = true;
+    bool first_directed = directed_first;
+    for (const dom_node* graph : graphs) {
+      if (!has_attribute(*graph, "edgedefault")) note_fault(extras_.faults.graph_without_edgedefault, *graph, buffer_);
+      const bool default_directed = attribute_text(*graph, "edgedefault") == "directed";
+      for (const dom_node* edge : children_named(*graph, "edge")) {
+        this->edge(*edge);
+        const std::string flag = attribute_text(*edge, "directed");
+        const bool directed = flag.empty() ? default_directed : flag == "true";
+        if (first_edge) first_directed = directed;
+        first_edge = false;
+        if (directed != first_directed && extras_.faults.edge_of_other_kind == graphml_faults::npos) {
+          extras_.faults.edge_of_other_kind = offset_of(*edge, buffer_);
+          extras_.faults.other_kind_directed = directed;
+          extras_.faults.other_kind_ends =
+              attribute_text(*edge, "source") + (directed ? " -> " : " -- ") + attribute_text(*edge, "target");
+        }
+      }
+    }
+  }
+
+ private:
+  void check_data(const dom_node& data) {
+    if (!has_attribute(data, "key")) note_fault(extras_.faults.data_without_key, data, buffer_);
+  }
+
+  bool is_graphics(const dom_node& data, const char* type) const {
+    const auto found = graphics_keys_.find(attribute_text(data, "key"));
+    return found != graphics_keys_.end() && found->second == type;
+  }
+
+  void node(const dom_node& node) {
+    if (!has_attribute(node, "id")) note_fault(extras_.faults.node_without_id, node, buffer_);
+    for (const dom_node* data : children_named(node, "data")) {
+      check_data(*data);
+      if (is_graphics(*data, "nodegraphics")) {
+        named_texts graphics = node_graphics(*data);
+        if (!graphics.empty()) extras_.vertex_graphics.emplace(attribute_text(node, "id"), std::move(graphics));
+      }
+    }
+    for (const dom_node* c = node.first_child(); c; c = c->next_sibling()) {
+      if (is_element(*c, "port")) ++extras_.losses.ports;
+      if (is_element(*c, "graph")) count_nested(*c, extras_.losses);
+    }
+  }
+
+  void edge(const dom_node& edge) {
+    if (!has_attribute(edge, "source")) note_fault(extras_.faults.edge_without_source, edge, buffer_);
+    if (!has_attribute(edge, "target")) note_fault(extras_.faults.edge_without_target, edge, buffer_);
+    named_texts graphics;
+    for (const dom_node* data : children_named(edge, "data")) {
+      check_data(*data);
+      if (is_graphics(*data, "edgegraphics")) add_label(*data, "EdgeLabel", graphics);
+    }
+    extras_.edge_graphics.push_back(std::move(graphics));
+  }
+
+  const char* buffer_;
+  graphml_extras& extras_;
+  std::map<std::string, std::string> graphics_keys_;  // key id to its yfiles.type
+};
+
+// The layout and the extras of one document, from one parse.
+struct graphml_scan {
+  graphml_layout layout;
+  graphml_extras extras;
+};
+
+// Both for desired_idx; empty when the text is no XML the parser accepts
+// (the reader then reports it).
+inline graphml_scan scan_graphml(const std::string& text, unsigned long long desired_idx) {
+  graphml_scan scan;
+  try {
+    const parsed_document document(text);
+    scan.layout = layout_of(document.root(), desired_idx);
+    const dom_node* root = first_child_named(document.root(), "graphml");
+    if (root == nullptr) return scan;
+    extras_walk walk(document.buffer(), scan.extras);
+    walk.keys(*root);
+    walk.graphs(selected_graphs(children_named(*root, "graph"), desired_idx), scan.layout.directed);
+  } catch (const property_tree::detail::xml_dom::parse_error&) {
+    return graphml_scan();
+  }
+  return scan;
+}
+
+}  // namespace graphml_detail
+}  // namespace ostrel
+
+#endif  // OSTREL_GRAPH_DETAIL_GRAPHML_EXTRAS_HPP

@@ -1,0 +1,114 @@
+// Loss and recoding warnings.
+#include "losses.hpp"
+
+#include "ostrel/graph/detail/dot_id.hpp"
+#include "ostrel/graph/detail/vertex_ids.hpp"
+#include "ostrel/graph/write_dot.hpp"
+
+namespace ostrel_graph {
+namespace {
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::size_t count_unspellable(const ostrel::attribute_list& attributes) {
+  std::size_t count = 0;
+  for (const ostrel::attribute& a : attributes)
+    count += (ostrel::writer_detail::is_dot_spellable(a.name) ? 0 : 1) +
+             (ostrel::writer_detail::is_dot_spellable(a.value) ? 0 : 1);
+  return count;
+}
+
+std::size_t port_count(const ostrel::attributed_graph& g) {
+  std::size_t count = 0;
+  for (const ostrel::attributed_edge& e : g.edges())
+    count += (e.source_port.empty() ? 0 : 1) + (e.target_port.empty() ? 0 : 1);
+  return count;
+}
+
+void add_structure_losses(const ostrel::attributed_graph& g, output_kind output, std::vector<std::string>& items) {
+  const ostrel::graph_structure& s = g.structure();
+  if (!s.subgraphs.empty()) {
+    std::size_t clusters = 0;
+    for (const ostrel::subgraph& sub : s.subgraphs) clusters += sub.is_cluster() ? 1 : 0;
+    std::string item = counted(s.subgraphs.size(), "subgraph", "subgraphs");
+    if (clusters != 0) item += " (" + counted(clusters, "cluster", "clusters") + ")";
+    items.push_back(item);
+  }
+  if (output == output_kind::json && port_count(g) != 0) items.push_back(counted(port_count(g), "port", "ports"));
+  if (s.strict) items.push_back("strict");
+  if (output == output_kind::json && !s.name.empty()) items.push_back("graph name \"" + s.name + "\"");
+}
+
+void add_graphml_losses(const ostrel::graphml_detail::graphml_losses& losses, std::vector<std::string>& items) {
+  if (losses.nested_graphs != 0)
+    items.push_back(counted(losses.nested_nodes, "node", "nodes") + " and " +
+                    counted(losses.nested_edges, "edge", "edges") + " inside " +
+                    counted(losses.nested_graphs, "nested graph", "nested graphs"));
+  if (losses.hyperedges != 0) items.push_back(counted(losses.hyperedges, "hyperedge", "hyperedges"));
+  if (losses.ports != 0) items.push_back(counted(losses.ports, "port element", "port elements"));
+  if (losses.unnamed_keys != 0)
+    items.push_back("the names of " + counted(losses.unnamed_keys, "key without attr.name", "keys without attr.name"));
+}
+
+}  // namespace
+
+std::size_t count_unspellable(const ostrel::attributed_graph& g) {
+  std::size_t count = count_unspellable(g.graph_attributes());
+  for (const std::string& id : ostrel::writer_detail::vertex_ids(g))
+    count += ostrel::writer_detail::is_dot_spellable(id) ? 0 : 1;
+  for (const ostrel::attributed_vertex& v : g.vertices()) count += count_unspellable(v.attributes);
+  for (const ostrel::attributed_edge& e : g.edges()) {
+    count += count_unspellable(e.attributes);
+    if (ostrel::writer_detail::is_edge_id_written(e.attributes, e.id))
+      count += ostrel::writer_detail::is_dot_spellable(e.id) ? 0 : 1;
+  }
+  return count;
+}
+
+std::string dropped_text(const read_outcome& input, output_kind output) {
+  std::vector<std::string> items;
+  if (input.format == graph_format::dot && output != output_kind::dot)
+    add_structure_losses(input.graph, output, items);
+  if (input.format == graph_format::graphml) {
+    add_graphml_losses(input.scan.extras.losses, items);
+    if (output == output_kind::json && port_count(input.graph) != 0)
+      items.push_back(counted(port_count(input.graph), "port", "ports"));
+  }
+  if (items.empty()) return std::string();
+  std::string text = "dropped ";
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : ", ") + items[i];
+  return text;
+}
+
+std::vector<std::string> conversion_warnings(const read_outcome& input, output_kind output, const write_notes& notes) {
+  std::vector<std::string> lines;
+  if (input.more_dot_graphs) lines.push_back("more graphs follow graph 0; --graph N or --graph all reads them");
+  if (output == output_kind::summary) return lines;
+  const std::string dropped = dropped_text(input, output);
+  if (!dropped.empty()) lines.push_back(dropped);
+  const ostrel::graphml_write_report& graphml = notes.graphml;
+  if (graphml.latin1_texts != 0)
+    lines.push_back(counted(graphml.latin1_texts, "text is", "texts are") +
+                    " not UTF-8 and read as Latin-1 (first: " + graphml.first_inexact + ")");
+  if (graphml.pictured_texts != 0)
+    lines.push_back(counted(graphml.pictured_texts, "text holds", "texts hold") +
+                    " characters XML cannot hold, written as their pictures U+2400 and on (first: " +
+                    graphml.first_inexact + ")");
+  if (graphml.charset_rewritten) lines.push_back("charset written as UTF-8, which the output is");
+  if (graphml.vertices_renumbered) lines.push_back("vertex ids coincide once recoded: vertices are numbered n0, n1, ...");
+  const json_write_report& json = notes.json;
+  if (json.latin1_texts != 0)
+    lines.push_back(counted(json.latin1_texts, "text is", "texts are") + " not UTF-8 and read as Latin-1");
+  if (json.unparsed + json.non_finite != 0)
+    lines.push_back(counted(json.unparsed + json.non_finite, "value is", "values are") +
+                    " not a JSON number or boolean of its type, written as a string (first: " + json.first_untyped +
+                    ")");
+  if (notes.dot_unspellable != 0)
+    lines.push_back(counted(notes.dot_unspellable, "name or value", "names or values") +
+                    " cannot be written exactly in DOT (a backslash before a quote, a line break or the end)");
+  return lines;
+}
+
+}  // namespace ostrel_graph
