@@ -47,13 +47,14 @@ std::shared_ptr<graph_handle> read_dot(const py::bytes& text, const py::object& 
 
 std::shared_ptr<graph_handle> read_graphml(const py::bytes& text, unsigned long long graph_index) {
   const byte_view view = view_of(text);
-  ostrel::graphml_detail::graphml_layout layout;
+  ostrel::graphml_detail::graphml_scan scan;
+  const ostrel::graphml_detail::graphml_layout& layout = scan.layout;
   std::shared_ptr<graph_handle> handle;
   {
     py::gil_scoped_release unlocked;
     handle = std::make_shared<graph_handle>(
-        ostrel::attributed_graph_detail::read_graphml_laid_out(std::string(view.data, view.size), graph_index,
-                                                               ostrel::read_options(), layout),
+        ostrel::attributed_graph_detail::read_graphml_scanned(std::string(view.data, view.size), graph_index,
+                                                              ostrel::read_options(), scan),
         source_format::graphml);
   }
   if (layout.root && graph_index != all_graphs && graph_index >= layout.top_level_graphs) {

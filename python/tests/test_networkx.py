@@ -157,23 +157,14 @@ def test_graphml_round_trip_keeps_values_and_types(make):
 
 
 @pytest.mark.parametrize("make", EXAMPLES.values(), ids=EXAMPLES.keys())
-def test_dot_round_trip_keeps_values_as_text(make):
+def test_dot_round_trip_keeps_values_and_types(make):
+    # The DOT writer names the types in a graphml_types graph attribute, which the reader takes back.
     G = make()
     H = ostrel.read_dot(ostrel.write_dot(G), create_using=type(G))
-    as_text = stringified(G)
-
-    def text(value):  # as the writer writes it
-        return ("true" if value else "false") if isinstance(value, bool) else str(value)
-
-    as_text.graph.update({name: text(value) for name, value in G.graph.items()})
-    for _, data in as_text.nodes(data=True):
-        data.update({name: text(value) for name, value in data.items()})
-    for *_, data in (as_text.edges(keys=True, data=True) if G.is_multigraph() else as_text.edges(data=True)):
-        data.update({name: text(value) for name, value in data.items()})
     if G.is_multigraph():  # DOT has no edge ids: the keys come back as the edge's "id" attribute
         for *_, key, data in H.edges(keys=True, data=True):
             assert data.pop("id") == str(key)
-    same_contents(as_text, H)
+    same_contents(stringified(G), H)
 
 
 def test_networkx_reads_what_ostrel_writes(tmp_path):
