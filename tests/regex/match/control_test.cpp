@@ -174,6 +174,10 @@ TEST(control_constructs, verbs) {
       // A cut stops only at a look-around that its failure makes hold.
       {"(?=a(*COMMIT)b)|a", none, "a", "none"},
       {"(?=a(*COMMIT)b|ac)ac|ac", none, "ac", "none"},
+      // A cut passed on the way to a negative look-around's match is not
+      // backtracked onto: the look-around fails and matching goes on.
+      {"(?!a(*COMMIT))b|a", none, "a", "(0,1)"},
+      {"(((?!(*SKIP))|c(*THEN))+)", none, "ac", "(1,2)(1,2)(1,2)"},
   };
   run_table(rows, sizeof rows / sizeof rows[0]);
 }

@@ -185,6 +185,10 @@ TEST(find_match, runs_repeats) {
       {"(ab)*c", 0, none, "ababc", "(0,5)(2,4)"},
       {"(ab)*?c", 0, none, "ababc", "(0,5)(2,4)"},
       {"(ab){2}", 0, none, "abababab", "(0,4)(2,4)"},
+      // A repeat whose body matches nothing at the end of the text may still
+      // leave there: its start map holds its way out after an empty body.
+      {"c(?:$)+", 0, none, "abc", "(2,3)"},
+      {"(?:$){1}", 0, none, "", "(0,0)"},
       {"(ab){1,2}?c", 0, none, "ababc", "(0,5)(2,4)"},
       {"(a|b)*c", 0, none, "abac", "(0,4)(2,3)"},
       {"(a*)*b", 0, none, "aab", "(0,3)(2,2)"},

@@ -278,26 +278,34 @@ bool backtracking_matcher::unwind_past_verbs(bool have_match) {
   return current_state_ != nullptr;
 }
 
-// Every choice left in the current run loop is dropped; only an enclosing
-// look-around that holds stops the cut, and receives its result. A negative
-// look-around whose body matched does not hold: from it on the cut goes on
-// as a failure.
+// Backtracking onto a cut drops every choice left in the current run loop;
+// only an enclosing look-around whose assertion holds stops it (a negative
+// one whose body the cut failed), and matching goes on after it with the cut
+// kept. A positive look-around whose body fails does not hold, and the cut
+// goes on past it.
+//
+// A cut passed on the way to a look-around's match (have_match) is not
+// backtracked onto: the unwinding goes on as it would without it. After a
+// positive look-around, which holds, matching goes on with the cut kept, so
+// that failing back past the look-around later ends the attempt. A negative
+// look-around whose body matched fails, and the cut goes with its body.
 bool backtracking_matcher::unwind_cut(bool have_match) {
   stack_.pop<bare_record>();
-  bool result = have_match;
-  for (;;) {
-    unwind_past_verbs(result);
-    if (current_state_ == nullptr) {
-      in_atomic_ = false;
-      return false;
+  in_atomic_ = false;
+  if (have_match) {
+    if (unwind_past_verbs(true) && unwound_to_assertion_) {
+      unwound_to_assertion_ = false;
+      push_bare(record_kind::cut);
     }
+    return false;
+  }
+  for (;;) {
+    if (!unwind_past_verbs(false)) return false;
     if (unwound_to_assertion_) {
       unwound_to_assertion_ = false;
       push_bare(record_kind::cut);
-      in_atomic_ = false;
       return false;
     }
-    result = unwind_result_;
   }
 }
 

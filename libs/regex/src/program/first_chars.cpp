@@ -83,6 +83,15 @@ void program_builder::first_chars_walk::walk_branch(const state* s, std::uint8_t
       if ((b->first_map[j] & paths) != 0) mark(map, j, m);
     }
     if ((b->can_be_empty & paths) != 0) report_empty(can_be_empty, m);
+    // The state whose next path is being computed, reached again through its
+    // own loop: what its map holds so far is that path, which this walk
+    // collects anyway, and its way out, which may follow here, is still
+    // missing; compute_branch_maps adds it once it is known (c(?:$)+ would
+    // otherwise never match at the end of the text).
+    if (s == builder_.map_in_progress_ && builder_.path_in_progress_ == first_map_bits::next_path) {
+      if (map != nullptr) builder_.exit_follows_ |= first_map_bits::next_path;
+      if (can_be_empty != nullptr) builder_.exit_follows_ |= first_map_bits::target_path;
+    }
     return;
   }
   if (is_repeat_kind(s->kind)) {

@@ -74,6 +74,9 @@ class program_builder {
   std::uint64_t repeats_visited_ = 0;  // repeat ids met during one first-map computation
   bool has_recursions_ = false;       // a recurse_call was found when linking
   std::vector<std::uint8_t> recursion_marks_;  // per group, during first maps: 1 recursing, 2 continuation explored
+  const branch_state* map_in_progress_ = nullptr;  // the branch or repeat whose map compute_branch_maps fills
+  std::uint8_t path_in_progress_ = 0;               // the path of it being collected (first_map_bits)
+  std::uint8_t exit_follows_ = 0;  // its way out may follow its next path: 1 in its map, 2 in can-be-empty
   class_mask word_mask_ = 0;          // "w"
   class_mask space_mask_ = 0;         // "s"
   class_mask lower_mask_ = 0;         // "lower"
@@ -95,6 +98,7 @@ class program_builder {
   void bind_recursions();
   void bind_then_verbs();
   void compute_branch_maps();
+  void add_exit_to_next_path(branch_state* b) const;
   void collect_first_chars(const state* from, std::uint8_t* map, std::uint32_t* can_be_empty, std::uint8_t mask);
   void index_recursions();
   void set_start_kind();

@@ -192,16 +192,35 @@ void program_builder::compute_branch_maps() {
   const std::size_t marks = pattern_.mark_count + 1;
   for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
     branch_state* b = entry->s;
+    map_in_progress_ = b;
     case_mode_ = entry->icase;
     if (has_recursions_) recursion_marks_.assign(marks, 0);
     repeats_visited_ = 0;
+    path_in_progress_ = first_map_bits::next_path;
+    exit_follows_ = 0;
     collect_first_chars(b->next.pointer, b->first_map, &b->can_be_empty, first_map_bits::next_path);
     if (has_recursions_) recursion_marks_.assign(marks, 0);
     repeats_visited_ = 0;
+    path_in_progress_ = first_map_bits::target_path;
     collect_first_chars(b->target.pointer, b->first_map, &b->can_be_empty, first_map_bits::target_path);
+    add_exit_to_next_path(b);
     if (b->kind == state_kind::repeat) b->kind = specialised_repeat_kind(as<repeat_state>(b));
   }
+  map_in_progress_ = nullptr;
   case_mode_ = saved_case_mode;
+}
+
+// The next path came back to b without consuming, so b's way out may follow
+// it: what begins the way out begins the next path too, and where the way out
+// can be empty so can the next path (as far as the walk that came back
+// recorded characters and emptiness).
+void program_builder::add_exit_to_next_path(branch_state* b) const {
+  if ((exit_follows_ & first_map_bits::next_path) != 0) {
+    for (std::uint8_t& entry : b->first_map)
+      if ((entry & first_map_bits::target_path) != 0) entry |= first_map_bits::next_path;
+  }
+  if ((exit_follows_ & first_map_bits::target_path) != 0 && (b->can_be_empty & first_map_bits::target_path) != 0)
+    b->can_be_empty |= first_map_bits::next_path;
 }
 
 void program_builder::set_start_kind() {
