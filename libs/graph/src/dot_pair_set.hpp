@@ -1,6 +1,5 @@
-// pair_set: a set of pairs of numbers, for the DOT parser's questions "has
-// this scope listed this member already?" and "has this strict graph an edge
-// from this node to that one?". Open addressing with linear probing in one
+// pair_set: a set of pairs of numbers, for the DOT replay's question "has
+// this strict graph an edge from this node to that one?". Open addressing with linear probing in one
 // table, so an insertion allocates nothing but the table's occasional growth,
 // where a node-based set makes one allocation per pair. Private to the
 // library; tested through tests/dot/.
