@@ -3,17 +3,21 @@
 // compiled by the thread itself and some shared by all threads, while the
 // handles of the shared ones are copied and released. Every result must equal
 // the single-threaded one, and no DOT edge number may be handed out twice.
+// Under a global locale no read has used yet, eight threads also start
+// reading at once, sharing the token patterns the first of them compiles.
 // Run under ThreadSanitizer by run_tsan.sh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <locale>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ostrel/regex.hpp"
 #include "sample_inputs.hpp"
+#include "support/global_locale_guard.hpp"
 #include "support/match_record.hpp"
 #include "test_build.hpp"
 
@@ -128,6 +132,26 @@ TEST(concurrent_reading, eight_threads_agree_with_one_and_never_share_an_edge_nu
   ASSERT_EQ(all_numbers.size(), edges_per_round * rounds * thread_count);
   std::sort(all_numbers.begin(), all_numbers.end());
   EXPECT_EQ(std::adjacent_find(all_numbers.begin(), all_numbers.end()), all_numbers.end());
+}
+
+// The DOT tokenizer compiles its patterns once per global locale: under a
+// locale no read has used yet, eight threads start reading at once, so the
+// first of them compiles the set the others wait for and share.
+TEST(concurrent_reading, threads_share_the_patterns_of_a_new_global_locale) {
+  const std::vector<ostrel_test::dot_sample>& dot = ostrel_test::dot_samples();
+  std::vector<std::vector<std::string>> expected;
+  for (const auto& sample : dot) expected.push_back(ostrel_test::calls_of(sample));
+  ostrel_test::global_locale_guard guard;
+  std::locale::global(std::locale(std::locale::classic(), new std::ctype<char>));  // classic classes, a new facet
+  std::vector<int> mismatches(thread_count);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < thread_count; ++t) {
+    threads.emplace_back([&dot, &expected, &mismatches, t] {
+      for (std::size_t i = 0; i < dot.size(); ++i) mismatches[t] += ostrel_test::calls_of(dot[i]) != expected[i];
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < thread_count; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 }  // namespace
