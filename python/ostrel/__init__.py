@@ -18,9 +18,11 @@ which the writers turn back into the same byte.
 Reading releases the GIL, so several threads read at once.
 """
 
+import contextlib
+import gc
 import io
 import os
-from typing import Any, Callable, Optional, Tuple, Union
+from typing import Any, Callable, Iterator, Optional, Tuple, Union
 
 from . import _core
 from ._core import Graph, __version__
@@ -91,6 +93,7 @@ def read_dot(source: Source, *, directed: Optional[bool] = None, networkx: bool 
     """
     data, filename = _source_bytes(source, lambda text: "{" in text)
     g = _read(lambda text: _core.read_dot(text, directed), data, filename)
+    del data  # not kept while the NetworkX graph is built
     return to_networkx(g, create_using=create_using) if networkx or create_using is not None else g
 
 
@@ -124,11 +127,14 @@ def read_graphml(source: Source, *, graph: Union[int, str] = 0, networkx: bool =
         raise ValueError(f'graph must be an index (0, 1, ...) or "all", not {graph!r}')
     data, filename = _source_bytes(source, lambda text: "<" in text)
     g = _read(lambda text: _core.read_graphml(text, index), data, filename)
+    del data  # not kept while the NetworkX graph is built
     return to_networkx(g, create_using=create_using) if networkx or create_using is not None else g
 
 
 def _is_plain_networkx_class(nx: Any, G: Any) -> bool:
-    """Whether G's containers are NetworkX's plain dicts, and none of its methods is replaced."""
+    """Whether G is of a NetworkX class itself, whose containers are plain
+    dicts; a subclass may change them or its methods, and is built through
+    its methods."""
     return type(G) in (nx.Graph, nx.DiGraph, nx.MultiGraph, nx.MultiDiGraph)
 
 
@@ -162,14 +168,28 @@ def to_networkx(g: Graph, *, multigraph: Optional[bool] = None, create_using: An
     elif multigraph is not None:
         raise TypeError("to_networkx takes multigraph or create_using, not both")
     G = nx.empty_graph(0, create_using)
-    if _is_plain_networkx_class(nx, G):
-        _core.fill_networkx(g, G)
-    else:
-        graph_attributes, nodes, edges = _core.networkx_parts(g, G.is_multigraph())
-        G.graph.update(graph_attributes)
-        G.add_nodes_from(nodes)
-        G.add_edges_from(edges)
+    with _collector_paused():
+        if _is_plain_networkx_class(nx, G):
+            _core.fill_networkx(g, G)
+        else:
+            graph_attributes, nodes, edges = _core.networkx_parts(g, G.is_multigraph())
+            G.graph.update(graph_attributes)
+            G.add_nodes_from(nodes)
+            G.add_edges_from(edges)
     return G
+
+
+@contextlib.contextmanager
+def _collector_paused() -> Iterator[None]:
+    """Pauses the cyclic garbage collector, if it runs: building a graph makes
+    millions of dicts and no cycle, and each collection would walk them all."""
+    was_enabled = gc.isenabled()
+    gc.disable()
+    try:
+        yield
+    finally:
+        if was_enabled:
+            gc.enable()
 
 
 # Dict-valued entries that networkx.read_graphml adds to G.graph for the key

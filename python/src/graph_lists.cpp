@@ -37,16 +37,16 @@ std::size_t vertex_index(const py::handle& index, std::size_t vertex_count) {
 }  // namespace
 
 py::list node_list(const graph_handle& g) {
-  str_cache names;
+  object_cache cache;
   py::list nodes(g.graph.vertices().size());
   std::size_t i = 0;
   for (const attributed_vertex& v : g.graph.vertices())
-    nodes[i++] = py::make_tuple(decoded(v.name), attribute_dict(v.attributes, names));
+    nodes[i++] = py::make_tuple(decoded(v.name), attribute_dict(v.attributes, cache));
   return nodes;
 }
 
 py::list edge_list(const graph_handle& g) {
-  str_cache names;
+  object_cache cache;
   std::vector<py::str> vertex_names;
   vertex_names.reserve(g.graph.vertices().size());
   for (const attributed_vertex& v : g.graph.vertices()) vertex_names.push_back(decoded(v.name));
@@ -54,25 +54,25 @@ py::list edge_list(const graph_handle& g) {
   std::size_t i = 0;
   for (const attributed_edge& e : g.graph.edges())
     edges[i++] = py::make_tuple(vertex_names[e.source], vertex_names[e.target], decoded(e.id),
-                                attribute_dict(e.attributes, names));
+                                attribute_dict(e.attributes, cache));
   return edges;
 }
 
 py::dict graph_attribute_dict(const graph_handle& g) {
-  str_cache names;
-  return attribute_dict(g.graph.graph_attributes(), names);
+  object_cache cache;
+  return attribute_dict(g.graph.graph_attributes(), cache);
 }
 
 py::list subgraph_list(const graph_handle& g) {
-  str_cache names;
+  object_cache cache;
   const std::vector<attributed_vertex>& vertices = g.graph.vertices();
   py::list subgraphs;
   for (const ostrel::subgraph& s : g.graph.structure().subgraphs) {
     py::list members;
-    for (std::size_t v : s.vertices) members.append(names.get(vertices[v].name));
+    for (std::size_t v : s.vertices) members.append(cache.name(vertices[v].name));
     py::list nested;
     for (std::size_t n : s.subgraphs) nested.append(n);
-    subgraphs.append(py::make_tuple(decoded(s.name), attribute_dict(s.attributes, names), members, nested));
+    subgraphs.append(py::make_tuple(decoded(s.name), attribute_dict(s.attributes, cache), members, nested));
   }
   return subgraphs;
 }

@@ -63,8 +63,8 @@ void add_if_absent(py::dict& data, const char* name, const py::handle& value) {
 // not a multigraph its id under "id"; for DOT its ports as tailport and
 // headport, as networkx.nx_agraph.read_dot gives them; each unless an
 // attribute has that name.
-py::dict edge_data(const graph_handle& g, const attributed_edge& e, bool multigraph, str_cache& names) {
-  py::dict data = attribute_dict(e.attributes, names);
+py::dict edge_data(const graph_handle& g, const attributed_edge& e, bool multigraph, object_cache& cache) {
+  py::dict data = attribute_dict(e.attributes, cache);
   if (!multigraph && !e.id.empty()) add_if_absent(data, "id", decoded(e.id));
   if (g.format == source_format::dot) {
     if (!e.source_port.empty()) add_if_absent(data, "tailport", port_text(e.source_port));
@@ -75,8 +75,8 @@ py::dict edge_data(const graph_handle& g, const attributed_edge& e, bool multigr
 
 // The graph's attributes, and a DOT graph's name under "name", as
 // networkx.nx_agraph.read_dot gives it, unless an attribute has that name.
-py::dict graph_data(const graph_handle& g, str_cache& names) {
-  py::dict data = attribute_dict(g.graph.graph_attributes(), names);
+py::dict graph_data(const graph_handle& g, object_cache& cache) {
+  py::dict data = attribute_dict(g.graph.graph_attributes(), cache);
   if (g.format == source_format::dot && !g.graph.structure().name.empty())
     add_if_absent(data, "name", decoded(g.graph.structure().name));
   return data;
@@ -147,32 +147,32 @@ std::vector<py::object> vertex_names(const attributed_graph& g) {
 
 void fill_networkx(const graph_handle& g, const py::object& nx_graph) {
   networkx_filler filler(nx_graph);
-  str_cache names;
+  object_cache cache;
   const std::vector<py::object> vertices = vertex_names(g.graph);
-  nx_graph.attr("graph").attr("update")(graph_data(g, names));
+  nx_graph.attr("graph").attr("update")(graph_data(g, cache));
   for (std::size_t v = 0; v < vertices.size(); ++v)
-    filler.add_node(vertices[v].ptr(), attribute_dict(g.graph.vertices()[v].attributes, names));
+    filler.add_node(vertices[v].ptr(), attribute_dict(g.graph.vertices()[v].attributes, cache));
   const py::object no_key = py::none();
   for (const attributed_edge& e : g.graph.edges())
     filler.add_edge(vertices[e.source].ptr(), vertices[e.target].ptr(),
-                    filler.multigraph() ? edge_key(e.id) : no_key, edge_data(g, e, filler.multigraph(), names));
+                    filler.multigraph() ? edge_key(e.id) : no_key, edge_data(g, e, filler.multigraph(), cache));
 }
 
 py::tuple networkx_parts(const graph_handle& g, bool multigraph) {
-  str_cache names;
+  object_cache cache;
   const std::vector<py::object> vertices = vertex_names(g.graph);
   py::list nodes(vertices.size());
   for (std::size_t v = 0; v < vertices.size(); ++v)
-    nodes[v] = py::make_tuple(vertices[v], attribute_dict(g.graph.vertices()[v].attributes, names));
+    nodes[v] = py::make_tuple(vertices[v], attribute_dict(g.graph.vertices()[v].attributes, cache));
   py::list edges(g.graph.edges().size());
   std::size_t i = 0;
   for (const attributed_edge& e : g.graph.edges()) {
     const py::object& u = vertices[e.source];
     const py::object& v = vertices[e.target];
-    py::dict data = edge_data(g, e, multigraph, names);
+    py::dict data = edge_data(g, e, multigraph, cache);
     edges[i++] = multigraph ? py::make_tuple(u, v, edge_key(e.id), data) : py::make_tuple(u, v, data);
   }
-  return py::make_tuple(graph_data(g, names), nodes, edges);
+  return py::make_tuple(graph_data(g, cache), nodes, edges);
 }
 
 }  // namespace ostrel_python

@@ -46,15 +46,23 @@ typed_text text_of_value(py::handle value, const char* holder) {
                        holder + "): only str, int, float and bool are written");
 }
 
-py::handle str_cache::get(const std::string& text) {
-  auto found = items_.find(text);
-  if (found == items_.end()) found = items_.emplace(text, decoded(text)).first;
+py::handle object_cache::name(const std::string& text) {
+  auto found = names_.find(text);
+  if (found == names_.end()) found = names_.emplace(text, decoded(text)).first;
   return found->second;
 }
 
-py::dict attribute_dict(const ostrel::attribute_list& attributes, str_cache& names) {
+py::object object_cache::value(const ostrel::attribute& a) {
+  if (a.value.size() > longest_shared_value) return typed_value(a);
+  auto& values = values_[static_cast<std::size_t>(a.declared())];
+  auto found = values.find(a.value);
+  if (found == values.end()) found = values.emplace(a.value, typed_value(a)).first;
+  return found->second;
+}
+
+py::dict attribute_dict(const ostrel::attribute_list& attributes, object_cache& cache) {
   py::dict d;
-  for (const ostrel::attribute& a : attributes) d[names.get(a.name)] = typed_value(a);
+  for (const ostrel::attribute& a : attributes) d[cache.name(a.name)] = cache.value(a);
   return d;
 }
 

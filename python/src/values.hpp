@@ -11,6 +11,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -38,18 +39,27 @@ struct typed_text {
 };
 typed_text text_of_value(py::handle value, const char* holder);
 
-// Decodes each distinct text once: vertex names and attribute names repeat
-// across a whole graph, and one str object each saves both time and memory.
-class str_cache {
+// The Python objects of one conversion, each made once: every name, and
+// every short value (shared, as they are immutable). Names repeat across a
+// whole graph, and so do short values, DOT defaults above all; one object
+// each saves both time and memory.
+class object_cache {
  public:
-  py::handle get(const std::string& text);
+  py::handle name(const std::string& text);
+  py::object value(const ostrel::attribute& a);
 
  private:
-  std::unordered_map<std::string, py::object> items_;
+  // Longer values are seldom repeated; they are converted each time, and
+  // kept out of the cache, whose keys then need no memory of their own.
+  static constexpr std::size_t longest_shared_value = 15;
+
+  std::unordered_map<std::string, py::object> names_;
+  // by the value's declared kind, real being the last
+  std::unordered_map<std::string, py::object> values_[static_cast<std::size_t>(ostrel::value_kind::real) + 1];
 };
 
 // A new dict of the attributes, in list order.
-py::dict attribute_dict(const ostrel::attribute_list& attributes, str_cache& names);
+py::dict attribute_dict(const ostrel::attribute_list& attributes, object_cache& cache);
 
 }  // namespace ostrel_python
 

@@ -227,3 +227,16 @@ def test_graphml_ports_and_graph_id():
     g = ostrel.read_graphml(b'<graphml><graph id="top" edgedefault="directed">'
                             b'<edge source="a" target="b" sourceport="out"/></graph></graphml>')
     assert (g.strict, g.name, g.subgraphs(), g.edge_ports()) == (False, "top", [], [("out", "")])
+
+
+def test_a_text_shared_by_values_of_two_types_keeps_each_type():
+    # Short values are converted once and shared; the same text under another type is another value.
+    doc = ('<graphml><key id="i" for="node" attr.name="i" attr.type="int"/>'
+           '<key id="s" for="node" attr.name="s" attr.type="string"/>'
+           '<key id="b" for="node" attr.name="b" attr.type="boolean"/>'
+           '<graph edgedefault="undirected">'
+           '<node id="a"><data key="i">1</data><data key="s">1</data><data key="b">1</data></node>'
+           '<node id="c"><data key="s">1</data><data key="i">1</data></node></graph></graphml>')
+    attributes = [data for _, data in ostrel.read_graphml(doc).nodes()]
+    assert attributes == [{"i": 1, "s": "1", "b": True}, {"s": "1", "i": 1}]
+    assert [type(v) for data in attributes for v in data.values()] == [int, str, bool, str, int]
