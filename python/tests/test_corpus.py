@@ -42,24 +42,12 @@ def without_empty_values(G):
             del data[name]
 
 
-YED_ATTRIBUTES = {"label", "x", "y", "width", "height", "shape_type"}
-
-
-def without_yed_graphics(G, H):
-    """yEd graphics: NetworkX turns yEd's node and edge graphics (keys with
-    yfiles.type) into label, x, y, width, height and shape_type; ostrel's
-    reader gives such a key's data as a value under the key's attr.name, the
-    element's character data, which is empty. Rewrite: those NetworkX
-    attributes, and ostrel's empty values, go."""
-    without_empty_values(G)
-    for data in [d for _, d in H.nodes(data=True)] + [d for *_, d in H.edges(data=True)]:
-        for name in YED_ATTRIBUTES & set(data):
-            del data[name]
-
-
+# Files with empty values. In the two yEd files these are the data of yEd's
+# graphics keys (NodeLabels, NodeGeometry, NodeStyle, EdgeStyle, ...), which
+# hold markup only, no text: NetworkX reads none of that markup either.
 GRAPHML_DIFFERENCES = {
-    "igraph__fuzzing__yfiles.graphml": without_yed_graphics,
-    "igraph__unit__graphml-yed.graphml": without_yed_graphics,
+    "igraph__fuzzing__yfiles.graphml": lambda G, H: without_empty_values(G),
+    "igraph__unit__graphml-yed.graphml": lambda G, H: without_empty_values(G),
     "igraph__unit__graphml-hsa05010.graphml": lambda G, H: without_empty_values(G),
 }
 

@@ -179,3 +179,29 @@ def test_networkx_graphml_through_ostrel_and_back(tmp_path):
     nx.write_graphml(typed_multigraph(), path)
     G = nx.read_graphml(path)
     same_contents(G, ostrel.read_graphml(ostrel.write_graphml(G), create_using=type(G)))
+
+
+YED = b"""<?xml version="1.0" encoding="UTF-8"?>
+<graphml xmlns="http://graphml.graphdrawing.org/xmlns" xmlns:y="http://www.yworks.com/xml/graphml">
+  <key for="node" id="d0" yfiles.type="nodegraphics"/>
+  <key for="edge" id="d1" yfiles.type="edgegraphics"/>
+  <key for="node" id="d2" attr.name="weight" attr.type="int"/>
+  <graph id="G" edgedefault="directed">
+    <node id="n0"><data key="d2">3</data><data key="d0"><y:ShapeNode><y:Geometry height="30.0" width="40.0"
+      x="10.5" y="-2.0"/><y:NodeLabel>First</y:NodeLabel><y:Shape type="ellipse"/></y:ShapeNode></data></node>
+    <node id="n1"><data key="d0"><y:ShapeNode><y:Geometry height="30.0" width="30.0" x="100.0" y="0.0"/>
+      <y:NodeLabel>Second</y:NodeLabel><y:Shape type="rectangle"/></y:ShapeNode></data></node>
+    <edge id="e0" source="n0" target="n1"><data key="d1"><y:PolyLineEdge><y:EdgeLabel>link</y:EdgeLabel>
+      </y:PolyLineEdge></data></edge>
+  </graph>
+</graphml>"""
+
+
+def test_yed_labels_and_geometry_as_networkx_reads_them(tmp_path):
+    path = tmp_path / "yed.graphml"
+    path.write_bytes(YED)
+    G, H = ostrel.read_graphml(path, networkx=True), nx.read_graphml(path)
+    for _, data in G.nodes(data=True):  # ostrel also gives the size, which NetworkX leaves out
+        assert {data.pop("width"), data.pop("height")} <= {"30.0", "40.0"}
+    assert dict(G.nodes(data=True)) == dict(H.nodes(data=True))
+    assert list(G.edges(data=True)) == list(H.edges(data=True))
