@@ -102,7 +102,7 @@ TEST(write_graphml, same_name_with_two_types_gets_two_keys_and_empty_parts_are_l
   const std::string text = ostrel::write_graphml(g);
   EXPECT_NE(text.find("<key id=\"d0\" for=\"node\" attr.name=\"w\" attr.type=\"int\"/>"), std::string::npos);
   EXPECT_NE(text.find("<key id=\"d1\" for=\"node\" attr.name=\"w\" attr.type=\"string\"/>"), std::string::npos);
-  EXPECT_NE(text.find("<key id=\"d2\" for=\"node\"/>"), std::string::npos);
+  EXPECT_NE(text.find("<key id=\"d2\" for=\"node\" attr.name=\"\"/>"), std::string::npos);
   EXPECT_NE(text.find("<edge id=\"e&quot;1\" source=\"n0\" target=\"n1\"/>"), std::string::npos) << text;
 }
 

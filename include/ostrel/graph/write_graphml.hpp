@@ -4,8 +4,9 @@
 // graphml_round_trip_test.cpp.
 //
 // One key is declared per domain, attribute name and value type, in order of
-// first use (graph, then node, then edge attributes); an empty name or type is
-// left out of the declaration, so that it reads back empty. The document holds
+// first use (graph, then node, then edge attributes); an empty type is left
+// out of the declaration, so that it reads back empty, and an empty name is
+// written as attr.name="" (NetworkX refuses a key without attr.name). The document holds
 // one graph, whose id is the graph's name when it has one; vertices are
 // written with the ids of vertex_ids.hpp, edges with their id when they have
 // one and their ports as sourceport and targetport. Subgraphs and strict have
@@ -229,7 +230,7 @@ class graphml_writer {
       const std::string& type = std::get<2>(key);
       const auto element = [this, &name] { return "key " + encoder_.quoted(name); };
       out_ << "  <key id=\"" << keys_.id_of(key) << "\" for=\"" << std::get<0>(key) << '"';
-      if (!name.empty()) out_ << " attr.name=\"" << attribute_text(name, element) << '"';
+      out_ << " attr.name=\"" << attribute_text(name, element) << '"';  // NetworkX refuses a key without one
       if (!type.empty()) out_ << " attr.type=\"" << attribute_text(type, element) << '"';
       out_ << "/>\n";
     }
