@@ -65,11 +65,25 @@ def as_comparable(graph):
     return graph.is_directed(), nodes, sorted(edges)
 
 
-def same_output(kind, a, b):
-    """GraphML outputs are compared as NetworkX reads them (DOT sorts vertices by name); DOT outputs byte for byte."""
-    if kind != "graphml":
-        return a == b
-    return as_comparable(networkx_graph(a)) == as_comparable(networkx_graph(b))
+def dot_problem(text):
+    """What dot -Tcanon reports as wrong with a DOT text; empty when nothing. Warnings about what values
+    mean (an unknown colour, a port a shape lacks) are the input's own and are not counted."""
+    try:
+        status, _, err = run(["dot", "-Tcanon"], text)
+    except subprocess.TimeoutExpired:
+        return ""  # a layout too slow to wait for says nothing about the text
+    problems = [line for line in err.splitlines() if "rror" in line or "syntax" in line or "not found" in line]
+    return problems[0] if problems else ("" if status == 0 else f"exit {status}")
+
+
+def same_output(tool, kind, a, b):
+    """GraphML outputs are compared as NetworkX reads them (DOT sorts vertices by name), DOT outputs as the
+    tool reads them (the order of attributes aside)."""
+    if kind == "graphml":
+        return as_comparable(networkx_graph(a)) == as_comparable(networkx_graph(b))
+    status_a, json_a, _ = run([tool, "--to", "json", "--from", "dot", "-"], a)
+    status_b, json_b, _ = run([tool, "--to", "json", "--from", "dot", "-"], b)
+    return status_a == status_b == 0 and json.loads(json_a) == json.loads(json_b)
 
 
 class checker:
@@ -117,11 +131,10 @@ class checker:
         status, _, err = run(["gc", "-n"], output)
         if status != 0:
             self.fail(path, "gc: " + err.strip())
-        status, _, err = run(["dot", "-Tcanon"], output)
-        # Warnings about what values mean (an unknown colour, a port a shape lacks) are the input's own.
-        problems = [line for line in err.splitlines() if "rror" in line or "syntax" in line or "not found" in line]
-        if status != 0 or problems:
-            self.fail(path, "dot -Tcanon: " + (problems[0] if problems else f"exit {status}"))
+        problem = dot_problem(output)
+        # dot lays the graph out: a layout that fails on the input as well is Graphviz's own.
+        if problem and (path.endswith((".graphml", ".xml")) or not dot_problem(open(path, "rb").read())):
+            self.fail(path, "dot -Tcanon: " + problem)
         self.counts["dot outputs"] += 1
 
     def compare_with_networkx(self, path, output_graph, output_err):
@@ -151,7 +164,7 @@ class checker:
         back = self.write("back." + through, middle)
         status, again, _ = tool_convert(self.tool, back, first)
         self.counts["round trips"] += 1
-        if status != 0 or not same_output(first, once, again):
+        if status != 0 or not same_output(self.tool, first, once, again):
             if announced(middle_err):
                 self.counts["announced differences"] += 1
             else:

@@ -67,7 +67,8 @@ inline std::string dot_end(const std::string& id, const port& p) {
 }
 
 // The subgraphs, each written once where it is first reached, depth first;
-// a subgraph reached again is named by a reference statement.
+// a subgraph reached again is opened again with an empty body (Graphviz
+// takes no "subgraph NAME;" reference).
 class dot_subgraph_writer {
  public:
   dot_subgraph_writer(std::ostream& out, const graph_structure& structure,
@@ -77,7 +78,7 @@ class dot_subgraph_writer {
   void write(std::size_t index, const std::string& indent) {
     const subgraph& s = structure_.subgraphs[index];
     if (written_[index]) {
-      if (!s.name.empty()) out_ << indent << "subgraph " << dot_id(s.name) << ";\n";
+      if (!s.name.empty()) out_ << indent << "subgraph " << dot_id(s.name) << " {}\n";
       return;
     }
     written_[index] = true;
