@@ -26,17 +26,17 @@ struct token_patterns {
   // Compiles the patterns under the global locale, which must be locale.
   explicit token_patterns(const std::locale& locale);
 
-  std::locale locale;                    // the global locale they were compiled under; keeps its facets alive
-  const std::ctype<char>* folding;       // its classification, for keyword folding
-  std::array<char, 256> lowered;         // each byte as folding lowers it
-  std::array<std::uint8_t, 256> first_bytes;    // per byte, the may_start_ bits
-  regex skip;                            // one item of white space, comment or line continuation
-  regex name;                            // letter, underscore or high byte, then word characters or high bytes
-  regex punctuation;                     // the twelve single characters and the two edge operators
-  regex number;                          // numerals
-  regex quoted;                          // one double-quoted string
-  regex tag;                             // one XML tag inside an HTML string
-  regex cdata;                           // one CDATA section inside an HTML string
+  std::locale locale;               // the global locale they were compiled under; keeps its facets alive
+  const std::ctype<char>* folding;  // its classification, for keyword folding
+  std::array<char, 256> lowered;    // each byte as folding lowers it
+  std::array<std::uint8_t, 256> first_bytes;  // per byte, the may_start_ bits
+  regex skip;                                 // one item of white space, comment or line continuation
+  regex name;         // letter, underscore or high byte, then word characters or high bytes
+  regex punctuation;  // the twelve single characters and the two edge operators
+  regex number;       // numerals
+  regex quoted;       // one double-quoted string
+  regex tag;          // one XML tag inside an HTML string
+  regex cdata;        // one CDATA section inside an HTML string
 };
 
 // The patterns for the global locale current at the call. A compiled pattern

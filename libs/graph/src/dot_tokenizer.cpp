@@ -5,16 +5,12 @@
 #include "dot_tokenizer.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
-#include <locale>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
 
 #include "dot_messages.hpp"
-#include "dot_token_texts.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 #include "ostrel/graph/graph_errors.hpp"
 
@@ -22,41 +18,6 @@ namespace ostrel {
 namespace read_graphviz_detail {
 
 namespace {
-
-// Each token pattern is searched with this after it: one search reads the
-// token, as group 1, and the white space after it, which the next skip then
-// steps over without a search of its own (see skip_space_and_comments). The
-// space always matches, if only empty, so the token is the one the pattern
-// alone finds.
-const char* const trailing_space_text = R"re(\s*)re";
-
-regex token_pattern(const char* text) { return regex(std::string(text) + trailing_space_text, syntax_options::perl); }
-
-// Lowering a range lowers each byte on its own, so one call over every byte
-// value gives what lowering any name would give, byte by byte.
-std::array<char, 256> every_byte_lowered(const std::ctype<char>& folding) {
-  std::array<char, 256> lowered;
-  for (std::size_t b = 0; b < lowered.size(); ++b) lowered[b] = static_cast<char>(b);
-  folding.tolower(lowered.data(), lowered.data() + lowered.size());
-  return lowered;
-}
-
-// A search is only made where the pattern's first byte can match: for each
-// byte, a superset of what its first item accepts, classified as the
-// patterns' classes are (the global locale's ctype facet).
-std::array<std::uint8_t, 256> first_byte_table(const std::ctype<char>& classes) {
-  std::array<std::uint8_t, 256> table;
-  for (int b = 0; b < 256; ++b) {
-    const char c = static_cast<char>(b);
-    std::uint8_t starts = 0;
-    if (classes.is(std::ctype_base::space, c) || c == '/' || c == '#' || c == '\\') starts |= may_start_skip;
-    if (classes.is(std::ctype_base::alpha, c) || c == '_' || b >= 0x80) starts |= may_start_name;
-    if (std::strchr("][{};=,:+()@-", c) != nullptr && c != 0) starts |= may_start_punctuation;
-    if (classes.is(std::ctype_base::digit, c) || c == '-' || c == '.') starts |= may_start_number;
-    table[static_cast<std::size_t>(b)] = starts;
-  }
-  return table;
-}
 
 // In the order of their token kinds.
 constexpr std::string_view keywords[] = {"strict", "graph", "digraph", "node", "edge", "subgraph"};
@@ -160,19 +121,6 @@ void throw_syntax_error(std::string message, const char* text_begin, std::size_t
   throw_wrapped(bad_graphviz_syntax(std::move(message), offset, where.line, where.column));
 }
 
-token_patterns::token_patterns(const std::locale& global)
-    : locale(global),
-      folding(&std::use_facet<std::ctype<char>>(locale)),
-      lowered(every_byte_lowered(*folding)),
-      first_bytes(first_byte_table(*folding)),
-      skip(skip_item_text, syntax_options::perl),
-      name(token_pattern(name_text)),
-      punctuation(token_pattern(punctuation_text)),
-      number(token_pattern(number_text)),
-      quoted(token_pattern(quoted_text)),
-      tag(tag_text, syntax_options::perl),
-      cdata(cdata_text, syntax_options::perl) {}
-
 dot_tokenizer::dot_tokenizer(const char* begin, const char* end)
     : text_begin_(begin),
       cursor(starts_with_byte_order_mark(begin, end) ? begin + 3 : begin),
@@ -203,7 +151,8 @@ token dot_tokenizer::next_raw_token() {
   const std::uint8_t starts = patterns_->first_bytes[static_cast<unsigned char>(*cursor)];
   if ((starts & may_start_name) != 0 && search_at(cursor, patterns_->name, name_results_))
     return read_name(token_end());
-  if ((starts & may_start_punctuation) != 0 && search_at(cursor, patterns_->punctuation, punctuation_results_))
+  if ((starts & may_start_punctuation) != 0 &&
+      search_at(cursor, patterns_->punctuation, punctuation_results_))
     return read_punctuation(token_end());
   if ((starts & may_start_number) != 0 && search_at(cursor, patterns_->number, number_results_))
     return read_number(token_end());
@@ -258,7 +207,8 @@ void dot_tokenizer::skip_space_and_comments() {
     cursor = space_end_;
     flags = match_flags::previous_char_available;
   }
-  while (cursor != input_end && (patterns_->first_bytes[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
+  while (cursor != input_end &&
+         (patterns_->first_bytes[static_cast<unsigned char>(*cursor)] & may_start_skip) != 0 &&
          search_at(cursor, patterns_->skip, skip_results_, flags)) {
     const char* const end = match_end();
     if (end == cursor) return;
@@ -283,7 +233,8 @@ token_kind dot_tokenizer::classify_name(std::string_view name) const {
   constexpr std::size_t longest_keyword = 8;
   if (name.size() < 4 || name.size() > longest_keyword) return token_kind::identifier;
   char folded[longest_keyword];
-  for (std::size_t k = 0; k < name.size(); ++k) folded[k] = patterns_->lowered[static_cast<unsigned char>(name[k])];
+  for (std::size_t k = 0; k < name.size(); ++k)
+    folded[k] = patterns_->lowered[static_cast<unsigned char>(name[k])];
   const std::string_view lowered(folded, name.size());
   for (std::size_t k = 0; k < sizeof keywords / sizeof keywords[0]; ++k) {
     const std::string_view keyword = keywords[k];
