@@ -72,7 +72,8 @@ class structure_recording_graph final : public ostrel::detail::graph::mutate_gra
   void add_edge_by_number(const int& edge, const std::string& source, const std::string& target) override {
     calls_.add_edge_by_number(edge, source, target);
   }
-  void put_vertex_attribute(const std::string& name, const std::string& node, const std::string& value) override {
+  void put_vertex_attribute(const std::string& name, const std::string& node,
+                            const std::string& value) override {
     calls_.put_vertex_attribute(name, node, value);
   }
   void put_edge_attribute(const std::string& name, const int& edge, const std::string& value) override {
@@ -93,7 +94,8 @@ class structure_recording_graph final : public ostrel::detail::graph::mutate_gra
   void add_subgraph(std::size_t subgraph, const std::string& name, bool anonymous) override {
     note("add_subgraph " + std::to_string(subgraph) + " " + name + " " + std::to_string(anonymous));
   }
-  void put_subgraph_attribute(std::size_t subgraph, const std::string& name, const std::string& value) override {
+  void put_subgraph_attribute(std::size_t subgraph, const std::string& name,
+                              const std::string& value) override {
     note("put_subgraph_attribute " + std::to_string(subgraph) + " " + name + " " + value);
   }
   void add_subgraph_node(std::size_t subgraph, const std::string& node) override {
@@ -131,7 +133,8 @@ template <class Graph>
 void print_read(const named_text& input, bool directed, const char* how) {
   Graph graph(directed);
   const std::string outcome = read_outcome(input.text, graph);
-  std::cout << "== " << input.name << (directed ? " directed" : " undirected") << how << ": " << outcome << '\n';
+  std::cout << "== " << input.name << (directed ? " directed" : " undirected") << how << ": " << outcome
+            << '\n';
   for (const std::string& line : calls_of(graph)) std::cout << line << '\n';
 }
 
@@ -156,14 +159,16 @@ const char* const subgraph_end_texts[] = {
     "graph { x; {a x {b c} } -- {c subgraph s {d a}} -- e [w=1]; s -- {x y} }",
     "strict digraph { a -> a; {a b} -> {a b}; subgraph s {a -> b} -> {s} }",
     "digraph { edge [c=1]; { node [k=v] a b } -> { edge [c=2] c } -> subgraph t { e f } [w=2] }",
-    "digraph { subgraph s { a } subgraph s -> x; subgraph s { b } subgraph s -> x; { subgraph s c } -> subgraph s;"
+    "digraph { subgraph s { a } subgraph s -> x; subgraph s { b } subgraph s -> x; { subgraph s c } -> "
+    "subgraph s;"
     " subgraph s { d } x -> subgraph s -> subgraph s }",
     "strict digraph { subgraph s { a b } a -> b; subgraph s -> subgraph s; subgraph s { c }"
     " subgraph s -> { subgraph s } -> a; b -> a; c -> c }",
     "strict graph { x -- y; subgraph ___root___ { z } -- x; { subgraph ___root___ } -- { w }; y -- x }",
     "digraph { subgraph s { a subgraph t { b subgraph s } } subgraph t -> subgraph s; subgraph t { c }"
     " subgraph s -> subgraph t [w=1]; n0:p -> subgraph s -> n1:q }",
-    "strict digraph { { a b } -> { b a } [w=1]; a -> b [w=2]; b -> a; { a } -> a; subgraph c { a b } -> subgraph c }",
+    "strict digraph { { a b } -> { b a } [w=1]; a -> b [w=2]; b -> a; { a } -> a; subgraph c { a b } -> "
+    "subgraph c }",
 };
 
 std::vector<named_text> generated_texts() {
@@ -187,7 +192,8 @@ int main(int argc, char** argv) {
     const named_text input{argv[k], file_text(argv[k])};
     print_reads(input);
     for (int m = 0; m < mutations_per_file; ++m)
-      print_reads({input.name + " mutation " + std::to_string(m), mutator.mutated(input.text.substr(0, mutated_prefix))});
+      print_reads({input.name + " mutation " + std::to_string(m),
+                   mutator.mutated(input.text.substr(0, mutated_prefix))});
   }
   for (const named_text& input : generated_texts()) print_reads(input);
   return 0;

@@ -63,7 +63,8 @@ std::string member_list(char prefix, std::size_t count) {
 
 void read_product_stopped(benchmark::State& state) {
   const std::size_t members = 15000;
-  const std::string text = "digraph { " + member_list('a', members) + " -> " + member_list('b', members) + " }";
+  const std::string text =
+      "digraph { " + member_list('a', members) + " -> " + member_list('b', members) + " }";
   for (auto _ : state) {
     stopping_graph graph;
     try {

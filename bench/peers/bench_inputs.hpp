@@ -24,7 +24,8 @@ using generator = std::string (*)(std::size_t approx_bytes, std::uint64_t seed);
 inline const std::string& generated_input(generator generate, std::size_t bytes) {
   static std::map<std::pair<generator, std::size_t>, std::string> inputs;
   auto found = inputs.find({generate, bytes});
-  if (found == inputs.end()) found = inputs.emplace(std::make_pair(generate, bytes), generate(bytes, default_seed)).first;
+  if (found == inputs.end())
+    found = inputs.emplace(std::make_pair(generate, bytes), generate(bytes, default_seed)).first;
   return found->second;
 }
 
@@ -34,7 +35,9 @@ inline const std::string& edge_heavy_dot_input(std::size_t bytes) {
   return generated_input(generate_edge_heavy_dot, bytes);
 }
 
-inline const std::string& graphml_input(std::size_t bytes) { return generated_input(generate_graphml, bytes); }
+inline const std::string& graphml_input(std::size_t bytes) {
+  return generated_input(generate_graphml, bytes);
+}
 
 // Reads a caller's character range without copying it, as a file's buffer
 // would hand over its contents (std::istringstream would copy the text

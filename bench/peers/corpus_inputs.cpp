@@ -48,7 +48,8 @@ std::vector<corpus_file> load_corpus(const char* folder_name, const Readable& re
     if (const std::optional<bool> directed = readable(text))
       files.push_back({entry.path().filename().string(), std::move(text), *directed});
   }
-  std::sort(files.begin(), files.end(), [](const corpus_file& a, const corpus_file& b) { return a.name < b.name; });
+  std::sort(files.begin(), files.end(),
+            [](const corpus_file& a, const corpus_file& b) { return a.name < b.name; });
   return files;
 }
 

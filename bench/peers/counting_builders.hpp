@@ -92,7 +92,8 @@ class interning_dot_graph final : public dot_builder_base {
     ++counts.edges;
     counts.checksum += static_cast<unsigned>(edge);
   }
-  void put_vertex_attribute(const std::string& name, const std::string& node, const std::string& value) override {
+  void put_vertex_attribute(const std::string& name, const std::string& node,
+                            const std::string& value) override {
     ++counts.properties;
     counts.checksum += vertices_.at(node);
     counts.touch(name);

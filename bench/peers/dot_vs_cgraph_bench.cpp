@@ -50,12 +50,15 @@ void register_corpus(const char* name, const std::vector<const corpus_file*>& fi
   const std::size_t bytes = total_bytes(files) * passes;
   register_comparison(
       {name,
-       {{"ostrel", bytes,
+       {{"ostrel",
+         bytes,
          [&files, passes] {
-           return read_all(files, passes, [](const corpus_file& f) { return read_dot_with_ostrel(f.text, f.directed); });
+           return read_all(files, passes,
+                           [](const corpus_file& f) { return read_dot_with_ostrel(f.text, f.directed); });
          },
          {}},
-        {"cgraph", bytes,
+        {"cgraph",
+         bytes,
          [&files, passes] {
            return read_all(files, passes, [](const corpus_file& f) { return read_dot_with_cgraph(f.text); });
          },

@@ -33,7 +33,10 @@ void register_scaling(const char* name, const generator generate, Read read) {
   const std::string& small = generated_input(generate, small_size);
   const std::string& large = generated_input(generate, large_size);
   register_comparison({name,
-                       {{"1MB", small.size() * small_repeats, [&small, read] { return repeat([&] { return read(small); }); }, {}},
+                       {{"1MB",
+                         small.size() * small_repeats,
+                         [&small, read] { return repeat([&] { return read(small); }); },
+                         {}},
                         {"100MB", large.size(), [&large, read] { return read(large); }, {}}},
                        {1.2, false}});
 }

@@ -22,11 +22,12 @@ void register_search(const char* name, const std::string& text) {
   static pcre2_engine interpreted_patterns(false);
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  register_comparison({name,
-                       {{"ostrel", text.size(), [=] { return scan_tokens(ostrel_patterns, begin, end); }, {}},
-                        {"pcre2-jit", text.size(), [=] { return scan_tokens(jit_patterns, begin, end); }, {}},
-                        {"pcre2-interp", text.size(), [=] { return scan_tokens(interpreted_patterns, begin, end); }, {}}},
-                       {1.5, true}});
+  register_comparison(
+      {name,
+       {{"ostrel", text.size(), [=] { return scan_tokens(ostrel_patterns, begin, end); }, {}},
+        {"pcre2-jit", text.size(), [=] { return scan_tokens(jit_patterns, begin, end); }, {}},
+        {"pcre2-interp", text.size(), [=] { return scan_tokens(interpreted_patterns, begin, end); }, {}}},
+       {1.5, true}});
 }
 
 }  // namespace

@@ -142,12 +142,14 @@ TEST(concurrent_reading, threads_share_the_patterns_of_a_new_global_locale) {
   std::vector<std::vector<std::string>> expected;
   for (const auto& sample : dot) expected.push_back(ostrel_test::calls_of(sample));
   ostrel_test::global_locale_guard guard;
-  std::locale::global(std::locale(std::locale::classic(), new std::ctype<char>));  // classic classes, a new facet
+  // The classic classes, in a facet no read has seen.
+  std::locale::global(std::locale(std::locale::classic(), new std::ctype<char>));
   std::vector<int> mismatches(thread_count);
   std::vector<std::thread> threads;
   for (int t = 0; t < thread_count; ++t) {
     threads.emplace_back([&dot, &expected, &mismatches, t] {
-      for (std::size_t i = 0; i < dot.size(); ++i) mismatches[t] += ostrel_test::calls_of(dot[i]) != expected[i];
+      for (std::size_t i = 0; i < dot.size(); ++i)
+        mismatches[t] += ostrel_test::calls_of(dot[i]) != expected[i];
     });
   }
   for (auto& thread : threads) thread.join();

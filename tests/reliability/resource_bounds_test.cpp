@@ -229,7 +229,8 @@ std::string member_list(char prefix, std::size_t count) {
 
 TEST(subgraph_products, a_builder_stops_the_expansion_of_225_million_edges) {
   const std::size_t members = 15000;
-  const std::string text = "digraph { " + member_list('a', members) + " -> " + member_list('b', members) + " }";
+  const std::string text =
+      "digraph { " + member_list('a', members) + " -> " + member_list('b', members) + " }";
   edge_limited_graph graph;
   EXPECT_THROW(ostrel::detail::graph::read_graphviz_new(text, &graph), edge_limited_graph::enough_edges);
   EXPECT_EQ(graph.vertices, 2 * members);

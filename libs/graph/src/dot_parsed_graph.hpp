@@ -142,7 +142,8 @@ struct parsed_graph {
   // (which made reading a 60-byte text with one subgraph end 5 times slower
   // where the allocator then gave its memory back after every read).
   static constexpr std::size_t product_block_bytes = 1024;
-  record_list<edge_product, product_block_bytes> products;  // in recording order, among edge_list's by their before
+  // In recording order, among edge_list's edges by their before.
+  record_list<edge_product, product_block_bytes> products;
   record_list<end_list, product_block_bytes> end_lists;     // the ends of products
   record_list<std::size_t, product_block_bytes> list_nodes;  // the end lists' own nodes, by place in nodes
   // Of the products whose node end has a port: edge is the place in

@@ -538,13 +538,15 @@ void dot_parser::emit_edges(const edge_end& left, const edge_end& right, std::si
 // replay reads in text order. A strict graph's edges are also kept by node
 // numbers, for the replay to drop loops and repeated pairs.
 void dot_parser::record_edge(const node_ref& source, const node_ref& target, std::size_t attributes) {
-  if (has_port(source) || has_port(target)) result.ports.push_back(edge_ports{result.edge_list.size(), source, target});
+  if (has_port(source) || has_port(target))
+    result.ports.push_back(edge_ports{result.edge_list.size(), source, target});
   if (result.is_strict) result.edge_nodes.push_back(node_pair{source.node_number, target.node_number});
   result.edge_list.push_back(parsed_edge{source.node_name, target.node_name, attributes});
 }
 
 void dot_parser::record_product(const edge_end& left, const edge_end& right, std::size_t attributes) {
-  const bool node_port = (!left.is_subgraph && has_port(left.end_node)) || (!right.is_subgraph && has_port(right.end_node));
+  const bool node_port =
+      (!left.is_subgraph && has_port(left.end_node)) || (!right.is_subgraph && has_port(right.end_node));
   if (node_port) {
     const auto written = [](const edge_end& end) { return end.is_subgraph ? node_ref() : end.end_node; };
     result.product_ports.push_back(edge_ports{result.products.size(), written(left), written(right)});
@@ -601,7 +603,8 @@ void dot_parser::walk_scopes(subgraph_record& start, const Visit& visit) {
 
 bool dot_parser::changed_since(subgraph_record& start, std::uint64_t when) {
   bool changed = false;
-  walk_scopes(start, [&changed, when](const subgraph_record& record) { changed |= record.changed_at > when; });
+  walk_scopes(start,
+              [&changed, when](const subgraph_record& record) { changed |= record.changed_at > when; });
   return changed;
 }
 
@@ -635,11 +638,13 @@ void dot_parser::drop_listed_nodes(std::size_t list, std::vector<keyed_name>& no
   if (node_marks_.size() < result.nodes.size()) node_marks_.resize(result.nodes.size());
   for (std::size_t at = list + 1; at != 0; at = result.end_lists[at - 1].base) {
     const end_list& part = result.end_lists[at - 1];
-    for (std::size_t k = part.first; k < part.first + part.count; ++k) node_marks_[result.list_nodes[k]] = mark;
+    for (std::size_t k = part.first; k < part.first + part.count; ++k)
+      node_marks_[result.list_nodes[k]] = mark;
   }
-  nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
-                             [this, mark](const keyed_name& node) { return node_marks_[node.number] == mark; }),
-              nodes.end());
+  nodes.erase(
+      std::remove_if(nodes.begin(), nodes.end(),
+                     [this, mark](const keyed_name& node) { return node_marks_[node.number] == mark; }),
+      nodes.end());
 }
 
 }  // namespace read_graphviz_detail

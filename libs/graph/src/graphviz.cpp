@@ -215,7 +215,8 @@ void replay::edges() {
   const auto& products = parsed_.products;
   std::size_t product = 0;
   for (std::size_t k = 0; k < edge_list.size(); ++k) {
-    for (; product < products.size() && products[product].before == k; ++product) expand(product, products[product]);
+    for (; product < products.size() && products[product].before == k; ++product)
+      expand(product, products[product]);
     if (k + text_distance < edge_list.size()) {
       const parsed_edge& ahead = edge_list[k + text_distance];
       detail::prefetch(ahead.source_name.data());
@@ -292,8 +293,10 @@ void replay::deliver_edge(std::string_view source, std::string_view target, std:
     collect_edge_set(attributes);
     collected_ = attributes;
   }
-  for (const ranked_value& item : pending_) graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
-  if (ports != nullptr) structure_->put_edge_ports(number, port_of(ports->source_end), port_of(ports->target_end));
+  for (const ranked_value& item : pending_)
+    graph_.put_edge_attribute(names_[item.name], number, value_text(item.value));
+  if (ports != nullptr)
+    structure_->put_edge_ports(number, port_of(ports->source_end), port_of(ports->target_end));
 }
 
 // The entry of an edge, or of a product, in its list of ports, when the graph
