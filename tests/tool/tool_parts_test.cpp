@@ -1,5 +1,6 @@
 // The parts of ostrel-graph tested directly: the command line, the choice of
-// reader, the node-link JSON and the summary. The whole program is run in
+// reader, several DOT graphs in one text, unclosed constructs, messages,
+// inferred types, the node-link JSON and the summary. The whole program is run in
 // tool_test.cpp.
 #include <gtest/gtest.h>
 
@@ -8,8 +9,11 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "dot_input.hpp"
+#include "infer_types.hpp"
 #include "input_format.hpp"
 #include "json_writer.hpp"
+#include "messages.hpp"
 #include "summary.hpp"
 
 namespace {
@@ -183,6 +187,84 @@ TEST(tool_summary, counts_and_attribute_names_per_domain) {
             "  vertex attributes: color, \"\"\n"
             "  edge attributes: (none)\n"
             "  read time: 1.234 ms\n");
+}
+
+TEST(tool_dot_input, graphs_one_after_another) {
+  const std::string text = "graph A { a -- b }\n/* between */ graph B { b -- c }\ngraph C { d }\n";
+  const dot_graphs first = read_dot_graphs(text, 0);
+  EXPECT_EQ(first.graph.structure().name, "A");
+  EXPECT_TRUE(first.more);
+  const dot_graphs second = read_dot_graphs(text, 1);
+  EXPECT_EQ(second.graph.structure().name, "B");
+  EXPECT_EQ(second.count, 3u);
+  EXPECT_EQ(read_dot_graphs(text, 5).count, 3u);  // the caller reports the missing graph
+  const dot_graphs all = read_dot_graphs(text, all_graphs);
+  EXPECT_EQ(all.count, 3u);
+  EXPECT_EQ(all.graph.vertices().size(), 4u);  // b of A and b of B are one vertex
+  EXPECT_EQ(all.graph.edges().size(), 2u);
+  EXPECT_EQ(all.graph.structure().name, "A");
+  EXPECT_FALSE(read_dot_graphs("graph { a }", 0).more);
+}
+
+TEST(tool_dot_input, an_error_in_a_later_graph_is_placed_in_the_whole_text) {
+  try {
+    read_dot_graphs("graph { a }\ngraph { b -> c }\n", all_graphs);
+    FAIL() << "no error";
+  } catch (const ostrel::bad_graphviz_syntax& e) {
+    EXPECT_EQ(e.line(), 2u);
+    EXPECT_EQ(e.column(), 11u);
+    EXPECT_EQ(e.offset(), 22u);
+    EXPECT_EQ(e.message().rfind("Using -> in undirected graph", 0), 0u) << e.message();
+  }
+  EXPECT_THROW(read_dot_graphs("graph { a } digraph { b }", all_graphs), ostrel::bad_graphviz_syntax);
+}
+
+TEST(tool_dot_input, unclosed_constructs) {
+  struct row {
+    std::string text;
+    std::size_t offset;  // npos: none
+    std::string what;
+  };
+  const std::size_t none = unclosed_construct().offset;
+  const row rows[] = {
+      {"graph { a [label=\"x] }", 17, "quoted string"},
+      {"graph { a [label=\"x\\\"] }", 17, "quoted string"},  // an escaped quote does not close it
+      {"graph { a /* x }", 10, "comment"},
+      {"graph { a [label=<x <b>y</b> ] }", 17, "HTML string"},
+      {"graph { a [label=\"/*\"] // \"\n }", none, ""},
+      {"#include \"x\n graph { a }", none, ""},  // a line that # starts
+      {"graph { a [label=<<b>\"</b>>] }", none, ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    const unclosed_construct found = find_unclosed_construct(r.text);
+    EXPECT_EQ(found.offset, r.offset);
+    EXPECT_EQ(std::string(found.what), r.what);
+  }
+}
+
+TEST(tool_messages, control_bytes_are_escaped_and_positions_counted) {
+  EXPECT_EQ(printable(std::string("a\x14" "b\x7f\tc\n", 7)), "a\\x14b\\x7F\\x09c");
+  EXPECT_EQ(printable("two\nlines\n"), "two lines");
+  EXPECT_EQ(located("f\x1b.dot", 3, 4, "bad"), "f\\x1B.dot:3:4: bad");
+  const text_position at = position_of("ab\ncd\n", 4);
+  EXPECT_EQ(at.line, 2u);
+  EXPECT_EQ(at.column, 2u);
+}
+
+TEST(tool_infer_types, each_name_gets_the_narrowest_type_all_its_values_have) {
+  ostrel::attributed_graph g = ostrel::read_dot_text(
+      "digraph { a [n=1, r=1, b=true, s=x, m=1] b [n=-2, r=2.5, b=FALSE, s=1, m=1] a -> b [n=3] }");
+  g.set_vertex_attribute(1, "m", "1", "long");  // a name already typed elsewhere is left alone
+  infer_types(g);
+  const auto type_of = [&g](std::size_t v, const char* name) { return g.vertices()[v].attributes.find(name)->type; };
+  EXPECT_EQ(type_of(0, "n"), "int");
+  EXPECT_EQ(type_of(1, "r"), "double");
+  EXPECT_EQ(type_of(0, "r"), "double");
+  EXPECT_EQ(type_of(0, "b"), "boolean");
+  EXPECT_EQ(type_of(0, "s"), "string");
+  EXPECT_EQ(type_of(0, "m"), "string");
+  EXPECT_EQ(g.edges()[0].attributes.find("n")->type, "int");
 }
 
 }  // namespace

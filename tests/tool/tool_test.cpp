@@ -220,4 +220,116 @@ TEST(tool_run, output_file_is_written_only_after_a_good_read) {
   EXPECT_EQ(unwritable.err, "/nonexistent/dir/g.dot: cannot write file\n");
 }
 
+// Every conversion that drops or recodes something says so on standard error,
+// one line per kind of loss; --quiet silences it and changes nothing else.
+TEST(tool_run, losses_are_announced_once_per_file) {
+  struct row {
+    std::string arguments;
+    std::string err;
+  };
+  const row rows[] = {
+      {"--to json structure.dot",
+       "structure.dot: warning: dropped 2 subgraphs (1 cluster), 2 ports, strict, graph name \"G\"\n"},
+      {"--to graphml structure.dot", "structure.dot: warning: dropped 2 subgraphs (1 cluster), strict\n"},
+      {"--to dot structure.dot", ""},
+      {"--to json nested.graphml",
+       "nested.graphml: warning: dropped 1 node and 1 edge inside 1 nested graph, 1 hyperedge, 1 port element, "
+       "the names of 1 key without attr.name\n"},
+      {"--to graphml yed.graphml", "yed.graphml: warning: dropped the nesting of 1 nested graph\n"},
+      {"--to json typed.graphml",
+       "typed.graphml: warning: 1 value is not a JSON number or boolean of its type, written as a string (first: "
+       "node \"n\" attribute \"age\": \"old\" is no int)\n"},
+      {"two_graphs.dot --no-timing",
+       "two_graphs.dot: warning: more graphs follow graph 0; --graph N or --graph all reads them\n"},
+      {"--to dot --graph all two_graphs.dot", ""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.arguments);
+    const run_result loud = run_tool(r.arguments);
+    EXPECT_EQ(loud.status, 0);
+    EXPECT_EQ(loud.err, r.err);
+    const run_result quiet = run_tool("--quiet " + r.arguments);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, loud.out);
+  }
+}
+
+// What each output keeps: the DOT structure in DOT, ports and the name in
+// GraphML, types as JSON numbers and through DOT, yEd labels and geometry.
+TEST(tool_run, conversions_keep_structure_types_and_yed_graphics) {
+  const run_result dot = run_tool("--to dot structure.dot");
+  EXPECT_EQ(dot.out,
+            "strict digraph G {\n  x;\n  y;\n  z;\n  subgraph cluster_a {\n    graph [label=A];\n    x;\n    y;\n"
+            "  }\n  subgraph {\n    graph [rank=same];\n    z;\n  }\n  x -> y:p;\n  x:q -> z;\n}\n");
+  const run_result graphml = run_tool("--to graphml structure.dot");
+  EXPECT_NE(graphml.out.find("<graph id=\"G\" edgedefault=\"directed\">"), std::string::npos) << graphml.out;
+  EXPECT_NE(graphml.out.find("<edge source=\"x\" target=\"z\" sourceport=\"q\"/>"), std::string::npos);
+
+  const run_result json = run_tool("--to json typed.graphml");
+  EXPECT_NE(json.out.find("{\"id\": \"m\", \"age\": 29, \"flag\": true}"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"id\": \"e1\", \"weight\": 2.5}"), std::string::npos) << json.out;
+  // GraphML -> DOT -> GraphML: the types come back.
+  const run_result typed_dot = run_tool("--to dot typed.graphml");
+  const run_result back = run_tool("--from dot --to graphml -", typed_dot.out);
+  EXPECT_NE(back.out.find("attr.name=\"age\" attr.type=\"int\""), std::string::npos) << back.out;
+  EXPECT_NE(back.out.find("<edge id=\"e1\" source=\"m\" target=\"n\">"), std::string::npos) << back.out;
+  EXPECT_EQ(ostrel::read_graphml_text(back.out), ostrel::read_graphml_text(run_tool("--to graphml typed.graphml").out));
+
+  const run_result yed = run_tool("--to json yed.graphml");
+  EXPECT_NE(yed.out.find("{\"id\": \"n0\", \"label\": \"Start & go\", \"x\": \"10.5\", \"y\": \"-20.0\", \"width\": "
+                         "\"40.0\", \"height\": \"30.0\", \"shape_type\": \"ellipse\"}"),
+            std::string::npos)
+      << yed.out;
+  EXPECT_NE(yed.out.find("\"label\": \"calls\""), std::string::npos) << yed.out;
+  EXPECT_EQ(yed.out.find("\"\": "), std::string::npos) << yed.out;  // no attribute from the unnamed graphics keys
+
+  const run_result inferred = run_tool("--infer-types --to graphml two_graphs.dot --graph 1");
+  EXPECT_NE(inferred.out.find("attr.name=\"w\" attr.type=\"int\""), std::string::npos) << inferred.out;
+}
+
+// Errors say where, and what to do: notes where a string, comment or HTML
+// string began, the element at fault in GraphML, the system's reason for a
+// file, a hint for input in another format, escaped control bytes.
+TEST(tool_run, errors_point_at_their_cause) {
+  struct row {
+    std::string arguments;
+    std::string err;
+  };
+  const row rows[] = {
+      {"open_string.dot",
+       "open_string.dot:1:18: Invalid character (char is '\"')\n"
+       "open_string.dot:1:18: note: the quoted string that starts here is never closed\n"},
+      {"open_html.dot",
+       "open_html.dot:4:1: Unclosed HTML string (at end of input)\n"
+       "open_html.dot:2:12: note: the HTML string that starts here is never closed\n"},
+      {"no_id.graphml", "no_id.graphml:3: No such node (<xmlattr>/id)\n"},
+      {"zipped.dot",
+       "zipped.dot:1:1: Invalid character (char is '\\x1F')\n"
+       "zipped.dot: hint: gzip-compressed input: decompress it or pass it through zcat\n"},
+      {"--from dot small.graphml",
+       "small.graphml:1:1: Invalid contents in HTML string (char is '<')\n"
+       "small.graphml: hint: looks like GraphML; try --from graphml\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.arguments);
+    const run_result result = run_tool(r.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, r.err);
+  }
+}
+
+TEST(tool_run, getopt_spellings_and_standard_input_once) {
+  const std::string path = testing::TempDir() + "ostrel_graph_joined_" + std::to_string(getpid()) + ".json";
+  const run_result joined = run_tool("--to json -o'" + path + "' small.dot");
+  EXPECT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(read_file(path), run_tool("--to json small.dot").out);
+  std::remove(path.c_str());
+  const run_result twice = run_tool("- -", "graph { a }");
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err, "ostrel-graph: standard input (-) given more than once\nTry 'ostrel-graph --help'.\n");
+  const run_result untimed = run_tool("--no-timing small.dot small.graphml");
+  EXPECT_EQ(untimed.out.find("read time"), std::string::npos) << untimed.out;
+  EXPECT_EQ(untimed.out, run_tool("--no-timing small.dot small.graphml").out);
+}
+
 }  // namespace

@@ -41,11 +41,20 @@ void add_structure_losses(const ostrel::attributed_graph& g, output_kind output,
   if (output == output_kind::json && !s.name.empty()) items.push_back("graph name \"" + s.name + "\"");
 }
 
-void add_graphml_losses(const ostrel::graphml_detail::graphml_losses& losses, std::vector<std::string>& items) {
-  if (losses.nested_graphs != 0)
-    items.push_back(counted(losses.nested_nodes, "node", "nodes") + " and " +
-                    counted(losses.nested_edges, "edge", "edges") + " inside " +
-                    counted(losses.nested_graphs, "nested graph", "nested graphs"));
+// A node inside a nested graph that an edge outside ends at is a vertex all
+// the same, without its data: only the others are dropped.
+void add_graphml_losses(const ostrel::attributed_graph& g, const ostrel::graphml_detail::graphml_losses& losses,
+                        std::vector<std::string>& items) {
+  if (losses.nested_graphs != 0) {
+    std::size_t missing = 0;
+    for (const std::string& id : losses.nested_nodes) missing += g.find_vertex(id) == g.vertices().size() ? 1 : 0;
+    const std::string graphs = counted(losses.nested_graphs, "nested graph", "nested graphs");
+    std::string inside;
+    if (missing != 0) inside = counted(missing, "node", "nodes");
+    if (losses.nested_edges != 0)
+      inside += (inside.empty() ? "" : " and ") + counted(losses.nested_edges, "edge", "edges");
+    items.push_back(inside.empty() ? "the nesting of " + graphs : inside + " inside " + graphs);
+  }
   if (losses.hyperedges != 0) items.push_back(counted(losses.hyperedges, "hyperedge", "hyperedges"));
   if (losses.ports != 0) items.push_back(counted(losses.ports, "port element", "port elements"));
   if (losses.unnamed_keys != 0)
@@ -72,7 +81,7 @@ std::string dropped_text(const read_outcome& input, output_kind output) {
   if (input.format == graph_format::dot && output != output_kind::dot)
     add_structure_losses(input.graph, output, items);
   if (input.format == graph_format::graphml) {
-    add_graphml_losses(input.scan.extras.losses, items);
+    add_graphml_losses(input.graph, input.scan.extras.losses, items);
     if (output == output_kind::json && port_count(input.graph) != 0)
       items.push_back(counted(port_count(input.graph), "port", "ports"));
   }

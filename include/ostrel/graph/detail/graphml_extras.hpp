@@ -10,7 +10,8 @@
 //    keys with neither attr.name nor yfiles.type.
 //  - Where an element at fault is, for the errors the reader reports
 //    without a position: the byte offset of its "<".
-// Tested by tests/attributed_graph/graphml_extras_test.cpp.
+// Tested by tests/tool/tool_test.cpp (through ostrel-graph) and
+// tests/attributed_graph/graphml_round_trip_test.cpp.
 #ifndef OSTREL_GRAPH_DETAIL_GRAPHML_EXTRAS_HPP
 #define OSTREL_GRAPH_DETAIL_GRAPHML_EXTRAS_HPP
 
@@ -30,7 +31,7 @@ using named_texts = std::vector<std::pair<std::string, std::string>>;  // attrib
 
 struct graphml_losses {
   std::size_t nested_graphs = 0;  // graph elements inside node elements, at any depth
-  std::size_t nested_nodes = 0;   // node elements inside them
+  std::vector<std::string> nested_nodes;  // the ids of the node elements inside them
   std::size_t nested_edges = 0;   // edge elements inside them
   std::size_t hyperedges = 0;
   std::size_t ports = 0;          // port elements of the nodes read
@@ -128,23 +129,6 @@ inline void note_fault(std::size_t& slot, const dom_node& element, const char* b
   if (slot == graphml_faults::npos) slot = offset_of(element, buffer);
 }
 
-// Counts a graph nested in a node, with everything inside it.
-inline void count_nested(const dom_node& graph, graphml_losses& losses) {
-  std::vector<const dom_node*> pending{&graph};
-  while (!pending.empty()) {
-    const dom_node* g = pending.back();
-    pending.pop_back();
-    ++losses.nested_graphs;
-    for (const dom_node* c = g->first_child(); c; c = c->next_sibling()) {
-      if (is_element(*c, "edge")) ++losses.nested_edges;
-      if (is_element(*c, "graph")) pending.push_back(c);
-      if (!is_element(*c, "node")) continue;
-      ++losses.nested_nodes;
-      for (const dom_node* inner : children_named(*c, "graph")) pending.push_back(inner);
-    }
-  }
-}
-
 class extras_walk {
  public:
   extras_walk(const char* buffer, graphml_extras& extras) : buffer_(buffer), extras_(extras) {}
@@ -213,16 +197,39 @@ class extras_walk {
 
   void node(const dom_node& node) {
     if (!has_attribute(node, "id")) note_fault(extras_.faults.node_without_id, node, buffer_);
-    for (const dom_node* data : children_named(node, "data")) {
-      check_data(*data);
-      if (is_graphics(*data, "nodegraphics")) {
-        named_texts graphics = node_graphics(*data);
-        if (!graphics.empty()) extras_.vertex_graphics.emplace(attribute_text(node, "id"), std::move(graphics));
-      }
-    }
+    for (const dom_node* data : children_named(node, "data")) check_data(*data);
+    node_graphics_of(node);
     for (const dom_node* c = node.first_child(); c; c = c->next_sibling()) {
       if (is_element(*c, "port")) ++extras_.losses.ports;
-      if (is_element(*c, "graph")) count_nested(*c, extras_.losses);
+      if (is_element(*c, "graph")) nested(*c);
+    }
+  }
+
+  void node_graphics_of(const dom_node& node) {
+    for (const dom_node* data : children_named(node, "data")) {
+      if (!is_graphics(*data, "nodegraphics")) continue;
+      named_texts graphics = node_graphics(*data);
+      if (!graphics.empty()) extras_.vertex_graphics.emplace(attribute_text(node, "id"), std::move(graphics));
+    }
+  }
+
+  // Counts a graph nested in a node, with everything inside it. Its nodes'
+  // yEd graphics are kept: an edge outside may end at one of them.
+  void nested(const dom_node& graph) {
+    graphml_losses& losses = extras_.losses;
+    std::vector<const dom_node*> pending{&graph};
+    while (!pending.empty()) {
+      const dom_node* g = pending.back();
+      pending.pop_back();
+      ++losses.nested_graphs;
+      for (const dom_node* c = g->first_child(); c; c = c->next_sibling()) {
+        if (is_element(*c, "edge")) ++losses.nested_edges;
+        if (is_element(*c, "graph")) pending.push_back(c);
+        if (!is_element(*c, "node")) continue;
+        losses.nested_nodes.push_back(attribute_text(*c, "id"));
+        node_graphics_of(*c);
+        for (const dom_node* inner : children_named(*c, "graph")) pending.push_back(inner);
+      }
     }
   }
 
