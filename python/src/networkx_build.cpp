@@ -89,7 +89,10 @@ class networkx_filler {
         multigraph_(nx_graph.attr("is_multigraph")().cast<bool>()),
         node_(nx_graph.attr("_node")),
         adj_(nx_graph.attr("_adj")),
-        pred_(directed_ ? py::object(nx_graph.attr("_pred")) : adj_) {}
+        pred_(directed_ ? py::object(nx_graph.attr("_pred")) : adj_) {
+    if (!PyDict_Check(node_.ptr()) || !PyDict_Check(adj_.ptr()) || !PyDict_Check(pred_.ptr()))
+      throw py::type_error("fill_networkx takes a graph of NetworkX's own classes, whose containers are dicts");
+  }
 
   void add_node(PyObject* name, const py::dict& attributes) {
     PyObject* existing = item_of(node_.ptr(), name);
@@ -103,7 +106,7 @@ class networkx_filler {
   }
 
   void add_edge(PyObject* u, PyObject* v, const py::object& key, const py::dict& data) {
-    PyObject* neighbours = item_of(adj_.ptr(), u);  // every end was added as a node first
+    PyObject* neighbours = neighbours_of(adj_.ptr(), u);
     PyObject* stored = item_of(neighbours, v);
     if (!multigraph_) {
       if (stored != nullptr) return update(stored, data.ptr());
@@ -126,7 +129,15 @@ class networkx_filler {
   // Stores the edge's value (data or key dict) under u -> v and v <- u.
   void link(PyObject* neighbours, PyObject* u, PyObject* v, PyObject* value) {
     set_item(neighbours, v, value);
-    set_item(item_of(pred_.ptr(), v), u, value);
+    set_item(neighbours_of(pred_.ptr(), v), u, value);
+  }
+
+  // The inner dict of a node, which add_node made; a graph changed in
+  // between may have lost it.
+  static PyObject* neighbours_of(PyObject* outer, PyObject* node) {
+    PyObject* inner = item_of(outer, node);
+    if (inner == nullptr || !PyDict_Check(inner)) throw py::key_error("a node of an edge is missing from the graph");
+    return inner;
   }
 
   bool directed_;

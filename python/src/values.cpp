@@ -53,8 +53,9 @@ py::handle object_cache::name(const std::string& text) {
 }
 
 py::object object_cache::value(const ostrel::attribute& a) {
-  if (a.value.size() > longest_shared_value) return typed_value(a);
-  auto& values = values_[static_cast<std::size_t>(a.declared())];
+  const ostrel::value_kind kind = a.declared();
+  if (a.value.size() > longest_shared_value || kind == ostrel::value_kind::boolean) return typed_value(a);
+  auto& values = values_[static_cast<std::size_t>(kind)];
   auto found = values.find(a.value);
   if (found == values.end()) found = values.emplace(a.value, typed_value(a)).first;
   return found->second;

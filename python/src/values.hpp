@@ -54,7 +54,7 @@ class object_cache {
   static constexpr std::size_t longest_shared_value = 15;
 
   std::unordered_map<std::string, py::object> names_;
-  // by the value's declared kind, real being the last
+  // by the value's declared kind, real being the last; booleans need none
   std::unordered_map<std::string, py::object> values_[static_cast<std::size_t>(ostrel::value_kind::real) + 1];
 };
 
