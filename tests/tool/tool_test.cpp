@@ -77,7 +77,11 @@ TEST(tool_run, graph_all_reads_every_top_level_graph_into_one) {
   EXPECT_EQ(r.out.rfind("small.graphml: graphml, undirected, 4 vertices, 2 edges\n", 0), 0u) << r.out;
 }
 
-TEST(tool_run, failing_files_get_one_line_each_and_the_others_still_run) {
+// Each failing file gets its error, with notes where a string, comment or
+// HTML string began, the line of the GraphML element at fault, the system's
+// reason for a file, a hint for input in another format, and control bytes
+// escaped; the other files are still read.
+TEST(tool_run, failing_files_get_their_error_and_the_others_still_run) {
   struct row {
     std::string arguments;
     std::string err;
@@ -285,37 +289,6 @@ TEST(tool_run, conversions_keep_structure_types_and_yed_graphics) {
 
   const run_result inferred = run_tool("--infer-types --to graphml two_graphs.dot --graph 1");
   EXPECT_NE(inferred.out.find("attr.name=\"w\" attr.type=\"int\""), std::string::npos) << inferred.out;
-}
-
-// Errors say where, and what to do: notes where a string, comment or HTML
-// string began, the element at fault in GraphML, the system's reason for a
-// file, a hint for input in another format, escaped control bytes.
-TEST(tool_run, errors_point_at_their_cause) {
-  struct row {
-    std::string arguments;
-    std::string err;
-  };
-  const row rows[] = {
-      {"open_string.dot",
-       "open_string.dot:1:18: Invalid character (char is '\"')\n"
-       "open_string.dot:1:18: note: the quoted string that starts here is never closed\n"},
-      {"open_html.dot",
-       "open_html.dot:4:1: Unclosed HTML string (at end of input)\n"
-       "open_html.dot:2:12: note: the HTML string that starts here is never closed\n"},
-      {"no_id.graphml", "no_id.graphml:3: No such node (<xmlattr>/id)\n"},
-      {"zipped.dot",
-       "zipped.dot:1:1: Invalid character (char is '\\x1F')\n"
-       "zipped.dot: hint: gzip-compressed input: decompress it or pass it through zcat\n"},
-      {"--from dot small.graphml",
-       "small.graphml:1:1: Invalid contents in HTML string (char is '<')\n"
-       "small.graphml: hint: looks like GraphML; try --from graphml\n"},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.arguments);
-    const run_result result = run_tool(r.arguments);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, r.err);
-  }
 }
 
 TEST(tool_run, getopt_spellings_and_standard_input_once) {
