@@ -13,7 +13,8 @@ pathlib.Path to read a file whose name holds one of those.
 
 Names and values are read as bytes and decoded as UTF-8; a byte that is not
 UTF-8 (a Latin-1 DOT file, say) becomes a lone surrogate ("surrogateescape"),
-which the writers turn back into the same byte.
+which write_dot turns back into the same byte; write_graphml, whose output is
+always UTF-8, writes it as the Latin-1 character of that byte.
 
 Reading releases the GIL, so several threads read at once.
 """

@@ -161,11 +161,12 @@ def test_graphml_bad_graph_argument(graph):
         ostrel.read_graphml(TWO_GRAPHS, graph=graph)
 
 
-def test_bytes_that_are_not_utf8_survive_a_read_and_a_write():
+def test_bytes_that_are_not_utf8_survive_write_dot_and_are_latin1_in_graphml():
     g = ostrel.read_dot(b'graph { "caf\xe9" [label="\xff"] }')
     name, attributes = g.nodes()[0]
     assert name == "caf\udce9" and attributes == {"label": "\udcff"}
     assert b'"caf\xe9"' in ostrel.write_dot(g) and b'"\xff"' in ostrel.write_dot(g)
+    assert ostrel.read_graphml(ostrel.write_graphml(g)).nodes() == [("caf\u00e9", {"label": "\u00ff"})]
 
 
 def test_eight_threads_read_at_once():
