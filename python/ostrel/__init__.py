@@ -92,6 +92,8 @@ def read_dot(source: Source, *, directed: Optional[bool] = None, networkx: bool 
     Raises DotSyntaxError (with line, column and offset) for a text that is
     not DOT, and OSError for a file that cannot be read.
     """
+    if directed is not None and not isinstance(directed, bool):
+        raise TypeError(f"directed must be None, True or False, not {directed!r}")
     data, filename = _source_bytes(source, lambda text: "{" in text)
     g = _read(lambda text: _core.read_dot(text, directed), data, filename)
     del data  # not kept while the NetworkX graph is built

@@ -130,6 +130,12 @@ def test_dot_directedness(directed, text, expected):
     assert ostrel.read_dot(text, directed=directed).directed is expected
 
 
+@pytest.mark.parametrize("directed", ["yes", 1, 0.0])
+def test_dot_directed_takes_none_true_or_false(directed):
+    with pytest.raises(TypeError):
+        ostrel.read_dot(b"graph { a }", directed=directed)
+
+
 def test_graphml_without_edges_keeps_the_declared_kind():
     doc = b'<graphml><graph edgedefault="directed"><node id="a"/></graph></graphml>'
     assert ostrel.read_graphml(doc).directed
