@@ -241,6 +241,26 @@ TEST(compiled_program, hostile_patterns_compile_in_bounded_work) {
   }
 }
 
+// (?<=(?1))(a(?2))(a(?3))...(a): group k calls group k + 1, so the width of
+// the look-behind is measured through one call inside another per group.
+TEST(compiled_program, calls_in_a_look_behind_are_measured_to_a_bounded_depth) {
+  const auto chain = [](int groups) {
+    std::string text = "(?<=(?1))";
+    for (int g = 1; g < groups; ++g) text += "(a(?" + std::to_string(g + 1) + "))";
+    return text + "(a)";
+  };
+  EXPECT_EQ(first_look_behind_width(compiled(ostrel::regex(chain(64)))), 64);
+  for (const int groups : {65, 5000}) {
+    SCOPED_TRACE(groups);
+    try {
+      const ostrel::regex too_deep(chain(groups));
+      ADD_FAILURE() << "compiled";
+    } catch (const ostrel::regex_error& e) {
+      EXPECT_EQ(e.code(), ec::bad_pattern);
+    }
+  }
+}
+
 TEST(compiled_program, handles_are_shared_across_threads) {
   const ostrel::regex original("(a|b)*c");
   std::atomic<bool> wrong{false};
