@@ -57,6 +57,8 @@ void add_graphml_losses(const ostrel::attributed_graph& g, const ostrel::graphml
   }
   if (losses.hyperedges != 0) items.push_back(counted(losses.hyperedges, "hyperedge", "hyperedges"));
   if (losses.ports != 0) items.push_back(counted(losses.ports, "port element", "port elements"));
+  if (losses.markup_values != 0)
+    items.push_back("the markup inside " + counted(losses.markup_values, "data element", "data elements"));
   if (losses.unnamed_keys != 0)
     items.push_back("the names of " + counted(losses.unnamed_keys, "key without attr.name", "keys without attr.name"));
 }

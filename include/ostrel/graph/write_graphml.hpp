@@ -121,7 +121,8 @@ class graphml_keys {
     for (const attributed_vertex& v : g.vertices())
       for (const attribute& a : v.attributes) id_for("node", a);
     for (const attributed_edge& e : g.edges())
-      for (const attribute& a : e.attributes) id_for("edge", a);
+      for (const attribute& a : e.attributes)
+        if (!e.id.empty() || a.name != "id") id_for("edge", a);  // else it is written as the edge id
   }
 
   const std::vector<key_type>& declared() const { return declared_; }

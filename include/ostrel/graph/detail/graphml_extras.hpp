@@ -6,8 +6,9 @@
 //    give the attributes label, x, y, width, height and shape_type, an edge's
 //    first EdgeLabel gives label, as NetworkX names them (all of type string).
 //  - What is lost: graphs nested inside node elements (yEd groups, nested
-//    networks) with their nodes and edges, hyperedges, port elements, and
-//    keys with neither attr.name nor yfiles.type.
+//    networks) with their nodes and edges, hyperedges, port elements, keys
+//    with neither attr.name nor yfiles.type, and the markup inside data
+//    elements other than yEd's graphics.
 //  - Where an element at fault is, for the errors the reader reports
 //    without a position: the byte offset of its "<".
 // Tested by tests/tool/tool_test.cpp (through ostrel-graph) and
@@ -36,9 +37,10 @@ struct graphml_losses {
   std::size_t hyperedges = 0;
   std::size_t ports = 0;          // port elements of the nodes read
   std::size_t unnamed_keys = 0;   // keys with neither attr.name nor yfiles.type
+  std::size_t markup_values = 0;  // data elements holding elements, of keys that are not yEd's graphics
 
   bool none() const {
-    return nested_graphs == 0 && hyperedges == 0 && ports == 0 && unnamed_keys == 0;
+    return nested_graphs == 0 && hyperedges == 0 && ports == 0 && unnamed_keys == 0 && markup_values == 0;
   }
 };
 
@@ -186,8 +188,16 @@ class extras_walk {
   }
 
  private:
+  // The reader delivers a data element's text only: markup inside is lost,
+  // but for yEd's graphics, which give attributes of their own.
   void check_data(const dom_node& data) {
     if (!has_attribute(data, "key")) note_fault(extras_.faults.data_without_key, data, buffer_);
+    if (graphics_keys_.count(attribute_text(data, "key")) != 0) return;
+    for (const dom_node* c = data.first_child(); c; c = c->next_sibling()) {
+      if (c->kind() != dom_node_kind::element_node) continue;
+      ++extras_.losses.markup_values;
+      return;
+    }
   }
 
   bool is_graphics(const dom_node& data, const char* type) const {
