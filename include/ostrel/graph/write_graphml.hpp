@@ -6,7 +6,9 @@
 // One key is declared per domain, attribute name and value type, in order of
 // first use (graph, then node, then edge attributes); an empty type is left
 // out of the declaration, so that it reads back empty, and an empty name is
-// written as attr.name="" (NetworkX refuses a key without attr.name). The document holds
+// written as attr.name="" (NetworkX refuses a key without attr.name). Labels,
+// and a vertex's x, y, width, height and shape_type, are also written as
+// yEd's own graphics (keys yn and ye), which is all that yEd draws. The document holds
 // one graph, whose id is the graph's name when it has one; vertices are
 // written with the ids of vertex_ids.hpp, edges with their id when they have
 // one and their ports as sourceport and targetport. Subgraphs and strict have
@@ -169,11 +171,14 @@ class graphml_encoder {
     return written;
   }
 
-  // text recoded and quoted, as the report names an element by it.
-  std::string quoted(const std::string& raw) const {
+  // text recoded, for a second copy of a text already counted.
+  std::string again(const std::string& raw) const {
     recoding ignored;
-    return "\"" + xml_utf8(raw, all_latin1_, ignored) + "\"";
+    return xml_utf8(raw, all_latin1_, ignored);
   }
+
+  // text recoded and quoted, as the report names an element by it.
+  std::string quoted(const std::string& raw) const { return "\"" + again(raw) + "\""; }
 
  private:
   bool all_latin1_;
@@ -198,6 +203,17 @@ inline std::vector<std::string> written_vertex_ids(const attributed_graph& g, gr
   return ids;
 }
 
+// Whether some vertex or edge has a label, or a vertex geometry or shape,
+// that yEd's graphics show.
+inline bool has_yed_attributes(const attributed_graph& g) {
+  for (const attributed_vertex& v : g.vertices())
+    for (const char* name : {"label", "x", "shape_type"})
+      if (v.attributes.find(name) != nullptr) return true;
+  for (const attributed_edge& e : g.edges())
+    if (e.attributes.find("label") != nullptr) return true;
+  return false;
+}
+
 class graphml_writer {
  public:
   graphml_writer(std::ostream& out, const attributed_graph& g, graphml_write_report& report)
@@ -206,9 +222,15 @@ class graphml_writer {
   void write() {
     keys_.declare_all(g_);
     ids_ = written_vertex_ids(g_, encoder_, report_);
+    yed_ = has_yed_attributes(g_);
     out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         << "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n";
+         << "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\"";
+    if (yed_) out_ << " xmlns:y=\"http://www.yworks.com/xml/graphml\"";
+    out_ << ">\n";
     write_key_declarations();
+    if (yed_)
+      out_ << "  <key id=\"" << yed_node_key << "\" for=\"node\" yfiles.type=\"nodegraphics\"/>\n"
+           << "  <key id=\"" << yed_edge_key << "\" for=\"edge\" yfiles.type=\"edgegraphics\"/>\n";
     out_ << "  <graph";
     if (!g_.structure().name.empty())
       out_ << " id=\"" << attribute_text(g_.structure().name, [] { return std::string("graph id"); }) << '"';
@@ -260,6 +282,7 @@ class graphml_writer {
       return;
     }
     out_ << ">\n";
+    if (yed_) write_yed_node(vertex.attributes);
     const std::string& id = ids_[v];
     write_data("node", vertex.attributes, "      ", [&id] { return "node \"" + id + "\""; }, false);
     out_ << "    </node>\n";
@@ -275,19 +298,57 @@ class graphml_writer {
     out_ << "    <edge";
     if (!id.empty()) out_ << " id=\"" << attribute_text(id, element) << '"';
     out_ << " source=\"" << xml_attribute(source) << "\" target=\"" << xml_attribute(target) << '"';
-    if (!e.source_port.empty()) out_ << " sourceport=\"" << attribute_text(graphml_port_text(e.source_port), element) << '"';
-    if (!e.target_port.empty()) out_ << " targetport=\"" << attribute_text(graphml_port_text(e.target_port), element) << '"';
+    if (!e.source_port.empty())
+      out_ << " sourceport=\"" << attribute_text(graphml_port_text(e.source_port), element) << '"';
+    if (!e.target_port.empty())
+      out_ << " targetport=\"" << attribute_text(graphml_port_text(e.target_port), element) << '"';
     if (e.attributes.size() == (dot_id != nullptr ? 1u : 0u)) {
       out_ << "/>\n";
       return;
     }
     out_ << ">\n";
+    if (yed_) write_yed_edge(e.attributes);
     write_data("edge", e.attributes, "      ", element, false, dot_id);
     out_ << "    </edge>\n";
   }
 
+  // yEd draws only its own graphics: the label, geometry and shape
+  // attributes (as the read functions name them) go there too. They come
+  // before the object's data, so that a value of an unnamed key of the
+  // object's own comes last and wins at the reader.
+  void write_yed_node(const attribute_list& attributes) {
+    const attribute* label = attributes.find("label");
+    const attribute* x = attributes.find("x");
+    const attribute* y = attributes.find("y");
+    const attribute* shape = attributes.find("shape_type");
+    if (label == nullptr && (x == nullptr || y == nullptr) && shape == nullptr) return;
+    out_ << "      <data key=\"" << yed_node_key << "\"><y:ShapeNode>";
+    if (x != nullptr && y != nullptr) {
+      out_ << "<y:Geometry";
+      for (const char* name : {"x", "y", "width", "height"})
+        if (const attribute* a = attributes.find(name))
+          out_ << ' ' << name << "=\"" << xml_attribute(encoder_.again(a->value)) << '"';
+      out_ << "/>";
+    }
+    if (label != nullptr) out_ << "<y:NodeLabel>" << xml_escaped(encoder_.again(label->value), escape_mode::text)
+                               << "</y:NodeLabel>";
+    if (shape != nullptr) out_ << "<y:Shape type=\"" << xml_attribute(encoder_.again(shape->value)) << "\"/>";
+    out_ << "</y:ShapeNode></data>\n";
+  }
+
+  void write_yed_edge(const attribute_list& attributes) {
+    const attribute* label = attributes.find("label");
+    if (label == nullptr) return;
+    out_ << "      <data key=\"" << yed_edge_key << "\"><y:PolyLineEdge><y:EdgeLabel>"
+         << xml_escaped(encoder_.again(label->value), escape_mode::text) << "</y:EdgeLabel></y:PolyLineEdge></data>\n";
+  }
+
+  static constexpr const char* yed_node_key = "yn";
+  static constexpr const char* yed_edge_key = "ye";
+
   std::ostream& out_;
   const attributed_graph& g_;
+  bool yed_ = false;  // some object has an attribute that yEd's graphics show
   graphml_write_report& report_;
   graphml_encoder encoder_;
   graphml_keys keys_;
