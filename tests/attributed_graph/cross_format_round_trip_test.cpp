@@ -43,7 +43,8 @@ struct named_form {
   std::string name;
   typed_attributes graph;
   std::map<std::string, typed_attributes> vertices;
-  std::vector<std::tuple<std::string, std::string, std::string, typed_attributes, port_parts, port_parts>> edges;
+  std::vector<std::tuple<std::string, std::string, std::string, typed_attributes, port_parts, port_parts>>
+      edges;
 
   bool operator==(const named_form& o) const {
     return std::tie(directed, name, graph, vertices, edges) ==
@@ -55,8 +56,8 @@ named_form by_name(const attributed_graph& g) {
   named_form form{g.directed(), g.structure().name, typed(g.graph_attributes()), {}, {}};
   for (const ostrel::attributed_vertex& v : g.vertices()) form.vertices[v.name] = typed(v.attributes);
   for (const ostrel::attributed_edge& e : g.edges())
-    form.edges.emplace_back(g.vertices()[e.source].name, g.vertices()[e.target].name, e.id, typed(e.attributes),
-                            parts(e.source_port), parts(e.target_port));
+    form.edges.emplace_back(g.vertices()[e.source].name, g.vertices()[e.target].name, e.id,
+                            typed(e.attributes), parts(e.source_port), parts(e.target_port));
   std::sort(form.edges.begin(), form.edges.end());
   return form;
 }
@@ -86,7 +87,8 @@ bool read_corpus_file(const std::string& folder, const std::string& path, attrib
 bool dot_spells(const attributed_graph& g) {
   const auto list_spelled = [](const ostrel::attribute_list& attributes) {
     for (const ostrel::attribute& a : attributes)
-      if (!ostrel::writer_detail::is_dot_spellable(a.name) || !ostrel::writer_detail::is_dot_spellable(a.value))
+      if (!ostrel::writer_detail::is_dot_spellable(a.name) ||
+          !ostrel::writer_detail::is_dot_spellable(a.value))
         return false;
     return true;
   };

@@ -48,9 +48,10 @@ attributed_graph as_written(const attributed_graph& g) {
   const std::vector<std::string> ids = ostrel::writer_detail::written_vertex_ids(g, encoder, report);
   for (std::size_t v = 0; v < ids.size(); ++v) {
     out.add_vertex(ids[v]);
-    copy(g.vertices()[v].attributes, [&out, v](const std::string& n, const std::string& val, const std::string& t) {
-      out.set_vertex_attribute(v, n, val, t);
-    });
+    copy(g.vertices()[v].attributes,
+         [&out, v](const std::string& n, const std::string& val, const std::string& t) {
+           out.set_vertex_attribute(v, n, val, t);
+         });
   }
   for (const ostrel::attributed_edge& e : g.edges()) {
     const std::size_t k = out.add_edge(e.source, e.target).first;

@@ -69,29 +69,32 @@ TEST(write_dot, edge_ids_become_id_attributes_unless_the_edge_has_one) {
 
 // A label is also written as yEd's graphics, which yEd draws.
 TEST(write_graphml, declares_one_key_per_domain_name_and_type) {
-  EXPECT_EQ(ostrel::write_graphml(small_graph(false)),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\" xmlns:y=\"http://www.yworks.com/xml/graphml\">\n"
-            "  <key id=\"d0\" for=\"graph\" attr.name=\"rankdir\" attr.type=\"string\"/>\n"
-            "  <key id=\"d1\" for=\"node\" attr.name=\"label\" attr.type=\"string\"/>\n"
-            "  <key id=\"d2\" for=\"node\" attr.name=\"weight\" attr.type=\"int\"/>\n"
-            "  <key id=\"d3\" for=\"edge\" attr.name=\"w\" attr.type=\"double\"/>\n"
-            "  <key id=\"yn\" for=\"node\" yfiles.type=\"nodegraphics\"/>\n"
-            "  <key id=\"ye\" for=\"edge\" yfiles.type=\"edgegraphics\"/>\n"
-            "  <graph edgedefault=\"undirected\">\n"
-            "    <data key=\"d0\">LR</data>\n"
-            "    <node id=\"a\">\n"
-            "      <data key=\"yn\"><y:ShapeNode><y:NodeLabel>&lt;&lt;b&gt;A&lt;/b&gt;&gt;</y:NodeLabel></y:ShapeNode></data>\n"
-            "      <data key=\"d1\">&lt;&lt;b&gt;A&lt;/b&gt;&gt;</data>\n"
-            "      <data key=\"d2\">2</data>\n"
-            "    </node>\n"
-            "    <node id=\"node\"/>\n"
-            "    <edge source=\"a\" target=\"node\">\n"
-            "      <data key=\"d3\">1.5</data>\n"
-            "    </edge>\n"
-            "    <edge source=\"node\" target=\"node\"/>\n"
-            "  </graph>\n"
-            "</graphml>\n");
+  EXPECT_EQ(
+      ostrel::write_graphml(small_graph(false)),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\" "
+      "xmlns:y=\"http://www.yworks.com/xml/graphml\">\n"
+      "  <key id=\"d0\" for=\"graph\" attr.name=\"rankdir\" attr.type=\"string\"/>\n"
+      "  <key id=\"d1\" for=\"node\" attr.name=\"label\" attr.type=\"string\"/>\n"
+      "  <key id=\"d2\" for=\"node\" attr.name=\"weight\" attr.type=\"int\"/>\n"
+      "  <key id=\"d3\" for=\"edge\" attr.name=\"w\" attr.type=\"double\"/>\n"
+      "  <key id=\"yn\" for=\"node\" yfiles.type=\"nodegraphics\"/>\n"
+      "  <key id=\"ye\" for=\"edge\" yfiles.type=\"edgegraphics\"/>\n"
+      "  <graph edgedefault=\"undirected\">\n"
+      "    <data key=\"d0\">LR</data>\n"
+      "    <node id=\"a\">\n"
+      "      <data "
+      "key=\"yn\"><y:ShapeNode><y:NodeLabel>&lt;&lt;b&gt;A&lt;/b&gt;&gt;</y:NodeLabel></y:ShapeNode></data>\n"
+      "      <data key=\"d1\">&lt;&lt;b&gt;A&lt;/b&gt;&gt;</data>\n"
+      "      <data key=\"d2\">2</data>\n"
+      "    </node>\n"
+      "    <node id=\"node\"/>\n"
+      "    <edge source=\"a\" target=\"node\">\n"
+      "      <data key=\"d3\">1.5</data>\n"
+      "    </edge>\n"
+      "    <edge source=\"node\" target=\"node\"/>\n"
+      "  </graph>\n"
+      "</graphml>\n");
 }
 
 TEST(write_graphml, same_name_with_two_types_gets_two_keys_and_empty_parts_are_left_out) {

@@ -16,8 +16,9 @@ namespace {
 // libxml2's first error for text, or empty when it reads the text as
 // well-formed XML.
 std::string libxml2_error(const std::string& text) {
-  xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "written.graphml", nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+  xmlDocPtr document =
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), "written.graphml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
   std::string error;
   if (document == nullptr) {
     const xmlError* last = xmlGetLastError();

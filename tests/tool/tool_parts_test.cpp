@@ -257,7 +257,9 @@ TEST(tool_infer_types, each_name_gets_the_narrowest_type_all_its_values_have) {
       "digraph { a [n=1, r=1, b=true, s=x, m=1] b [n=-2, r=2.5, b=FALSE, s=1, m=1] a -> b [n=3] }");
   g.set_vertex_attribute(1, "m", "1", "long");  // a name already typed elsewhere is left alone
   infer_types(g);
-  const auto type_of = [&g](std::size_t v, const char* name) { return g.vertices()[v].attributes.find(name)->type; };
+  const auto type_of = [&g](std::size_t v, const char* name) {
+    return g.vertices()[v].attributes.find(name)->type;
+  };
   EXPECT_EQ(type_of(0, "n"), "int");
   EXPECT_EQ(type_of(1, "r"), "double");
   EXPECT_EQ(type_of(0, "r"), "double");

@@ -124,9 +124,9 @@ TEST(tool_run, bad_usage_exits_2_without_reading) {
 TEST(tool_run, help_names_what_is_lost_and_version_prints_one_line) {
   const run_result help = run_tool("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* text : {"Usage: ostrel-graph", "--to json|dot|graphml", "--links", "--graph N|all", "Lost in every output",
-                           "ports", "subgraphs", "hyperedges", "FILE:LINE:COLUMN:", "-oFILE", "--quiet", "--no-timing",
-                           "Exit status"})
+  for (const char* text : {"Usage: ostrel-graph", "--to json|dot|graphml", "--links", "--graph N|all",
+                           "Lost in every output", "ports", "subgraphs", "hyperedges",
+                           "FILE:LINE:COLUMN:", "-oFILE", "--quiet", "--no-timing", "Exit status"})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   const run_result version = run_tool("--version");
   EXPECT_EQ(version.status, 0);
@@ -237,11 +237,13 @@ TEST(tool_run, losses_are_announced_once_per_file) {
       {"--to graphml structure.dot", "structure.dot: warning: dropped 2 subgraphs (1 cluster), strict\n"},
       {"--to dot structure.dot", ""},
       {"--to json nested.graphml",
-       "nested.graphml: warning: dropped 1 node and 1 edge inside 1 nested graph, 1 hyperedge, 1 port element, "
+       "nested.graphml: warning: dropped 1 node and 1 edge inside 1 nested graph, 1 hyperedge, 1 port "
+       "element, "
        "the names of 1 key without attr.name\n"},
       {"--to graphml yed.graphml", "yed.graphml: warning: dropped the nesting of 1 nested graph\n"},
       {"--to json typed.graphml",
-       "typed.graphml: warning: 1 value is not a JSON number or boolean of its type, written as a string (first: "
+       "typed.graphml: warning: 1 value is not a JSON number or boolean of its type, written as a string "
+       "(first: "
        "node \"n\" attribute \"age\": \"old\" is no int)\n"},
       {"two_graphs.dot --no-timing",
        "two_graphs.dot: warning: more graphs follow graph 0; --graph N or --graph all reads them\n"},
@@ -262,9 +264,10 @@ TEST(tool_run, losses_are_announced_once_per_file) {
 // GraphML, types as JSON numbers and through DOT, yEd labels and geometry.
 TEST(tool_run, conversions_keep_structure_types_and_yed_graphics) {
   const run_result dot = run_tool("--to dot structure.dot");
-  EXPECT_EQ(dot.out,
-            "strict digraph G {\n  x;\n  y;\n  z;\n  subgraph cluster_a {\n    graph [label=A];\n    x;\n    y;\n"
-            "  }\n  subgraph {\n    graph [rank=same];\n    z;\n  }\n  x -> y:p;\n  x:q -> z;\n}\n");
+  EXPECT_EQ(
+      dot.out,
+      "strict digraph G {\n  x;\n  y;\n  z;\n  subgraph cluster_a {\n    graph [label=A];\n    x;\n    y;\n"
+      "  }\n  subgraph {\n    graph [rank=same];\n    z;\n  }\n  x -> y:p;\n  x:q -> z;\n}\n");
   const run_result graphml = run_tool("--to graphml structure.dot");
   EXPECT_NE(graphml.out.find("<graph id=\"G\" edgedefault=\"directed\">"), std::string::npos) << graphml.out;
   EXPECT_NE(graphml.out.find("<edge source=\"x\" target=\"z\" sourceport=\"q\"/>"), std::string::npos);
@@ -277,15 +280,18 @@ TEST(tool_run, conversions_keep_structure_types_and_yed_graphics) {
   const run_result back = run_tool("--from dot --to graphml -", typed_dot.out);
   EXPECT_NE(back.out.find("attr.name=\"age\" attr.type=\"int\""), std::string::npos) << back.out;
   EXPECT_NE(back.out.find("<edge id=\"e1\" source=\"m\" target=\"n\">"), std::string::npos) << back.out;
-  EXPECT_EQ(ostrel::read_graphml_text(back.out), ostrel::read_graphml_text(run_tool("--to graphml typed.graphml").out));
+  EXPECT_EQ(ostrel::read_graphml_text(back.out),
+            ostrel::read_graphml_text(run_tool("--to graphml typed.graphml").out));
 
   const run_result yed = run_tool("--to json yed.graphml");
-  EXPECT_NE(yed.out.find("{\"id\": \"n0\", \"label\": \"Start & go\", \"x\": \"10.5\", \"y\": \"-20.0\", \"width\": "
-                         "\"40.0\", \"height\": \"30.0\", \"shape_type\": \"ellipse\"}"),
+  EXPECT_NE(yed.out.find(
+                "{\"id\": \"n0\", \"label\": \"Start & go\", \"x\": \"10.5\", \"y\": \"-20.0\", \"width\": "
+                "\"40.0\", \"height\": \"30.0\", \"shape_type\": \"ellipse\"}"),
             std::string::npos)
       << yed.out;
   EXPECT_NE(yed.out.find("\"label\": \"calls\""), std::string::npos) << yed.out;
-  EXPECT_EQ(yed.out.find("\"\": "), std::string::npos) << yed.out;  // no attribute from the unnamed graphics keys
+  EXPECT_EQ(yed.out.find("\"\": "), std::string::npos)
+      << yed.out;  // no attribute from the unnamed graphics keys
 
   const run_result inferred = run_tool("--infer-types --to graphml two_graphs.dot --graph 1");
   EXPECT_NE(inferred.out.find("attr.name=\"w\" attr.type=\"int\""), std::string::npos) << inferred.out;

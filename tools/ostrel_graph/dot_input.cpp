@@ -12,7 +12,8 @@ namespace {
 const std::string end_of_file_wanted = "Wanted end of file";
 
 // The error e of a read of text from start, placed in the whole text.
-ostrel::bad_graphviz_syntax placed(const ostrel::bad_graphviz_syntax& e, const std::string& text, std::size_t start) {
+ostrel::bad_graphviz_syntax placed(const ostrel::bad_graphviz_syntax& e, const std::string& text,
+                                   std::size_t start) {
   const std::size_t offset = start + e.offset();
   const text_position at = position_of(text, offset);
   return ostrel::bad_graphviz_syntax(e.message(), offset, at.line, at.column);
@@ -46,7 +47,8 @@ void merge(const ostrel::attributed_graph& from, ostrel::attributed_graph& into)
     const ostrel::attributed_vertex& vertex = from.vertices()[v];
     std::size_t w = into.find_vertex(vertex.name);
     if (w == into.vertices().size()) w = into.add_vertex(vertex.name);
-    for (const ostrel::attribute& a : vertex.attributes) into.set_vertex_attribute(w, a.name, a.value, a.type);
+    for (const ostrel::attribute& a : vertex.attributes)
+      into.set_vertex_attribute(w, a.name, a.value, a.type);
     vertex_of[v] = w;
   }
   for (const ostrel::attributed_edge& e : from.edges()) {

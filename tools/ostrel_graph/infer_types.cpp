@@ -63,9 +63,10 @@ void infer_types(ostrel::attributed_graph& g) {
              g.set_vertex_attribute(v, n, value, t);
            });
   for (std::size_t e = 0; e < g.edges().size(); ++e)
-    retype(g.edges()[e].attributes, edge_names, [&g, e](const std::string& n, const std::string& value, const char* t) {
-      g.set_edge_attribute(e, n, value, t);
-    });
+    retype(g.edges()[e].attributes, edge_names,
+           [&g, e](const std::string& n, const std::string& value, const char* t) {
+             g.set_edge_attribute(e, n, value, t);
+           });
 }
 
 }  // namespace ostrel_graph

@@ -104,7 +104,8 @@ class json_writer {
   void note_untyped(std::size_t& count, const ostrel::attribute& a, const Describe& owner) {
     ++count;
     if (report_.first_untyped.empty())
-      report_.first_untyped = owner() + " attribute " + string(a.name) + ": " + string(a.value) + " is no " + a.type;
+      report_.first_untyped =
+          owner() + " attribute " + string(a.name) + ": " + string(a.value) + " is no " + a.type;
   }
 
   std::ostream& out_;
@@ -135,8 +136,8 @@ std::string json_string(const std::string& text) {
   return json_writer(unused, plain, ignored).string(text);
 }
 
-void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g, const std::string& edge_list_key,
-                          json_write_report* report) {
+void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g,
+                          const std::string& edge_list_key, json_write_report* report) {
   json_write_report ignored;
   json_writer json(out, g, report != nullptr ? *report : ignored);
   const std::vector<std::string> ids = ostrel::writer_detail::vertex_ids(g);
@@ -169,7 +170,8 @@ void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g, 
       out << ", \"id\": " << json.string(e.id);
       taken.insert("id");
     }
-    json.attributes(e.attributes, taken, false, [&source, &target] { return "edge " + source + " - " + target; });
+    json.attributes(e.attributes, taken, false,
+                    [&source, &target] { return "edge " + source + " - " + target; });
     out << '}';
   }
   out << "]}\n";

@@ -34,8 +34,8 @@ struct json_write_report {
 };
 
 // edge_list_key is "edges", or "links" for NetworkX before 3.4.
-void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g, const std::string& edge_list_key,
-                          json_write_report* report = nullptr);
+void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g,
+                          const std::string& edge_list_key, json_write_report* report = nullptr);
 
 // text as a JSON string literal.
 std::string json_string(const std::string& text);

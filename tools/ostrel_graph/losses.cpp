@@ -27,7 +27,8 @@ std::size_t port_count(const ostrel::attributed_graph& g) {
   return count;
 }
 
-void add_structure_losses(const ostrel::attributed_graph& g, output_kind output, std::vector<std::string>& items) {
+void add_structure_losses(const ostrel::attributed_graph& g, output_kind output,
+                          std::vector<std::string>& items) {
   const ostrel::graph_structure& s = g.structure();
   if (!s.subgraphs.empty()) {
     std::size_t clusters = 0;
@@ -36,18 +37,21 @@ void add_structure_losses(const ostrel::attributed_graph& g, output_kind output,
     if (clusters != 0) item += " (" + counted(clusters, "cluster", "clusters") + ")";
     items.push_back(item);
   }
-  if (output == output_kind::json && port_count(g) != 0) items.push_back(counted(port_count(g), "port", "ports"));
+  if (output == output_kind::json && port_count(g) != 0)
+    items.push_back(counted(port_count(g), "port", "ports"));
   if (s.strict) items.push_back("strict");
   if (output == output_kind::json && !s.name.empty()) items.push_back("graph name \"" + s.name + "\"");
 }
 
 // A node inside a nested graph that an edge outside ends at is a vertex all
 // the same, without its data: only the others are dropped.
-void add_graphml_losses(const ostrel::attributed_graph& g, const ostrel::graphml_detail::graphml_losses& losses,
+void add_graphml_losses(const ostrel::attributed_graph& g,
+                        const ostrel::graphml_detail::graphml_losses& losses,
                         std::vector<std::string>& items) {
   if (losses.nested_graphs != 0) {
     std::size_t missing = 0;
-    for (const std::string& id : losses.nested_nodes) missing += g.find_vertex(id) == g.vertices().size() ? 1 : 0;
+    for (const std::string& id : losses.nested_nodes)
+      missing += g.find_vertex(id) == g.vertices().size() ? 1 : 0;
     const std::string graphs = counted(losses.nested_graphs, "nested graph", "nested graphs");
     std::string inside;
     if (missing != 0) inside = counted(missing, "node", "nodes");
@@ -60,7 +64,8 @@ void add_graphml_losses(const ostrel::attributed_graph& g, const ostrel::graphml
   if (losses.markup_values != 0)
     items.push_back("the markup inside " + counted(losses.markup_values, "data element", "data elements"));
   if (losses.unnamed_keys != 0)
-    items.push_back("the names of " + counted(losses.unnamed_keys, "key without attr.name", "keys without attr.name"));
+    items.push_back("the names of " +
+                    counted(losses.unnamed_keys, "key without attr.name", "keys without attr.name"));
 }
 
 }  // namespace
@@ -93,9 +98,11 @@ std::string dropped_text(const read_outcome& input, output_kind output) {
   return text;
 }
 
-std::vector<std::string> conversion_warnings(const read_outcome& input, output_kind output, const write_notes& notes) {
+std::vector<std::string> conversion_warnings(const read_outcome& input, output_kind output,
+                                             const write_notes& notes) {
   std::vector<std::string> lines;
-  if (input.more_dot_graphs) lines.push_back("more graphs follow graph 0; --graph N or --graph all reads them");
+  if (input.more_dot_graphs)
+    lines.push_back("more graphs follow graph 0; --graph N or --graph all reads them");
   if (output == output_kind::summary) return lines;
   const std::string dropped = dropped_text(input, output);
   if (!dropped.empty()) lines.push_back(dropped);
@@ -108,17 +115,19 @@ std::vector<std::string> conversion_warnings(const read_outcome& input, output_k
                     " characters XML cannot hold, written as their pictures U+2400 and on (first: " +
                     graphml.first_inexact + ")");
   if (graphml.charset_rewritten) lines.push_back("charset written as UTF-8, which the output is");
-  if (graphml.vertices_renumbered) lines.push_back("vertex ids coincide once recoded: vertices are numbered n0, n1, ...");
+  if (graphml.vertices_renumbered)
+    lines.push_back("vertex ids coincide once recoded: vertices are numbered n0, n1, ...");
   const json_write_report& json = notes.json;
   if (json.latin1_texts != 0)
     lines.push_back(counted(json.latin1_texts, "text is", "texts are") + " not UTF-8 and read as Latin-1");
   if (json.unparsed + json.non_finite != 0)
-    lines.push_back(counted(json.unparsed + json.non_finite, "value is", "values are") +
-                    " not a JSON number or boolean of its type, written as a string (first: " + json.first_untyped +
-                    ")");
+    lines.push_back(
+        counted(json.unparsed + json.non_finite, "value is", "values are") +
+        " not a JSON number or boolean of its type, written as a string (first: " + json.first_untyped + ")");
   if (notes.dot_unspellable != 0)
-    lines.push_back(counted(notes.dot_unspellable, "name or value", "names or values") +
-                    " cannot be written exactly in DOT (a backslash before a quote, a line break or the end)");
+    lines.push_back(
+        counted(notes.dot_unspellable, "name or value", "names or values") +
+        " cannot be written exactly in DOT (a backslash before a quote, a line break or the end)");
   return lines;
 }
 

@@ -27,7 +27,8 @@ struct write_notes {
 std::string dropped_text(const read_outcome& input, output_kind output);
 
 // The warning texts, without "FILE: warning: ", in the order they are printed.
-std::vector<std::string> conversion_warnings(const read_outcome& input, output_kind output, const write_notes& notes);
+std::vector<std::string> conversion_warnings(const read_outcome& input, output_kind output,
+                                             const write_notes& notes);
 
 // The names, values and written edge ids of g that no DOT text spells exactly.
 std::size_t count_unspellable(const ostrel::attributed_graph& g);

@@ -24,8 +24,8 @@ constexpr int exit_ok = 0;
 constexpr int exit_bad_input = 1;
 constexpr int exit_bad_usage = 2;
 
-void write_graph(std::ostream& out, const ostrel_graph::command_line& request, const ostrel::attributed_graph& g,
-                 ostrel_graph::write_notes& notes) {
+void write_graph(std::ostream& out, const ostrel_graph::command_line& request,
+                 const ostrel::attributed_graph& g, ostrel_graph::write_notes& notes) {
   switch (request.output) {
     case ostrel_graph::output_kind::json:
       ostrel_graph::write_node_link_json(out, g, request.links ? "links" : "edges", &notes.json);

@@ -25,14 +25,17 @@ std::string printable(const std::string& text) {
   return out;
 }
 
-std::string located(const std::string& name, std::uint64_t line, std::uint64_t column, const std::string& message) {
+std::string located(const std::string& name, std::uint64_t line, std::uint64_t column,
+                    const std::string& message) {
   std::string text = printable(name) + ":";
   if (line != 0) text += std::to_string(line) + ":";
   if (line != 0 && column != 0) text += std::to_string(column) + ":";
   return text + " " + printable(message);
 }
 
-std::string located(const std::string& name, const std::string& message) { return located(name, 0, 0, message); }
+std::string located(const std::string& name, const std::string& message) {
+  return located(name, 0, 0, message);
+}
 
 text_position position_of(const std::string& text, std::size_t offset) {
   text_position at{1, 1};

@@ -15,7 +15,8 @@ namespace ostrel_graph {
 std::string printable(const std::string& text);
 
 // "NAME:LINE:COLUMN: message", leaving out a column or line of 0 (unknown).
-std::string located(const std::string& name, std::uint64_t line, std::uint64_t column, const std::string& message);
+std::string located(const std::string& name, std::uint64_t line, std::uint64_t column,
+                    const std::string& message);
 std::string located(const std::string& name, const std::string& message);
 
 // The 1-based line and column (in bytes) of a byte offset into text.

@@ -70,8 +70,10 @@ std::string format_hint(const std::string& content, graph_format format) {
   if (content.size() >= 2 && static_cast<unsigned char>(content[0]) == 0x1F &&
       static_cast<unsigned char>(content[1]) == 0x8B)
     return "hint: gzip-compressed input: decompress it or pass it through zcat";
-  if (format == graph_format::dot && looks_like_xml(content)) return "hint: looks like GraphML; try --from graphml";
-  if (format == graph_format::graphml && !looks_like_xml(content)) return "hint: looks like DOT; try --from dot";
+  if (format == graph_format::dot && looks_like_xml(content))
+    return "hint: looks like GraphML; try --from graphml";
+  if (format == graph_format::graphml && !looks_like_xml(content))
+    return "hint: looks like DOT; try --from dot";
   return std::string();
 }
 
@@ -91,7 +93,8 @@ void read_graphml(const std::string& content, const command_line& request, read_
                                                                        ostrel::read_options(), scan);
   const auto& layout = scan.layout;
   if (layout.root && request.graph_index != all_graphs && request.graph_index >= layout.top_level_graphs)
-    outcome.error = missing_graph_message(request.graph_index, layout.top_level_graphs, "document", "top-level ");
+    outcome.error =
+        missing_graph_message(request.graph_index, layout.top_level_graphs, "document", "top-level ");
 }
 
 // Reads the graph and times it.
@@ -104,10 +107,12 @@ void read_graph(const std::string& content, const command_line& request, read_ou
 
 // The error line of a DOT error, and a note where the string, comment or
 // HTML string it is about began.
-std::string dot_error(const std::string& name, const std::string& content, const ostrel::bad_graphviz_syntax& e) {
+std::string dot_error(const std::string& name, const std::string& content,
+                      const ostrel::bad_graphviz_syntax& e) {
   std::string text = located(name, e.line(), e.column(), e.message());
   const std::string& message = e.message();
-  if (message.rfind("Invalid character", 0) != 0 && message.rfind("Unclosed HTML string", 0) != 0) return text;
+  if (message.rfind("Invalid character", 0) != 0 && message.rfind("Unclosed HTML string", 0) != 0)
+    return text;
   const unclosed_construct unclosed = find_unclosed_construct(content);
   if (unclosed.offset == unclosed_construct().offset || unclosed.offset > e.offset()) return text;
   const text_position at = position_of(content, unclosed.offset);
@@ -116,7 +121,8 @@ std::string dot_error(const std::string& name, const std::string& content, const
 }
 
 // The offset of the element a GraphML error is about, when the scan found it.
-std::size_t graphml_fault_offset(const ostrel::graphml_detail::graphml_faults& faults, const std::string& what) {
+std::size_t graphml_fault_offset(const ostrel::graphml_detail::graphml_faults& faults,
+                                 const std::string& what) {
   const auto names = [&what](const char* path) { return what.find(path) != std::string::npos; };
   if (names("(<xmlattr>/id)")) return faults.node_without_id;
   if (names("(<xmlattr>/key)")) return faults.data_without_key;
@@ -137,7 +143,8 @@ std::string graphml_error(const std::string& name, const std::string& content,
   if (directedness)
     text += "\n" + located(name, line, 0,
                            "note: edge " + faults.other_kind_ends + " is " +
-                               (faults.other_kind_directed ? "directed" : "undirected") + ", but the first edge is " +
+                               (faults.other_kind_directed ? "directed" : "undirected") +
+                               ", but the first edge is " +
                                (faults.other_kind_directed ? "undirected" : "directed"));
   return text;
 }

@@ -644,8 +644,10 @@ inline void apply_graphml_types(attributed_graph& g) {
       if (found != types.end()) set(a.name, a.value, found->second);
     }
   };
-  retype("graph", attribute_list(g.graph_attributes()), [&g](const std::string& n, const std::string& v,
-                                                             const std::string& t) { g.set_graph_attribute(n, v, t); });
+  retype("graph", attribute_list(g.graph_attributes()),
+         [&g](const std::string& n, const std::string& v, const std::string& t) {
+           g.set_graph_attribute(n, v, t);
+         });
   for (std::size_t v = 0; v < g.vertices().size(); ++v)
     retype("node", attribute_list(g.vertices()[v].attributes),
            [&g, v](const std::string& n, const std::string& val, const std::string& t) {
@@ -699,7 +701,8 @@ inline port port_of_text(const std::string& text) {
 // and ports and the graph by its id, when the layout has exactly g's vertex
 // and edge counts; else leaves g as it is.
 inline void apply_graphml_ids(const graphml_detail::graphml_layout& layout, attributed_graph& g) {
-  if (!layout.found || layout.vertex_ids.size() != g.vertices().size() || layout.edge_ids.size() != g.edges().size())
+  if (!layout.found || layout.vertex_ids.size() != g.vertices().size() ||
+      layout.edge_ids.size() != g.edges().size())
     return;
   for (std::size_t v = 0; v < layout.vertex_ids.size(); ++v) g.set_vertex_name(v, layout.vertex_ids[v]);
   for (std::size_t e = 0; e < layout.edge_ids.size(); ++e) {
@@ -738,7 +741,8 @@ inline void apply_yed_graphics(const graphml_detail::graphml_extras& extras, att
 // read_graphml_text, which also gives what the scan of the document found,
 // filled before the read: also when the read throws.
 inline attributed_graph read_graphml_scanned(const std::string& text, unsigned long long desired_idx,
-                                             const read_options& options, graphml_detail::graphml_scan& scan) {
+                                             const read_options& options,
+                                             graphml_detail::graphml_scan& scan) {
   scan = graphml_detail::scan_graphml(text, desired_idx);
   read_options first_try = options;
   if (options.adopt_directedness && scan.layout.found) first_try.directed = scan.layout.directed;

@@ -167,7 +167,8 @@ class graphml_encoder {
     std::string written = xml_utf8(raw, all_latin1_, changes);
     if (changes.latin1) ++report_.latin1_texts;
     if (changes.pictured) ++report_.pictured_texts;
-    if ((changes.latin1 || changes.pictured) && report_.first_inexact.empty()) report_.first_inexact = element();
+    if ((changes.latin1 || changes.pictured) && report_.first_inexact.empty())
+      report_.first_inexact = element();
     return written;
   }
 
@@ -330,8 +331,9 @@ class graphml_writer {
           out_ << ' ' << name << "=\"" << xml_attribute(encoder_.again(a->value)) << '"';
       out_ << "/>";
     }
-    if (label != nullptr) out_ << "<y:NodeLabel>" << xml_escaped(encoder_.again(label->value), escape_mode::text)
-                               << "</y:NodeLabel>";
+    if (label != nullptr)
+      out_ << "<y:NodeLabel>" << xml_escaped(encoder_.again(label->value), escape_mode::text)
+           << "</y:NodeLabel>";
     if (shape != nullptr) out_ << "<y:Shape type=\"" << xml_attribute(encoder_.again(shape->value)) << "\"/>";
     out_ << "</y:ShapeNode></data>\n";
   }
@@ -340,7 +342,8 @@ class graphml_writer {
     const attribute* label = attributes.find("label");
     if (label == nullptr) return;
     out_ << "      <data key=\"" << yed_edge_key << "\"><y:PolyLineEdge><y:EdgeLabel>"
-         << xml_escaped(encoder_.again(label->value), escape_mode::text) << "</y:EdgeLabel></y:PolyLineEdge></data>\n";
+         << xml_escaped(encoder_.again(label->value), escape_mode::text)
+         << "</y:EdgeLabel></y:PolyLineEdge></data>\n";
   }
 
   static constexpr const char* yed_node_key = "yn";
@@ -360,7 +363,8 @@ class graphml_writer {
 using writer_detail::graphml_write_report;
 
 // Writes g; report, when given, says what could not be written exactly.
-inline void write_graphml(std::ostream& out, const attributed_graph& g, graphml_write_report* report = nullptr) {
+inline void write_graphml(std::ostream& out, const attributed_graph& g,
+                          graphml_write_report* report = nullptr) {
   graphml_write_report ignored;
   writer_detail::graphml_writer(out, g, report != nullptr ? *report : ignored).write();
 }

@@ -109,7 +109,8 @@ inline std::string element_text(const dom_node& element) {
 }
 
 inline void add_label(const dom_node& data, const char* label_element, named_texts& out) {
-  if (const dom_node* label = first_descendant(data, label_element)) out.emplace_back("label", element_text(*label));
+  if (const dom_node* label = first_descendant(data, label_element))
+    out.emplace_back("label", element_text(*label));
 }
 
 inline named_texts node_graphics(const dom_node& data) {
@@ -142,7 +143,8 @@ class extras_walk {
       const std::string id = attribute_text(*key, "id");
       const std::string yfiles_type = attribute_text(*key, "yfiles.type");
       const bool named = has_attribute(*key, "attr.name");
-      static const char* const domains[] = {"graph", "node", "edge", "hyperedge", "port", "endpoint", "all", "graphml"};
+      static const char* const domains[] = {"graph", "node",     "edge", "hyperedge",
+                                            "port",  "endpoint", "all",  "graphml"};
       const std::string domain = attribute_text(*key, "for");
       bool valid_for = false;
       for (const char* d : domains) valid_for = valid_for || domain == d;
@@ -169,7 +171,8 @@ class extras_walk {
     bool first_edge = true;
     bool first_directed = directed_first;
     for (const dom_node* graph : graphs) {
-      if (!has_attribute(*graph, "edgedefault")) note_fault(extras_.faults.graph_without_edgedefault, *graph, buffer_);
+      if (!has_attribute(*graph, "edgedefault"))
+        note_fault(extras_.faults.graph_without_edgedefault, *graph, buffer_);
       const bool default_directed = attribute_text(*graph, "edgedefault") == "directed";
       for (const dom_node* edge : children_named(*graph, "edge")) {
         this->edge(*edge);
@@ -180,8 +183,8 @@ class extras_walk {
         if (directed != first_directed && extras_.faults.edge_of_other_kind == graphml_faults::npos) {
           extras_.faults.edge_of_other_kind = offset_of(*edge, buffer_);
           extras_.faults.other_kind_directed = directed;
-          extras_.faults.other_kind_ends =
-              attribute_text(*edge, "source") + (directed ? " -> " : " -- ") + attribute_text(*edge, "target");
+          extras_.faults.other_kind_ends = attribute_text(*edge, "source") + (directed ? " -> " : " -- ") +
+                                           attribute_text(*edge, "target");
         }
       }
     }

@@ -83,7 +83,8 @@ struct recoding {
 };
 
 // The character at text[i] as a code point, advancing i past it.
-inline unsigned long next_code_point(const std::string& text, std::size_t& i, bool all_latin1, recoding& changes) {
+inline unsigned long next_code_point(const std::string& text, std::size_t& i, bool all_latin1,
+                                     recoding& changes) {
   const unsigned char lead = static_cast<unsigned char>(text[i]);
   const std::size_t length = all_latin1 ? (lead < 0x80 ? 1 : 0) : utf8_sequence_length(text, i);
   if (length == 0) {
@@ -92,7 +93,8 @@ inline unsigned long next_code_point(const std::string& text, std::size_t& i, bo
     return lead;
   }
   unsigned long code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-  for (std::size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  for (std::size_t k = 1; k < length; ++k)
+    code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
   i += length;
   return code;
 }
