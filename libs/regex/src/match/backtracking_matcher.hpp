@@ -7,9 +7,9 @@
 // one call of find_match.
 //
 // The set-up, the search strategies, the run loop and the unwinding live in
-// regex_match_matcher.cpp; the ordinary states in regex_match_states.cpp; the
-// repeats in regex_match_repeats.cpp; look-around, atomic groups,
-// conditionals, recursion and the verbs in regex_match_control.cpp.
+// match/match_matcher.cpp; the ordinary states in match/match_states.cpp; the
+// repeats in match/match_repeats.cpp; look-around, atomic groups,
+// conditionals, recursion and the verbs in match/match_control.cpp.
 // Tested by tests/regex/match/.
 #ifndef OSTREL_LIBS_REGEX_SRC_MATCH_BACKTRACKING_MATCHER_HPP
 #define OSTREL_LIBS_REGEX_SRC_MATCH_BACKTRACKING_MATCHER_HPP
@@ -62,7 +62,7 @@ class backtracking_matcher {
                      const std::shared_ptr<const regex_pattern>& pattern, match_flag flags, const char* base);
 
  private:
-  // Search strategies (regex_match_matcher.cpp). search() compiles the
+  // Search strategies (match/match_matcher.cpp). search() compiles the
   // set-up, the strategies and the tear-down into itself; match_here, which
   // every strategy calls, and the rare continued search stay apart so that
   // it does not grow a copy of them for each caller.
@@ -95,7 +95,7 @@ class backtracking_matcher {
     push<alternative_record>(record_kind::alternative, from_branch, resume, at);
   }
 
-  // Ordinary states (regex_match_states.cpp).
+  // Ordinary states (match/match_states.cpp).
   bool run_state(const state* s);
   bool match_literal(const literal_state* s);
   bool match_line_start() const noexcept;
@@ -125,7 +125,7 @@ class backtracking_matcher {
   void keep_captures_of_body(std::size_t mark);
   void undo_captures_of_body(std::size_t mark);
 
-  // Repeats (regex_match_repeats.cpp).
+  // Repeats (match/match_repeats.cpp).
   static std::uint8_t path_bits(const branch_state* s, const char* at, const char* last) noexcept {
     if (at == last) return static_cast<std::uint8_t>(s->can_be_empty);
     return s->first_map[static_cast<unsigned char>(*at)];
@@ -147,7 +147,7 @@ class backtracking_matcher {
   bool unwind_lazy_single(bool fast_dot);
   bool unwind_lazy_repeat_step();
 
-  // Control constructs (regex_match_control.cpp).
+  // Control constructs (match/match_control.cpp).
   bool match_look_around(const group_state* s);
   bool match_atomic_group(const group_state* s);
   bool match_conditional(const group_state* s);

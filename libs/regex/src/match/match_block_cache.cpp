@@ -1,5 +1,5 @@
 // The lock-free cache of free backtracking-stack blocks (see
-// include/ostrel/regex/detail/match/block_cache.hpp). The slot array is
+// match/block_cache.hpp). The slot array is
 // created on first use; the blocks left in it are freed at process exit.
 #include "match/block_cache.hpp"
 

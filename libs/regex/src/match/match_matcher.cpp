@@ -1,7 +1,7 @@
 // The backtracking matcher's frame: set-up, the search with its start
 // strategies, one attempt (match_here), the run loop and the unwinding of
-// the stack records. The state handlers are in regex_match_states.cpp,
-// regex_match_repeats.cpp and regex_match_control.cpp. Tested by
+// the stack records. The state handlers are in match/match_states.cpp,
+// match/match_repeats.cpp and match/match_control.cpp. Tested by
 // tests/regex/match/.
 #include <cstdint>
 #include <limits>

@@ -3,7 +3,7 @@
 // their whole run in one step and give characters back (greedy) or take more
 // (lazy) inside one stack record instead of one record per character. The
 // first step of both kinds (match_repeat with its counter, and
-// match_single_repeat) sits beside the run loop in regex_match_states.cpp,
+// match_single_repeat) sits beside the run loop in match/match_states.cpp,
 // which inlines it; the iterations and the unwinding are here.
 // Tested by tests/regex/match/.
 #include "match/backtracking_matcher.hpp"

@@ -2,7 +2,7 @@
 // rule of every ordinary state kind (characters, sets, anchors, word tests,
 // back-references, branches, groups and the end of the program), with the
 // first step of the repeats. The rest of the repeats is in
-// regex_match_repeats.cpp, the control constructs in regex_match_control.cpp.
+// match/match_repeats.cpp, the control constructs in match/match_control.cpp.
 // Tested by tests/regex/match/.
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // plan_searches: the search plan a pattern gets once its program is finished
-// (declared in include/ostrel/regex/detail/match/search_setup.hpp): the rule
+// (declared in match/search_setup.hpp): the rule
 // set of a search that names none, the flags every search drops, the start
 // strategy, the starting case mode, and the characters with which a search at
 // the text start can only match empty. Tested by

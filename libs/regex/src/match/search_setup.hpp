@@ -24,7 +24,7 @@
 namespace ostrel {
 namespace re_detail {
 
-// Fills the pattern's search plan (regex_search_plan.cpp); called once its
+// Fills the pattern's search plan (match/search_plan.cpp); called once its
 // program is finished, when the syntax options, the start kind, the verbs and
 // the start maps are known.
 void plan_searches(regex_pattern& pattern) noexcept;

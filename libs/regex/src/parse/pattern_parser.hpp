@@ -3,10 +3,10 @@
 // no syntax tree. It serves the three syntax families (Perl, POSIX basic, plain
 // text) and reports every syntax error with its code, message and position.
 //
-// The frame (entry, item loop, groups, alternation) is in regex_parse.cpp,
-// quantifiers in regex_parse_quantifier.cpp, escapes and back-references in
-// regex_parse_escapes.cpp, bracket sets in regex_parse_sets.cpp, and the (? and
-// (* constructs in regex_parse_extensions.cpp. The only entry point callers use
+// The frame (entry, item loop, groups, alternation) is in parse/pattern_parser.cpp,
+// quantifiers in parse/parse_quantifier.cpp, escapes and back-references in
+// parse/parse_escapes.cpp, bracket sets in parse/parse_sets.cpp, and the (? and
+// (* constructs in parse/parse_extensions.cpp. The only entry point callers use
 // is re_detail::compile (declared with the regex handle). Tested by
 // tests/regex/parse/.
 #ifndef OSTREL_LIBS_REGEX_SRC_PARSE_PATTERN_PARSER_HPP
@@ -66,7 +66,7 @@ class pattern_parser : public program_builder {
     std::uint32_t saved_max_mark = 0;     // the enclosing max mark
   };
 
-  // Frame (regex_parse.cpp).
+  // Frame (parse/pattern_parser.cpp).
   bool read_sequence();
   bool read_perl_item();
   bool read_basic_item();
@@ -86,7 +86,7 @@ class pattern_parser : public program_builder {
   std::size_t insert_branch(std::size_t offset);
   void set_target(std::size_t jump_offset, std::size_t target_offset);
 
-  // Quantifiers (regex_parse_quantifier.cpp).
+  // Quantifiers (parse/parse_quantifier.cpp).
   bool read_leading_repeat_operator();
   bool read_repeat_operator();
   bool read_quantifier(std::uint64_t min, std::uint64_t max);
@@ -98,7 +98,7 @@ class pattern_parser : public program_builder {
   void skip_spaces();
   bool read_brace_quantifier(bool basic_form);
 
-  // Escapes (regex_parse_escapes.cpp).
+  // Escapes (parse/parse_escapes.cpp).
   bool read_escape();
   bool push_escape_state(state_kind kind);
   bool read_escaped_literal();
@@ -122,7 +122,7 @@ class pattern_parser : public program_builder {
   bool read_basic_escape();
   bool read_syntax_class_set(bool negate);
 
-  // Bracket sets (regex_parse_sets.cpp).
+  // Bracket sets (parse/parse_sets.cpp).
   bool class_names_in_sets() const;
   const char* find_terminator(const char* p, syntax_kind_type first, syntax_kind_type second) const;
   bool read_word_assertion_set();
@@ -137,7 +137,7 @@ class pattern_parser : public program_builder {
   bool read_set_equivalence(set_description& set);
   bool read_set_collating_element(set_element& member);
 
-  // Group extensions and verbs (regex_parse_extensions.cpp).
+  // Group extensions and verbs (parse/parse_extensions.cpp).
   bool fail_extension(const char* open, const char* message = nullptr);
   bool read_group_extension();
   void skip_comment_group();

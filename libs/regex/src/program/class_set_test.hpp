@@ -1,6 +1,6 @@
 // class_set_test: does a class_set state match at a position, and how far.
 // Used by the matcher for class_set and repeat_class_set, and by the builder's
-// first-map computation. Defined in libs/graph/src/regex_class_set.cpp.
+// first-map computation. Defined in program/class_set.cpp.
 #ifndef OSTREL_LIBS_REGEX_SRC_PROGRAM_CLASS_SET_TEST_HPP
 #define OSTREL_LIBS_REGEX_SRC_PROGRAM_CLASS_SET_TEST_HPP
 

@@ -1,7 +1,7 @@
 // The process-wide traits cache: at most traits_cache_limit shared traits
 // implementations keyed by their locale facets, least recently used first,
 // evicting only implementations nobody else still uses. Guarded by the engine
-// mutex. Defined in libs/graph/src/regex_traits_cache.cpp.
+// mutex. Defined in traits/traits_cache.cpp.
 // Tested by tests/regex/traits/traits_cache_test.cpp.
 #ifndef OSTREL_LIBS_REGEX_SRC_TRAITS_TRAITS_CACHE_HPP
 #define OSTREL_LIBS_REGEX_SRC_TRAITS_TRAITS_CACHE_HPP

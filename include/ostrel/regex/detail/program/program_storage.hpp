@@ -2,7 +2,7 @@
 // after them, a copy of the pattern text. Records start at multiples of
 // state_alignment; the buffer starts at initial_program_capacity bytes and
 // doubles, so it may move while a program is built: builders refer into it by
-// offset. Defined in libs/graph/src/regex_program_storage.cpp.
+// offset. Defined in libs/regex/src/program/program_storage.cpp.
 #ifndef OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_STORAGE_HPP
 #define OSTREL_REGEX_DETAIL_PROGRAM_PROGRAM_STORAGE_HPP
 

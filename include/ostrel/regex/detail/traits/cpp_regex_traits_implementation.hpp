@@ -2,7 +2,7 @@
 // characters for one set of locale facets (syntax table, class names, collating
 // names, sort keys, number reading, error texts). Immutable once built, shared
 // by every pattern compiled with the same facets through the traits cache.
-// Defined and instantiated for char in libs/graph/src/regex_traits.cpp; tested
+// Defined and instantiated for char in libs/regex/src/traits/regex_traits.cpp; tested
 // by tests/regex/traits/.
 #ifndef OSTREL_REGEX_DETAIL_TRAITS_CPP_REGEX_TRAITS_IMPLEMENTATION_HPP
 #define OSTREL_REGEX_DETAIL_TRAITS_CPP_REGEX_TRAITS_IMPLEMENTATION_HPP
