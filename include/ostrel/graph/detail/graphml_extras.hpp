@@ -161,23 +161,20 @@ class extras_walk {
     extras_.yfiles_keys_only_unnamed = yfiles_unnamed && !other_unnamed;
   }
 
-  void graphs(const std::vector<const dom_node*>& graphs, bool directed_first) {
-    for (const dom_node* graph : graphs) {
-      for (const dom_node* data : children_named(*graph, "data")) check_data(*data);
-      for (const dom_node* node : children_named(*graph, "node")) this->node(*node);
-      for (const dom_node* c = graph->first_child(); c; c = c->next_sibling())
-        if (is_element(*c, "hyperedge")) ++extras_.losses.hyperedges;
+  void graphs(const std::vector<graph_children>& graphs, bool directed_first) {
+    for (const graph_children& graph : graphs) {
+      for (const dom_node* data : graph.data) check_data(*data);
+      for (const dom_node* node : graph.nodes) this->node(*node);
+      extras_.losses.hyperedges += graph.hyperedges;
     }
     bool first_edge = true;
     bool first_directed = directed_first;
-    for (const dom_node* graph : graphs) {
-      if (!has_attribute(*graph, "edgedefault"))
-        note_fault(extras_.faults.graph_without_edgedefault, *graph, buffer_);
-      const bool default_directed = attribute_text(*graph, "edgedefault") == "directed";
-      for (const dom_node* edge : children_named(*graph, "edge")) {
-        this->edge(*edge);
-        const std::string flag = attribute_text(*edge, "directed");
-        const bool directed = flag.empty() ? default_directed : flag == "true";
+    for (const graph_children& graph : graphs) {
+      const dom_attribute* edgedefault = find_attributes(*graph.graph, {"edgedefault"})[0];
+      if (edgedefault == nullptr) note_fault(extras_.faults.graph_without_edgedefault, *graph.graph, buffer_);
+      const bool default_directed = text_of(edgedefault) == "directed";
+      for (const dom_node* edge : graph.edges) {
+        const bool directed = this->edge(*edge, default_directed);
         if (first_edge) first_directed = directed;
         first_edge = false;
         if (directed != first_directed && extras_.faults.edge_of_other_kind == graphml_faults::npos) {
@@ -191,75 +188,85 @@ class extras_walk {
   }
 
  private:
+  // The yfiles.type of a data element's key; empty for every other key.
+  std::string graphics_type(const dom_attribute* key) const {
+    if (graphics_keys_.empty() || key == nullptr) return std::string();
+    const auto found = graphics_keys_.find(text_of(key));
+    return found == graphics_keys_.end() ? std::string() : found->second;
+  }
+
   // The reader delivers a data element's text only: markup inside is lost,
-  // but for yEd's graphics, which give attributes of their own.
-  void check_data(const dom_node& data) {
-    if (!has_attribute(data, "key")) note_fault(extras_.faults.data_without_key, data, buffer_);
-    if (graphics_keys_.count(attribute_text(data, "key")) != 0) return;
+  // but for yEd's graphics, which give attributes of their own. Returns the
+  // yfiles.type of its key.
+  std::string check_data(const dom_node& data) {
+    const dom_attribute* key = find_attributes(data, {"key"})[0];
+    if (key == nullptr) note_fault(extras_.faults.data_without_key, data, buffer_);
+    std::string type = graphics_type(key);
+    if (!type.empty()) return type;
     for (const dom_node* c = data.first_child(); c; c = c->next_sibling()) {
       if (c->kind() != dom_node_kind::element_node) continue;
       ++extras_.losses.markup_values;
-      return;
+      break;
     }
+    return type;
   }
 
-  bool is_graphics(const dom_node& data, const char* type) const {
-    const auto found = graphics_keys_.find(attribute_text(data, "key"));
-    return found != graphics_keys_.end() && found->second == type;
-  }
-
-  void node(const dom_node& node) {
-    if (!has_attribute(node, "id")) note_fault(extras_.faults.node_without_id, node, buffer_);
-    for (const dom_node* data : children_named(node, "data")) check_data(*data);
-    node_graphics_of(node);
+  // A node read, or one inside a nested graph (nested: its data is not read).
+  void node(const dom_node& node, bool nested = false) {
+    const dom_attribute* id = find_attributes(node, {"id"})[0];
+    if (id == nullptr && !nested) note_fault(extras_.faults.node_without_id, node, buffer_);
     for (const dom_node* c = node.first_child(); c; c = c->next_sibling()) {
-      if (is_element(*c, "port")) ++extras_.losses.ports;
-      if (is_element(*c, "graph")) nested(*c);
+      if (c->kind() != dom_node_kind::element_node) continue;
+      if (is_element(*c, "data")) {
+        if (nested ? graphics_type(find_attributes(*c, {"key"})[0]) != "nodegraphics"
+                   : check_data(*c) != "nodegraphics")
+          continue;
+        named_texts graphics = node_graphics(*c);
+        if (!graphics.empty()) extras_.vertex_graphics.emplace(text_of(id), std::move(graphics));
+      } else if (is_element(*c, "port")) {
+        if (!nested) ++extras_.losses.ports;
+      } else if (is_element(*c, "graph")) {
+        pending_nested_.push_back(c);
+      }
     }
+    if (!nested) count_nested();
   }
 
-  void node_graphics_of(const dom_node& node) {
-    for (const dom_node* data : children_named(node, "data")) {
-      if (!is_graphics(*data, "nodegraphics")) continue;
-      named_texts graphics = node_graphics(*data);
-      if (!graphics.empty()) extras_.vertex_graphics.emplace(attribute_text(node, "id"), std::move(graphics));
-    }
-  }
-
-  // Counts a graph nested in a node, with everything inside it. Its nodes'
-  // yEd graphics are kept: an edge outside may end at one of them.
-  void nested(const dom_node& graph) {
+  // Counts the graphs nested in a node, with everything inside them. Their
+  // nodes' yEd graphics are kept: an edge outside may end at one of them.
+  void count_nested() {
     graphml_losses& losses = extras_.losses;
-    std::vector<const dom_node*> pending{&graph};
-    while (!pending.empty()) {
-      const dom_node* g = pending.back();
-      pending.pop_back();
+    while (!pending_nested_.empty()) {
+      const dom_node* g = pending_nested_.back();
+      pending_nested_.pop_back();
       ++losses.nested_graphs;
-      for (const dom_node* c = g->first_child(); c; c = c->next_sibling()) {
-        if (is_element(*c, "edge")) ++losses.nested_edges;
-        if (is_element(*c, "graph")) pending.push_back(c);
-        if (!is_element(*c, "node")) continue;
-        losses.nested_nodes.push_back(attribute_text(*c, "id"));
-        node_graphics_of(*c);
-        for (const dom_node* inner : children_named(*c, "graph")) pending.push_back(inner);
+      const graph_children children = children_of_graph(*g);
+      losses.nested_edges += children.edges.size();
+      pending_nested_.insert(pending_nested_.end(), children.graphs.begin(), children.graphs.end());
+      for (const dom_node* inner : children.nodes) {
+        losses.nested_nodes.push_back(attribute_text(*inner, "id"));
+        node(*inner, true);
       }
     }
   }
 
-  void edge(const dom_node& edge) {
-    if (!has_attribute(edge, "source")) note_fault(extras_.faults.edge_without_source, edge, buffer_);
-    if (!has_attribute(edge, "target")) note_fault(extras_.faults.edge_without_target, edge, buffer_);
+  // Checks an edge and keeps its yEd label; returns whether it is directed.
+  bool edge(const dom_node& edge, bool default_directed) {
+    const auto found = find_attributes(edge, {"source", "target", "directed"});
+    if (found[0] == nullptr) note_fault(extras_.faults.edge_without_source, edge, buffer_);
+    if (found[1] == nullptr) note_fault(extras_.faults.edge_without_target, edge, buffer_);
     named_texts graphics;
-    for (const dom_node* data : children_named(edge, "data")) {
-      check_data(*data);
-      if (is_graphics(*data, "edgegraphics")) add_label(*data, "EdgeLabel", graphics);
-    }
+    for (const dom_node* c = edge.first_child(); c; c = c->next_sibling())
+      if (is_element(*c, "data") && check_data(*c) == "edgegraphics") add_label(*c, "EdgeLabel", graphics);
     extras_.edge_graphics.push_back(std::move(graphics));
+    const std::string flag = text_of(found[2]);
+    return flag.empty() ? default_directed : flag == "true";
   }
 
   const char* buffer_;
   graphml_extras& extras_;
   std::map<std::string, std::string> graphics_keys_;  // key id to its yfiles.type
+  std::vector<const dom_node*> pending_nested_;       // graphs inside the node being walked, to count
 };
 
 // The layout and the extras of one document, from one parse.
@@ -274,12 +281,16 @@ inline graphml_scan scan_graphml(const std::string& text, unsigned long long des
   graphml_scan scan;
   try {
     const parsed_document document(text);
-    scan.layout = layout_of(document.root(), desired_idx);
     const dom_node* root = first_child_named(document.root(), "graphml");
     if (root == nullptr) return scan;
+    scan.layout.root = true;
+    const std::vector<const dom_node*> top_level = children_named(*root, "graph");
+    scan.layout.top_level_graphs = top_level.size();
+    const std::vector<graph_children> graphs = selected_graphs(top_level, desired_idx);
+    layout_of_graphs(graphs, scan.layout);
     extras_walk walk(document.buffer(), scan.extras);
     walk.keys(*root);
-    walk.graphs(selected_graphs(children_named(*root, "graph"), desired_idx), scan.layout.directed);
+    walk.graphs(graphs, scan.layout.directed);
   } catch (const property_tree::detail::xml_dom::parse_error&) {
     return graphml_scan();
   }

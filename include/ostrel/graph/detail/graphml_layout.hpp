@@ -16,10 +16,12 @@
 #ifndef OSTREL_GRAPH_DETAIL_GRAPHML_LAYOUT_HPP
 #define OSTREL_GRAPH_DETAIL_GRAPHML_LAYOUT_HPP
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -72,6 +74,51 @@ inline std::vector<const dom_node*> children_named(const dom_node& parent, const
   return children;
 }
 
+// The first attribute of each of names, in one walk of the element's
+// attributes (a document has several per element, each a pointer away);
+// null where there is none.
+template <std::size_t count>
+std::array<const dom_attribute*, count> find_attributes(const dom_node& element,
+                                                        const char* const (&names)[count]) {
+  std::array<const dom_attribute*, count> found{};
+  std::size_t lengths[count];
+  for (std::size_t k = 0; k < count; ++k) lengths[k] = std::strlen(names[k]);
+  for (const dom_attribute* a = element.first_attribute(); a; a = a->next_attribute())
+    for (std::size_t k = 0; k < count; ++k)
+      if (!found[k] && a->name_length() == lengths[k] && std::memcmp(a->name(), names[k], lengths[k]) == 0)
+        found[k] = a;
+  return found;
+}
+
+inline std::string text_of(const dom_attribute* a) {
+  return a ? std::string(a->value(), a->value_length()) : std::string();
+}
+
+// The children of a graph element that the walks read, sorted by kind in one
+// pass: walking the siblings is a pointer chase, paid once.
+struct graph_children {
+  const dom_node* graph = nullptr;
+  std::vector<const dom_node*> nodes;
+  std::vector<const dom_node*> edges;
+  std::vector<const dom_node*> data;
+  std::vector<const dom_node*> graphs;
+  std::size_t hyperedges = 0;
+};
+
+inline graph_children children_of_graph(const dom_node& graph) {
+  graph_children children;
+  children.graph = &graph;
+  for (const dom_node* c = graph.first_child(); c; c = c->next_sibling()) {
+    if (c->kind() != dom_node_kind::element_node) continue;
+    if (is_element(*c, "node")) children.nodes.push_back(c);
+    else if (is_element(*c, "edge")) children.edges.push_back(c);
+    else if (is_element(*c, "data")) children.data.push_back(c);
+    else if (is_element(*c, "graph")) children.graphs.push_back(c);
+    else if (is_element(*c, "hyperedge")) ++children.hyperedges;
+  }
+  return children;
+}
+
 inline const dom_node* first_child_named(const dom_node& parent, const char* name) {
   for (const dom_node* child = parent.first_child(); child; child = child->next_sibling())
     if (is_element(*child, name)) return child;
@@ -81,38 +128,50 @@ inline const dom_node* first_child_named(const dom_node& parent, const char* nam
 // The selected top-level graph (or all of them), each followed by the graphs
 // nested directly in it, depth first in document order; nesting costs heap,
 // not stack.
-inline std::vector<const dom_node*> selected_graphs(const std::vector<const dom_node*>& top_level,
-                                                    unsigned long long desired_idx) {
-  std::vector<const dom_node*> list;
+inline std::vector<graph_children> selected_graphs(const std::vector<const dom_node*>& top_level,
+                                                   unsigned long long desired_idx) {
+  std::vector<graph_children> list;
   for (std::size_t i = 0; i < top_level.size(); ++i) {
     if (desired_idx != every_graph && desired_idx != i) continue;
     std::vector<const dom_node*> pending{top_level[i]};
     while (!pending.empty()) {
       const dom_node* graph = pending.back();
       pending.pop_back();
-      list.push_back(graph);
-      const std::vector<const dom_node*> nested = children_named(*graph, "graph");
+      list.push_back(children_of_graph(*graph));
+      const std::vector<const dom_node*>& nested = list.back().graphs;
       pending.insert(pending.end(), nested.rbegin(), nested.rend());
     }
   }
   return list;
 }
 
-// Vertex and edge ids in the order the reader creates vertices and edges.
-inline void collect_ids(const std::vector<const dom_node*>& graphs, graphml_layout& layout) {
-  std::unordered_set<std::string, detail::keyed_string_hash> known;
-  const auto ensure_vertex = [&known, &layout](const std::string& id) {
-    if (known.insert(id).second) layout.vertex_ids.push_back(id);
+struct keyed_view_hash {
+  std::size_t operator()(std::string_view text) const noexcept {
+    return static_cast<std::size_t>(detail::keyed_hash(text));
+  }
+};
+
+inline std::string_view view_of(const dom_attribute* a) {
+  return a ? std::string_view(a->value(), a->value_length()) : std::string_view();
+}
+
+// Vertex and edge ids in the order the reader creates vertices and edges. The
+// ids seen are looked up as views of the parsed text, which outlives the walk.
+inline void collect_ids(const std::vector<graph_children>& graphs, graphml_layout& layout) {
+  std::unordered_set<std::string_view, keyed_view_hash> known;
+  const auto ensure_vertex = [&known, &layout](std::string_view id) {
+    if (known.insert(id).second) layout.vertex_ids.emplace_back(id);
   };
-  for (const dom_node* graph : graphs)
-    for (const dom_node* node : children_named(*graph, "node")) ensure_vertex(attribute_text(*node, "id"));
-  for (const dom_node* graph : graphs) {
-    for (const dom_node* edge : children_named(*graph, "edge")) {
-      ensure_vertex(attribute_text(*edge, "source"));
-      ensure_vertex(attribute_text(*edge, "target"));
-      layout.edge_ids.push_back(attribute_text(*edge, "id"));
-      layout.edge_ports.emplace_back(attribute_text(*edge, "sourceport"),
-                                     attribute_text(*edge, "targetport"));
+  for (const graph_children& graph : graphs)
+    for (const dom_node* node : graph.nodes) ensure_vertex(view_of(find_attributes(*node, {"id"})[0]));
+  static const char* const edge_names[] = {"source", "target", "id", "sourceport", "targetport"};
+  for (const graph_children& graph : graphs) {
+    for (const dom_node* edge : graph.edges) {
+      const auto found = find_attributes(*edge, edge_names);
+      ensure_vertex(view_of(found[0]));
+      ensure_vertex(view_of(found[1]));
+      layout.edge_ids.push_back(text_of(found[2]));
+      layout.edge_ports.emplace_back(text_of(found[3]), text_of(found[4]));
     }
   }
 }
@@ -137,19 +196,11 @@ class parsed_document {
   std::unique_ptr<dom_document> document_ = dom_document::create();
 };
 
-inline graphml_layout layout_of(const dom_node& document, unsigned long long desired_idx) {
-  graphml_layout layout;
-  const dom_node* root = first_child_named(document, "graphml");
-  if (!root) return layout;
-  layout.root = true;
-  const std::vector<const dom_node*> top_level = children_named(*root, "graph");
-  layout.top_level_graphs = top_level.size();
-  const std::vector<const dom_node*> graphs = selected_graphs(top_level, desired_idx);
+inline void layout_of_graphs(const std::vector<graph_children>& graphs, graphml_layout& layout) {
   layout.found = !graphs.empty();
-  layout.directed = layout.found && attribute_text(*graphs.front(), "edgedefault") == "directed";
-  if (layout.found) layout.graph_id = attribute_text(*graphs.front(), "id");
+  layout.directed = layout.found && attribute_text(*graphs.front().graph, "edgedefault") == "directed";
+  if (layout.found) layout.graph_id = attribute_text(*graphs.front().graph, "id");
   collect_ids(graphs, layout);
-  return layout;
 }
 
 }  // namespace graphml_detail
