@@ -3,8 +3,11 @@
 // attributes need not write a mutate_graph; and the functions that read a DOT
 // text or file, or a GraphML stream or file, into one.
 //
-// Header-only: it adds nothing to the library's exported symbols, and it calls
-// only the two entry points. Tested by tests/attributed_graph/.
+// Header-only: it adds nothing to the library's exported symbols, and of the
+// library it calls only the two entry points; what the GraphML read takes
+// from the document itself (detail/graphml_extras.hpp) is parsed with the XML
+// parser's class template, instantiated in the caller's code. Tested by
+// tests/attributed_graph/.
 //
 // Adopting the input's directedness (read_options::adopt_directedness). Both
 // readers check directedness against the graph and throw directed_graph_error
