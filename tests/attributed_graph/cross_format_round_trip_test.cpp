@@ -1,9 +1,10 @@
 // DOT -> GraphML -> DOT and GraphML -> DOT -> GraphML over every corpus file
 // the readers accept. Each graph is first taken through one GraphML write and
-// read (its GraphML image: texts recoded to XML's UTF-8, DOT subgraphs and
-// strict left out, both of which ostrel-graph announces); the round trip
-// through the other format then gives that image again, ids, ports, types
-// and all, vertex order aside (the DOT reader sorts vertices by name).
+// read (its GraphML image: texts recoded to XML's UTF-8, which ostrel-graph
+// announces); the round trip through the other format then gives that image
+// again, ids, ports, types and all, vertex order aside (the DOT reader sorts
+// vertices by name), and a DOT graph whose texts GraphML holds as they are
+// comes back whole, subgraphs and strict included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,10 +116,13 @@ TEST(cross_format_round_trip, every_corpus_file_through_the_other_format) {
       ++checked;
       // GraphML -> DOT -> GraphML gives the GraphML image again.
       EXPECT_TRUE(by_name(via_graphml(via_dot(image))) == by_name(image));
-      // DOT -> GraphML -> DOT gives the graph again, but for its subgraphs and
-      // strict, when its texts went into GraphML as they were.
+      // DOT -> GraphML -> DOT gives the graph again, its structure included
+      // (GraphML holds it in the dot_structure attribute), when its texts
+      // went into GraphML as they were.
       if (std::string(folder) == "dot" && report.exact()) {
-        EXPECT_TRUE(by_name(via_dot(image)) == by_name(g));
+        const attributed_graph back = via_dot(image);
+        EXPECT_TRUE(by_name(back) == by_name(g));
+        EXPECT_TRUE(back.structure() == g.structure());
       }
     }
   }

@@ -234,7 +234,7 @@ TEST(tool_run, losses_are_announced_once_per_file) {
   const row rows[] = {
       {"--to json structure.dot",
        "structure.dot: warning: dropped 2 subgraphs (1 cluster), 2 ports, strict, graph name \"G\"\n"},
-      {"--to graphml structure.dot", "structure.dot: warning: dropped 2 subgraphs (1 cluster), strict\n"},
+      {"--to graphml structure.dot", ""},
       {"--to dot structure.dot", ""},
       {"--to json nested.graphml",
        "nested.graphml: warning: dropped 1 node and 1 edge inside 1 nested graph, 1 hyperedge, 1 port "
@@ -271,6 +271,8 @@ TEST(tool_run, conversions_keep_structure_types_and_yed_graphics) {
   const run_result graphml = run_tool("--to graphml structure.dot");
   EXPECT_NE(graphml.out.find("<graph id=\"G\" edgedefault=\"directed\">"), std::string::npos) << graphml.out;
   EXPECT_NE(graphml.out.find("<edge source=\"x\" target=\"z\" sourceport=\"q\"/>"), std::string::npos);
+  // DOT -> GraphML -> DOT: the structure comes back from the dot_structure attribute.
+  EXPECT_EQ(run_tool("--from graphml --to dot -", graphml.out).out, dot.out);
 
   const run_result json = run_tool("--to json typed.graphml");
   EXPECT_NE(json.out.find("{\"id\": \"m\", \"age\": 29, \"flag\": true}"), std::string::npos) << json.out;

@@ -27,8 +27,9 @@ std::size_t port_count(const ostrel::attributed_graph& g) {
   return count;
 }
 
-void add_structure_losses(const ostrel::attributed_graph& g, output_kind output,
-                          std::vector<std::string>& items) {
+// JSON holds none of the DOT structure; GraphML holds it in its dot_structure
+// attribute, and its name and ports in the graph id and the edges' ports.
+void add_structure_losses(const ostrel::attributed_graph& g, std::vector<std::string>& items) {
   const ostrel::graph_structure& s = g.structure();
   if (!s.subgraphs.empty()) {
     std::size_t clusters = 0;
@@ -37,10 +38,9 @@ void add_structure_losses(const ostrel::attributed_graph& g, output_kind output,
     if (clusters != 0) item += " (" + counted(clusters, "cluster", "clusters") + ")";
     items.push_back(item);
   }
-  if (output == output_kind::json && port_count(g) != 0)
-    items.push_back(counted(port_count(g), "port", "ports"));
+  if (port_count(g) != 0) items.push_back(counted(port_count(g), "port", "ports"));
   if (s.strict) items.push_back("strict");
-  if (output == output_kind::json && !s.name.empty()) items.push_back("graph name \"" + s.name + "\"");
+  if (!s.name.empty()) items.push_back("graph name \"" + s.name + "\"");
 }
 
 // A node inside a nested graph that an edge outside ends at is a vertex all
@@ -85,8 +85,7 @@ std::size_t count_unspellable(const ostrel::attributed_graph& g) {
 
 std::string dropped_text(const read_outcome& input, output_kind output) {
   std::vector<std::string> items;
-  if (input.format == graph_format::dot && output != output_kind::dot)
-    add_structure_losses(input.graph, output, items);
+  if (input.format == graph_format::dot && output == output_kind::json) add_structure_losses(input.graph, items);
   if (input.format == graph_format::graphml) {
     add_graphml_losses(input.graph, input.scan.extras.losses, items);
     if (output == output_kind::json && port_count(input.graph) != 0)

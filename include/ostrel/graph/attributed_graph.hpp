@@ -28,6 +28,7 @@
 #ifndef OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
 #define OSTREL_GRAPH_ATTRIBUTED_GRAPH_HPP
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <fstream>
@@ -357,6 +358,11 @@ struct graph_structure {
 // The DOT graph attribute in which write_dot names the GraphML types of the
 // attributes, and from which read_dot_text takes them back.
 constexpr const char* graphml_types_attribute = "graphml_types";
+
+// The GraphML graph attribute in which write_graphml writes the DOT
+// structure (strict, subgraphs) as a DOT text, and from which the GraphML
+// read functions take it back.
+constexpr const char* dot_structure_attribute = "dot_structure";
 
 // Whether a second edge between the same two vertices is kept or refused.
 // In an undirected graph a-b and b-a count as the same pair.
@@ -741,6 +747,39 @@ inline void apply_yed_graphics(const graphml_detail::graphml_extras& extras, att
   }
 }
 
+// The DOT structure that a dot_structure graph attribute holds, as
+// write_graphml writes one, with its vertices found by name; the attribute is
+// not kept. A text that is no DOT, or that names a vertex g has not, is left
+// as an attribute.
+inline void apply_dot_structure(attributed_graph& g) {
+  const attribute* text = g.graph_attributes().find(dot_structure_attribute);
+  if (text == nullptr) return;
+  attributed_graph structured;
+  try {
+    structured = read_dot_text(text->value);
+  } catch (const std::exception&) {
+    return;
+  }
+  // find_vertex knows no empty name, which a GraphML node id may be.
+  const auto vertex_of = [&g](const std::string& name) {
+    if (!name.empty()) return g.find_vertex(name);
+    std::size_t v = 0;
+    while (v < g.vertices().size() && !g.vertices()[v].name.empty()) ++v;
+    return v;
+  };
+  graph_structure structure = structured.structure();
+  for (subgraph& s : structure.subgraphs) {
+    for (std::size_t& v : s.vertices) {
+      v = vertex_of(structured.vertices()[v].name);
+      if (v == g.vertices().size()) return;
+    }
+    std::sort(s.vertices.begin(), s.vertices.end());
+  }
+  structure.name = g.structure().name;
+  g.structure() = std::move(structure);
+  g.erase_graph_attribute(dot_structure_attribute);
+}
+
 // read_graphml_text, which also gives what the scan of the document found,
 // filled before the read: also when the read throws.
 inline attributed_graph read_graphml_scanned(const std::string& text, unsigned long long desired_idx,
@@ -755,6 +794,7 @@ inline attributed_graph read_graphml_scanned(const std::string& text, unsigned l
   });
   apply_graphml_ids(scan.layout, g);
   apply_yed_graphics(scan.extras, g);
+  apply_dot_structure(g);
   return g;
 }
 

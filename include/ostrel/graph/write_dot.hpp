@@ -130,6 +130,21 @@ inline std::string graphml_types_text(const attributed_graph& g) {
   return text;
 }
 
+// The DOT structure of g alone, as a DOT text with no edges (strict, and the
+// subgraphs with their attributes and vertices named by ids), which GraphML
+// carries in its dot_structure graph attribute; empty when g has neither.
+inline std::string dot_structure_text(const attributed_graph& g, const std::vector<std::string>& ids) {
+  const graph_structure& structure = g.structure();
+  if (!structure.strict && structure.subgraphs.empty()) return std::string();
+  std::ostringstream out;
+  out << (structure.strict ? "strict graph {\n" : "graph {\n");
+  dot_subgraph_writer subgraphs(out, structure, ids);
+  for (std::size_t s : structure.root_subgraphs)
+    if (s < structure.subgraphs.size()) subgraphs.write(s, "  ");
+  out << "}\n";
+  return out.str();
+}
+
 }  // namespace writer_detail
 
 inline void write_dot(std::ostream& out, const attributed_graph& g) {

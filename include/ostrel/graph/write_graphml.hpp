@@ -11,8 +11,9 @@
 // yEd's own graphics (keys yn and ye), which is all that yEd draws. The document holds
 // one graph, whose id is the graph's name when it has one; vertices are
 // written with the ids of vertex_ids.hpp, edges with their id when they have
-// one and their ports as sourceport and targetport. Subgraphs and strict have
-// no place in GraphML and are not written. Every attribute is written as a data element of
+// one and their ports as sourceport and targetport. DOT subgraphs and strict
+// have no place in GraphML: they go, as a DOT text of their own, into the
+// graph attribute dot_structure, which the read functions take back. Every attribute is written as a data element of
 // its own object: defaults are never declared, so each value reads back on
 // the object that had it.
 //
@@ -46,6 +47,7 @@
 #include "ostrel/graph/detail/keyed_hash.hpp"
 #include "ostrel/graph/detail/unicode_text.hpp"
 #include "ostrel/graph/detail/vertex_ids.hpp"
+#include "ostrel/graph/write_dot.hpp"
 
 namespace ostrel {
 namespace writer_detail {
@@ -221,8 +223,13 @@ class graphml_writer {
       : out_(out), g_(g), report_(report), encoder_(has_latin1_charset(g), report) {}
 
   void write() {
-    keys_.declare_all(g_);
     ids_ = written_vertex_ids(g_, encoder_, report_);
+    graph_attributes_ = g_.graph_attributes();
+    const std::string structure = dot_structure_text(g_, ids_);
+    if (!structure.empty() && graph_attributes_.find(dot_structure_attribute) == nullptr)
+      graph_attributes_.set(dot_structure_attribute, structure, "string");
+    for (const attribute& a : graph_attributes_) keys_.id_for("graph", a);
+    keys_.declare_all(g_);
     yed_ = has_yed_attributes(g_);
     out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          << "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\"";
@@ -236,7 +243,7 @@ class graphml_writer {
     if (!g_.structure().name.empty())
       out_ << " id=\"" << attribute_text(g_.structure().name, [] { return std::string("graph id"); }) << '"';
     out_ << " edgedefault=\"" << (g_.directed() ? "directed" : "undirected") << "\">\n";
-    write_data("graph", g_.graph_attributes(), "    ", [] { return std::string("graph"); }, true);
+    write_data("graph", graph_attributes_, "    ", [] { return std::string("graph"); }, true);
     for (std::size_t v = 0; v < g_.vertices().size(); ++v) write_vertex(v);
     for (const attributed_edge& e : g_.edges()) write_edge(e);
     out_ << "  </graph>\n</graphml>\n";
@@ -356,6 +363,7 @@ class graphml_writer {
   graphml_encoder encoder_;
   graphml_keys keys_;
   std::vector<std::string> ids_;
+  attribute_list graph_attributes_;  // the graph's, and dot_structure when it has subgraphs or strict
 };
 
 }  // namespace writer_detail
