@@ -96,6 +96,22 @@ TEST(tool_run, failing_files_get_their_error_and_the_others_still_run) {
        "mixed.graphml:4: note: edge b -- c is undirected, but the first edge is directed\n"},
       {"--graph 2 small.graphml", "small.graphml: no graph 2: the document has 2 top-level graphs\n"},
       {"--graph 1 small.dot", "small.dot: no graph 1: the file has 1 graph\n"},
+      {"open_string.dot",
+       "open_string.dot:1:18: Invalid character (char is '\"')\n"
+       "open_string.dot:1:18: note: the quoted string that starts here is never closed\n"},
+      {"open_html.dot",
+       "open_html.dot:4:1: Unclosed HTML string (at end of input)\n"
+       "open_html.dot:2:12: note: the HTML string that starts here is never closed\n"},
+      {"no_id.graphml", "no_id.graphml:3: No such node (<xmlattr>/id)\n"},
+      {"no_target.graphml", "no_target.graphml:4: No such node (<xmlattr>/target)\n"},
+      {"--graph all no_edgedefault.graphml", "no_edgedefault.graphml:3: No such node (<xmlattr>/edgedefault)\n"},
+      {"bad_for.graphml", "bad_for.graphml:2: parse error: Attribute for is not valid: vertex\n"},
+      {"zipped.dot",
+       "zipped.dot:1:1: Invalid character (char is '\\x1F')\n"
+       "zipped.dot: hint: gzip-compressed input: decompress it or pass it through zcat\n"},
+      {"--from dot small.graphml",
+       "small.graphml:1:1: Invalid contents in HTML string (char is '<')\n"
+       "small.graphml: hint: looks like GraphML; try --from graphml\n"},
       {"--from graphml small.dot small.dot",
        "small.dot:1: expected <\nsmall.dot: hint: looks like DOT; try --from dot\n"
        "small.dot:1: expected <\nsmall.dot: hint: looks like DOT; try --from dot\n"},
@@ -105,7 +121,7 @@ TEST(tool_run, failing_files_get_their_error_and_the_others_still_run) {
     const run_result result = run_tool(r.arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, r.err);
-    if (r.arguments.find("--") == std::string::npos) {
+    if (r.arguments.find(" small.dot") != std::string::npos && r.arguments.find("--") == std::string::npos) {
       EXPECT_EQ(result.out.find("small.dot: dot, directed"), 0u) << result.out;
     }
   }
