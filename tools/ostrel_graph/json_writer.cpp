@@ -58,8 +58,9 @@ std::string free_member_name(const std::string& name, const std::set<std::string
 
 class json_writer {
  public:
-  json_writer(std::ostream& out, const ostrel::attributed_graph& g, json_write_report& report)
-      : out_(out), latin1_(ostrel::writer_detail::has_latin1_charset(g)), report_(report) {}
+  // latin1: the graph's charset names Latin-1, and every byte is read as Latin-1.
+  json_writer(std::ostream& out, bool latin1, json_write_report& report)
+      : out_(out), latin1_(latin1), report_(report) {}
 
   std::string string(const std::string& text) {
     ostrel::writer_detail::recoding changes;
@@ -130,16 +131,15 @@ std::vector<std::size_t> parallel_keys(const ostrel::attributed_graph& g) {
 }  // namespace
 
 std::string json_string(const std::string& text) {
-  ostrel::attributed_graph plain;
   json_write_report ignored;
   std::ostringstream unused;
-  return json_writer(unused, plain, ignored).string(text);
+  return json_writer(unused, false, ignored).string(text);
 }
 
 void write_node_link_json(std::ostream& out, const ostrel::attributed_graph& g,
                           const std::string& edge_list_key, json_write_report* report) {
   json_write_report ignored;
-  json_writer json(out, g, report != nullptr ? *report : ignored);
+  json_writer json(out, ostrel::writer_detail::has_latin1_charset(g), report != nullptr ? *report : ignored);
   const std::vector<std::string> ids = ostrel::writer_detail::vertex_ids(g);
   const std::vector<std::size_t> keys = parallel_keys(g);
   bool multigraph = false;
