@@ -160,6 +160,29 @@ TEST(pattern_traits, read_number_stops_at_the_range_end) {
   EXPECT_EQ(cursor, text + 2);
 }
 
+// A number reader of the caller's own, put in the global locale: the digits
+// are read through it, not as the standard reader would read them.
+class doubling_num_get : public std::num_get<char> {
+ protected:
+  iter_type do_get(iter_type in, iter_type end, std::ios_base& stream, std::ios_base::iostate& error,
+                   long long& value) const override {
+    in = std::num_get<char>::do_get(in, end, stream, error, value);
+    value *= 2;
+    return in;
+  }
+};
+
+TEST(pattern_traits, read_number_follows_the_global_locales_number_reader) {
+  const auto traits = c_traits();
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new doubling_num_get));
+  const char text[] = "21}";
+  const char* cursor = text;
+  const std::int64_t value = traits->read_number(cursor, text + 3, 10);
+  std::locale::global(previous);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(cursor, text + 2);
+}
+
 // Every code by name, with the number callers and message catalogues rely
 // on, and its default text; codes past the last read as unknown.
 TEST(pattern_traits, error_texts) {
