@@ -364,20 +364,6 @@ void cpp_regex_traits_implementation<CharT>::determine_sort_key_kind() {
 }
 
 template <class CharT>
-bool cpp_regex_traits_implementation<CharT>::is_class_member(CharT c, class_mask mask) const {
-  const bool is_line_break = c == '\n' || c == '\f' || c == '\r';
-  if ((mask & class_masks::standard) != 0 &&
-      ctype_->is(static_cast<std::ctype_base::mask>(mask & class_masks::standard), c)) {
-    return true;
-  }
-  if (c == '_' && (mask & class_masks::underscore) != 0) return true;
-  const bool is_space = ctype_->is(std::ctype_base::space, c);
-  if ((mask & class_masks::blank) != 0 && is_space && !is_line_break) return true;
-  if ((mask & class_masks::vertical) != 0 && (is_line_break || c == '\v')) return true;
-  return (mask & class_masks::horizontal) != 0 && is_space && !is_line_break && c != '\v';
-}
-
-template <class CharT>
 class_mask cpp_regex_traits_implementation<CharT>::lookup_class_name_exact(const string_type& name) const {
   if (!class_names_.empty()) {
     const auto found = class_names_.find(name);
