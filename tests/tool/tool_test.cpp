@@ -257,6 +257,9 @@ TEST(tool_run, losses_are_announced_once_per_file) {
        "element, "
        "the names of 1 key without attr.name\n"},
       {"--to graphml yed.graphml", "yed.graphml: warning: dropped the nesting of 1 nested graph\n"},
+      {"--graph all --to graphml titled.graphml",
+       "titled.graphml: warning: dropped the data of 1 graph but the first read\n"},
+      {"--to graphml titled.graphml", ""},
       {"--to json typed.graphml",
        "typed.graphml: warning: 1 value is not a JSON number or boolean of its type, written as a string "
        "(first: "

@@ -61,6 +61,9 @@ void add_graphml_losses(const ostrel::attributed_graph& g,
   }
   if (losses.hyperedges != 0) items.push_back(counted(losses.hyperedges, "hyperedge", "hyperedges"));
   if (losses.ports != 0) items.push_back(counted(losses.ports, "port element", "port elements"));
+  if (losses.graphs_with_unread_data != 0)
+    items.push_back("the data of " + counted(losses.graphs_with_unread_data, "graph", "graphs") +
+                    " but the first read");
   if (losses.markup_values != 0)
     items.push_back("the markup inside " + counted(losses.markup_values, "data element", "data elements"));
   if (losses.unnamed_keys != 0)

@@ -7,8 +7,9 @@
 //    first EdgeLabel gives label, as NetworkX names them (all of type string).
 //  - What is lost: graphs nested inside node elements (yEd groups, nested
 //    networks) with their nodes and edges, hyperedges, port elements, keys
-//    with neither attr.name nor yfiles.type, and the markup inside data
-//    elements other than yEd's graphics.
+//    with neither attr.name nor yfiles.type, the markup inside data
+//    elements other than yEd's graphics, and the data of every selected
+//    graph but the first.
 //  - Where an element at fault is, for the errors the reader reports
 //    without a position: the byte offset of its "<".
 // Tested by tests/tool/tool_test.cpp (through ostrel-graph) and
@@ -38,9 +39,11 @@ struct graphml_losses {
   std::size_t ports = 0;          // port elements of the nodes read
   std::size_t unnamed_keys = 0;   // keys with neither attr.name nor yfiles.type
   std::size_t markup_values = 0;  // data elements holding elements, of keys that are not yEd's graphics
+  std::size_t graphs_with_unread_data = 0;  // selected graphs but the first, whose data the reader skips
 
   bool none() const {
-    return nested_graphs == 0 && hyperedges == 0 && ports == 0 && unnamed_keys == 0 && markup_values == 0;
+    return nested_graphs == 0 && hyperedges == 0 && ports == 0 && unnamed_keys == 0 && markup_values == 0 &&
+           graphs_with_unread_data == 0;
   }
 };
 
@@ -166,6 +169,8 @@ class extras_walk {
       for (const dom_node* data : graph.data) check_data(*data);
       for (const dom_node* node : graph.nodes) this->node(*node);
       extras_.losses.hyperedges += graph.hyperedges;
+      // Only the first selected graph's data becomes graph attributes.
+      if (&graph != &graphs.front() && !graph.data.empty()) ++extras_.losses.graphs_with_unread_data;
     }
     bool first_edge = true;
     bool first_directed = directed_first;
