@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Converts real files with ostrel-graph and reads every output back with
 other programs: GraphML with xmllint, NetworkX and igraph, JSON with
-NetworkX, DOT with Graphviz (gc; dot -Tcanon, whose warnings count as
-failures). Then compares, for each GraphML input NetworkX reads, its graph
+NetworkX, DOT with Graphviz (gc; dot -Tcanon, whose errors count as
+failures). A reader that refuses the input itself is not held against the
+output. Then compares, for each GraphML input NetworkX reads, its graph
 with NetworkX's reading of the GraphML output, and checks the round trips
 DOT -> GraphML -> DOT and GraphML -> DOT -> GraphML through the tool. A
 difference is a failure unless the tool announced a loss for that file.
@@ -52,6 +53,15 @@ def networkx_graph(graphml_bytes):
     return nx.read_graphml(io.BytesIO(graphml_bytes))
 
 
+def networkx_reads(path):
+    try:
+        with open(path, "rb") as f:
+            networkx_graph(f.read())
+        return True
+    except Exception:
+        return False
+
+
 def as_comparable(graph):
     """Nodes with attributes, and edges as a sorted list of (ends, attributes). NetworkX keeps key defaults
     apart, in node_default and edge_default; the tool writes them on each object, so they are applied."""
@@ -76,14 +86,35 @@ def dot_problem(text):
     return problems[0] if problems else ("" if status == 0 else f"exit {status}")
 
 
+def tool_reading(tool, source, text):
+    """The graph as the tool reads it, in node-link JSON, nodes and edges in a fixed order."""
+    status, out, _ = run([tool, "--to", "json", "--from", source, "-"], text)
+    if status != 0:
+        return None
+    data = json.loads(out)
+    data["nodes"] = sorted(data["nodes"], key=lambda n: json.dumps(n, sort_keys=True))
+    data["edges"] = sorted(data["edges"], key=lambda e: json.dumps(e, sort_keys=True))
+    return data
+
+
 def same_output(tool, kind, a, b):
-    """GraphML outputs are compared as NetworkX reads them (DOT sorts vertices by name), DOT outputs as the
-    tool reads them (the order of attributes aside)."""
+    """GraphML outputs are compared as NetworkX reads them, or as the tool does where NetworkX cannot convert
+    a value to its declared type; DOT outputs as the tool reads them. Vertex order aside: DOT sorts them."""
     if kind == "graphml":
-        return as_comparable(networkx_graph(a)) == as_comparable(networkx_graph(b))
-    status_a, json_a, _ = run([tool, "--to", "json", "--from", "dot", "-"], a)
-    status_b, json_b, _ = run([tool, "--to", "json", "--from", "dot", "-"], b)
-    return status_a == status_b == 0 and json.loads(json_a) == json.loads(json_b)
+        try:
+            return as_comparable(networkx_graph(a)) == as_comparable(networkx_graph(b))
+        except Exception:  # NetworkX's own errors are of several types
+            pass
+    first = tool_reading(tool, kind, a)
+    return first is not None and first == tool_reading(tool, kind, b)
+
+
+def igraph_reads(path):
+    try:
+        igraph.Graph.Read_GraphML(path)
+        return True
+    except Exception:
+        return False
 
 
 class checker:
@@ -110,13 +141,15 @@ class checker:
         try:
             graph = networkx_graph(output)
         except Exception as e:  # NetworkX's own errors are of several types
-            self.fail(path, f"NetworkX read_graphml: {type(e).__name__}: {e}")
+            if not (path.endswith((".graphml", ".xml")) and not networkx_reads(path)):
+                self.fail(path, f"NetworkX read_graphml: {type(e).__name__}: {e}")
             graph = None
         if igraph is not None:
             try:
                 igraph.Graph.Read_GraphML(self.write("out.graphml", output))
             except Exception as e:
-                self.fail(path, f"igraph Read_GraphML: {e}")
+                if not (path.endswith((".graphml", ".xml")) and not igraph_reads(path)):
+                    self.fail(path, f"igraph Read_GraphML: {e}")
         self.counts["graphml outputs"] += 1
         return graph
 
