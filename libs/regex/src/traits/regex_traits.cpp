@@ -242,9 +242,10 @@ class open_catalogue {
 // digits themselves: its number reader and its classification (which spells
 // the digits) are the standard facets, not a replacement of the caller's.
 bool reads_plain_digits(const std::locale& locale, int base) {
-  return (base == 10 || base == 8) &&
-         typeid(std::use_facet<std::num_get<char>>(locale)) == typeid(std::num_get<char>) &&
-         typeid(std::use_facet<std::ctype<char>>(locale)) == typeid(std::ctype<char>);
+  if (base != 10 && base != 8) return false;
+  const std::num_get<char>& reader = std::use_facet<std::num_get<char>>(locale);
+  const std::ctype<char>& classification = std::use_facet<std::ctype<char>>(locale);
+  return typeid(reader) == typeid(std::num_get<char>) && typeid(classification) == typeid(std::ctype<char>);
 }
 
 // The digit run at cursor read in base 10 or 8 as such a stream reads it:
