@@ -64,7 +64,7 @@ class match_results {
   void reset_entries(std::size_t count, const char* first, const char* last) {
     const std::size_t n = count + 2;
     if (entries_.size() != n) resize_entries(n);
-    // measured: suffix and prefix apart from the groups' loop, the token search 6 % faster than one loop.
+    // measured: suffix and prefix apart from the groups' loop, the token search 4-6 % faster than one loop.
     submatch* e = entries_.data();
     e[0] = submatch{last, last, false};
     e[1] = submatch{first, last, false};
