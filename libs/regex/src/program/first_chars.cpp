@@ -197,7 +197,8 @@ void program_builder::first_chars_walk::walk_chain(const state* s, std::uint8_t*
           mark(map, static_cast<unsigned char>(first), m);
           return;
         }
-        mark_each(map, m, [&traits, first](unsigned j) { return traits.fold_case(static_cast<char>(j)) == first; });
+        mark_each(map, m,
+                  [&traits, first](unsigned j) { return traits.fold_case(static_cast<char>(j)) == first; });
         return;
       }
       case state_kind::line_end:

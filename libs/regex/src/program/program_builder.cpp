@@ -158,7 +158,8 @@ byte_set_state* program_builder::push_byte_set(const set_description& set) {
   }
   if (icase && !set.members.empty()) {
     for (int j = 0; j < 256; ++j) {
-      if (folded_members[static_cast<unsigned char>(traits_.fold_case(static_cast<char>(j)))] != 0) map[j] = 1;
+      const auto folded = static_cast<unsigned char>(traits_.fold_case(static_cast<char>(j)));
+      if (folded_members[folded] != 0) map[j] = 1;
     }
   }
   const bool locale_ordered = (pattern_.flags & syntax_options::locale_ordered_ranges) != 0;
