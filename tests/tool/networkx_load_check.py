@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that ostrel-graph's node-link JSON loads in NetworkX with the
-defaults of node_link_graph (and with edges="links" for --links), keeping
+"""Checks that ostrel-graph's node-link JSON loads in NetworkX, with the
+defaults of node_link_graph for the output whose edge key is the installed
+NetworkX's default ("edges" from 3.4, "links", --links, before), keeping
 every vertex, every edge, the kind and every attribute.
 
 Usage: networkx_load_check.py OSTREL_GRAPH FILE...
@@ -21,11 +22,31 @@ def tool_json(tool, path, links):
     return subprocess.run(arguments, check=True, capture_output=True).stdout.decode("utf-8")
 
 
+def networkx_default_edge_key():
+    """The key node_link_graph reads edges from when told none: "edges" from
+    NetworkX 3.4 on, "links" before."""
+    version = tuple(int(part) for part in nx.__version__.split(".")[:2] if part.isdigit())
+    return "edges" if version >= (3, 4) else "links"
+
+
+def load(data, edge_key):
+    """node_link_graph with its defaults where they name edge_key, and told the
+    key otherwise, in the way the installed NetworkX takes it."""
+    if edge_key == networkx_default_edge_key():
+        return nx.node_link_graph(data)
+    if networkx_default_edge_key() == "edges":
+        return nx.node_link_graph(data, edges=edge_key)
+    try:
+        return nx.node_link_graph(data, link=edge_key)
+    except TypeError:  # NetworkX 2 takes the key names in attrs
+        return nx.node_link_graph(data, attrs={"link": edge_key})
+
+
 def check(tool, path, links):
     text = tool_json(tool, path, links)
     data = json.loads(text)
     edge_key = "links" if links else "edges"
-    graph = nx.node_link_graph(data, edges=edge_key) if links else nx.node_link_graph(data)
+    graph = load(data, edge_key)
     problems = []
     if graph.is_directed() != data["directed"]:
         problems.append("directedness")
