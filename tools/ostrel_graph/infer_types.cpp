@@ -18,9 +18,7 @@ struct candidates {
     all_strings = all_strings && a.type == "string";
     integer = integer && ostrel::typed_value_of(a.value, ostrel::value_kind::integer).parsed;
     real = real && ostrel::typed_value_of(a.value, ostrel::value_kind::real).parsed;
-    std::string word = a.value;
-    for (char& c : word)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string word = ostrel::attributed_graph_detail::lowered(a.value);
     boolean = boolean && (word == "true" || word == "false");
   }
 

@@ -77,13 +77,6 @@ inline std::string local_name(const dom_node& element) {
   return colon == std::string::npos ? name : name.substr(colon + 1);
 }
 
-inline bool has_attribute(const dom_node& element, const char* name) {
-  const std::size_t length = std::strlen(name);
-  for (const dom_attribute* a = element.first_attribute(); a; a = a->next_attribute())
-    if (a->name_length() == length && std::memcmp(a->name(), name, length) == 0) return true;
-  return false;
-}
-
 // The first element below start (start itself excluded) whose local name is
 // name, depth first in document order; null when none.
 inline const dom_node* first_descendant(const dom_node& start, const char* name) {
@@ -121,9 +114,10 @@ inline named_texts node_graphics(const dom_node& data) {
   add_label(data, "NodeLabel", out);
   if (const dom_node* geometry = first_descendant(data, "Geometry"))
     for (const char* name : {"x", "y", "width", "height"})
-      if (has_attribute(*geometry, name)) out.emplace_back(name, attribute_text(*geometry, name));
+      if (const dom_attribute* a = first_attribute_named(*geometry, name)) out.emplace_back(name, text_of(a));
   if (const dom_node* shape = first_descendant(data, "Shape"))
-    if (has_attribute(*shape, "type")) out.emplace_back("shape_type", attribute_text(*shape, "type"));
+    if (const dom_attribute* a = first_attribute_named(*shape, "type"))
+      out.emplace_back("shape_type", text_of(a));
   return out;
 }
 
@@ -145,7 +139,7 @@ class extras_walk {
     for (const dom_node* key : children_named(root, "key")) {
       const std::string id = attribute_text(*key, "id");
       const std::string yfiles_type = attribute_text(*key, "yfiles.type");
-      const bool named = has_attribute(*key, "attr.name");
+      const bool named = first_attribute_named(*key, "attr.name") != nullptr;
       static const char* const domains[] = {"graph", "node",     "edge", "hyperedge",
                                             "port",  "endpoint", "all",  "graphml"};
       const std::string domain = attribute_text(*key, "for");

@@ -57,14 +57,22 @@ inline bool is_element(const dom_node& node, const char* name) {
          std::memcmp(node.name(), name, length) == 0;
 }
 
-// The value of the first attribute of that name, as the reader's lookup finds
-// it; empty when there is none.
-inline std::string attribute_text(const dom_node& element, const char* name) {
+// The first attribute of that name, as the reader's lookup finds it; null
+// when there is none.
+inline const dom_attribute* first_attribute_named(const dom_node& element, const char* name) {
   const std::size_t length = std::strlen(name);
   for (const dom_attribute* a = element.first_attribute(); a; a = a->next_attribute())
-    if (a->name_length() == length && std::memcmp(a->name(), name, length) == 0)
-      return std::string(a->value(), a->value_length());
-  return std::string();
+    if (a->name_length() == length && std::memcmp(a->name(), name, length) == 0) return a;
+  return nullptr;
+}
+
+inline std::string text_of(const dom_attribute* a) {
+  return a ? std::string(a->value(), a->value_length()) : std::string();
+}
+
+// The value of the first attribute of that name; empty when there is none.
+inline std::string attribute_text(const dom_node& element, const char* name) {
+  return text_of(first_attribute_named(element, name));
 }
 
 inline std::vector<const dom_node*> children_named(const dom_node& parent, const char* name) {
@@ -88,10 +96,6 @@ std::array<const dom_attribute*, count> find_attributes(const dom_node& element,
       if (!found[k] && a->name_length() == lengths[k] && std::memcmp(a->name(), names[k], lengths[k]) == 0)
         found[k] = a;
   return found;
-}
-
-inline std::string text_of(const dom_attribute* a) {
-  return a ? std::string(a->value(), a->value_length()) : std::string();
 }
 
 // The children of a graph element that the walks read, sorted by kind in one
