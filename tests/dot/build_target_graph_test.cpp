@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,12 +34,18 @@ std::size_t node(parsed_graph& g, const char* name, const text_pairs& defaults =
   return g.add_node(name, defaults.empty() ? parsed_graph::no_attributes : attribute_set(g, defaults));
 }
 
+ostrel::read_graphviz_detail::record_number node_named(const parsed_graph& g, std::string_view name) {
+  std::size_t number = 0;
+  while (g.nodes[number].name != name) ++number;
+  return static_cast<ostrel::read_graphviz_detail::record_number>(number);
+}
+
 // An edge between two nodes already in g.
 parsed_edge edge(parsed_graph& g, const char* s, const char* t, const text_pairs& attributes = {}) {
   parsed_edge e;
-  e.source_name = s;
-  e.target_name = t;
-  if (!attributes.empty()) e.attributes = attribute_set(g, attributes);
+  e.source = node_named(g, s);
+  e.target = node_named(g, t);
+  if (!attributes.empty()) e.attributes = static_cast<ostrel::read_graphviz_detail::record_number>(attribute_set(g, attributes));
   return e;
 }
 
@@ -118,9 +125,10 @@ TEST(build_target_graph, edge_attributes_override_their_base_in_name_order) {
   node(g, "b");
   const std::size_t defaults = attribute_set(g, {{"weight", "1"}, {"color", "red"}, {"arrowhead", "vee"}});
   parsed_edge first = edge(g, "a", "b");
-  first.attributes = g.attribute_sets.add(map_of(g, {{"color", "blue"}, {"label", "x"}}), defaults);
+  first.attributes = static_cast<ostrel::read_graphviz_detail::record_number>(
+      g.attribute_sets.add(map_of(g, {{"color", "blue"}, {"label", "x"}}), defaults));
   parsed_edge second = edge(g, "b", "a");
-  second.attributes = defaults;
+  second.attributes = static_cast<ostrel::read_graphviz_detail::record_number>(defaults);
   g.edge_list.push_back(std::move(first));
   g.edge_list.push_back(std::move(second));
   const std::vector<std::string> expected = {

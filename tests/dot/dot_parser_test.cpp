@@ -3,11 +3,14 @@
 // the token queue reads ahead), directedness, anonymous subgraph names,
 // ports, and the bound on subgraph nesting.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <locale>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dot_limits.hpp"
@@ -23,6 +26,7 @@ namespace {
 using ostrel::detail::graph::read_graphviz_new;
 using ostrel::read_graphviz_detail::edge_ports;
 using ostrel::read_graphviz_detail::max_subgraph_nesting;
+using ostrel::read_graphviz_detail::max_text_size;
 using ostrel::read_graphviz_detail::parse_dot_text;
 using ostrel::read_graphviz_detail::parsed_graph;
 using ostrel::read_graphviz_detail::token_queue;
@@ -442,6 +446,32 @@ TEST(dot_parser, bounds_subgraph_nesting) {
     EXPECT_EQ(error.message(), "Subgraphs nested too deeply (token is \"<left_brace> '{'\")");
     EXPECT_EQ(error.offset(), 8 + 12 * max_subgraph_nesting + 11);
   }
+}
+
+// The records are numbered in 32 bits, which a text of max_text_size bytes
+// cannot outgrow. A byte more is refused before any of it is read: the text
+// is address space reserved without memory, read-only past its first page.
+TEST(dot_parser, refuses_a_text_past_the_size_its_records_can_number) {
+  const std::size_t reserved = max_text_size + 1;
+  void* const region = mmap(nullptr, reserved, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(region, MAP_FAILED);
+  char* const text = static_cast<char*>(region);
+  ASSERT_EQ(mprotect(region, 4096, PROT_READ | PROT_WRITE), 0);
+  std::memcpy(text, "graph {}", 8);
+  const auto message_for = [text](std::size_t size) -> std::string {
+    parsed_graph parsed;
+    try {
+      parse_dot_text(std::string_view(text, size), parsed, false);
+    } catch (const ostrel::bad_graphviz_syntax& error) {
+      if (error.has_position()) return error.message() + " at " + std::to_string(error.offset());
+      return error.message();
+    }
+    return "no error";
+  };
+  // At the bound the text is read, up to the zero byte after the graph.
+  EXPECT_EQ(message_for(max_text_size), std::string("Invalid character (char is '") + '\0' + "') at 8");
+  EXPECT_EQ(message_for(reserved), "DOT text too large: more than 4294967295 bytes");
+  munmap(region, reserved);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #define OSTREL_LIBS_GRAPH_SRC_DOT_ATTRIBUTE_SETS_HPP
 
 #include <cstddef>
+#include <cstdint>
 
 #include "dot_attribute_map.hpp"
 #include "dot_block_store.hpp"
@@ -39,7 +40,7 @@ class attribute_set_store {
 
   static constexpr std::size_t empty_set = 0;  // the set with no items
 
-  attribute_set_store() { sets_.push_back(handle{items(), empty_set}); }
+  attribute_set_store() { sets_.push_back(handle{nullptr, 0, empty_set}); }
 
   // The number of a new set holding a copy of map's items.
   std::size_t add(const attribute_map& map) { return add(map, empty_set); }
@@ -50,12 +51,12 @@ class attribute_set_store {
   std::size_t add(const attribute_map& map, std::size_t base) {
     if (map.empty()) return base;
     const item* const first = items_.keep(&*map.begin(), &*map.begin() + map.size());
-    sets_.push_back(handle{items(first, map.size()), base});
+    sets_.push_back(handle{first, static_cast<std::uint32_t>(map.size()), static_cast<std::uint32_t>(base)});
     return sets_.size() - 1;
   }
 
   // A set's own items, without its base's.
-  items operator[](std::size_t set) const noexcept { return sets_[set].own; }
+  items operator[](std::size_t set) const noexcept { return sets_[set].own(); }
   // The set whose items a set's own replace, or empty_set.
   std::size_t base_of(std::size_t set) const noexcept { return sets_[set].base; }
   // Starts fetching what operator[] reads.
@@ -64,15 +65,21 @@ class attribute_set_store {
   // A map holding the items of a set, its base's included, to change.
   attribute_map map_of(std::size_t set) const {
     attribute_map map;
-    for (const item& one : sets_[sets_[set].base].own) map.insert_or_assign(one.first, one.second);
-    for (const item& one : sets_[set].own) map.insert_or_assign(one.first, one.second);
+    for (const item& one : (*this)[base_of(set)]) map.insert_or_assign(one.first, one.second);
+    for (const item& one : (*this)[set]) map.insert_or_assign(one.first, one.second);
     return map;
   }
 
  private:
+  // 16 bytes, where a count and a base of 64 bits made it 24. A text holds
+  // fewer sets, and a set fewer items, than it has bytes, which max_text_size
+  // keeps within 32 bits.
   struct handle {
-    items own;         // what the set holds in place of its base's
-    std::size_t base;  // the set under it, or empty_set
+    const item* first;   // what the set holds in place of its base's
+    std::uint32_t count;
+    std::uint32_t base;  // the set under it, or empty_set
+
+    items own() const noexcept { return items(first, count); }
   };
 
   block_store<item> items_;    // every set's own items, one run per set

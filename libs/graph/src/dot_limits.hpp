@@ -17,6 +17,13 @@ namespace read_graphviz_detail {
 // "Subgraphs nested too deeply", quoting its brace.
 inline constexpr std::size_t max_subgraph_nesting = 256;
 
+// The parse result numbers its records (nodes, their attributes, edges,
+// attribute sets) in 32 bits, which halves its largest records. Each record
+// takes at least a byte of text, so a text of up to 2^32 - 1 bytes numbers
+// every record; a longer one, which would take over 10 GB to read, is
+// refused with "DOT text too large" before its first byte is read.
+inline constexpr std::size_t max_text_size = 0xffffffffu;
+
 }  // namespace read_graphviz_detail
 }  // namespace ostrel
 

@@ -44,6 +44,8 @@ inline constexpr const char* wanted_port_location = "Wanted identifier as port l
 inline constexpr const char* duplicate_port_location = "Duplicate port location";
 inline constexpr const char* wanted_port_angle = "Wanted identifier as port angle";
 inline constexpr const char* duplicate_port_angle = "Duplicate port angle";
+// A text longer than max_text_size; no position, as no byte of it was read.
+inline constexpr const char* text_too_large = "DOT text too large: more than 4294967295 bytes";
 // Raised at the brace that would open a body deeper than max_subgraph_nesting.
 inline constexpr const char* subgraphs_too_deep = "Subgraphs nested too deeply";
 

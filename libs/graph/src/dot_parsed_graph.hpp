@@ -8,6 +8,7 @@
 #define OSTREL_LIBS_GRAPH_SRC_DOT_PARSED_GRAPH_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,16 +42,20 @@ struct edge_ports {
   node_ref target_end;
 };
 
-// An edge names its ends by views of their names, where possible the ones in
-// its own statement: the replay, which goes through the edges in recording
-// order, then reads the names in text order too rather than from wherever
-// each node was first named. The edges of one statement, and those of
-// statements that add nothing to their scope's defaults, share one attribute
-// set.
+// A place in one of the parse result's lists of records. A text holds at
+// most max_text_size bytes and each record takes at least one of them, so
+// every place fits; 32 bits instead of 64 make the records that grow with the
+// text a quarter to a half smaller.
+using record_number = std::uint32_t;
+
+// An edge names its ends by their node numbers: 12 bytes, where two views of
+// their names took 40 (a third of a 20 MB edge-heavy text's parse result).
+// The edges of one statement, and those of statements that add nothing to
+// their scope's defaults, share one attribute set.
 struct parsed_edge {
-  std::string_view source_name;  // the source node's name
-  std::string_view target_name;  // the target node's name
-  std::size_t attributes = 0;    // its set in parsed_graph::attribute_sets
+  record_number source = 0;      // the source node's place in parsed_graph::nodes
+  record_number target = 0;      // the target node's
+  record_number attributes = 0;  // its set in parsed_graph::attribute_sets
 };
 
 // The nodes of an edge end as its statement found them, in name order, each
@@ -76,24 +81,19 @@ struct edge_product {
   std::size_t attributes = 0;  // the set in parsed_graph::attribute_sets all its edges share
 };
 
-// An edge's two nodes by their places in parsed_graph::nodes.
-struct node_pair {
-  std::size_t source = 0;
-  std::size_t target = 0;
-};
-
 // One attribute a node statement gave a node. A node's items form a chain
 // from its latest back to its first, so that storing one allocates nothing.
+// 24 bytes, and a node's record 24, where 64-bit numbers made each 32.
 struct node_attribute_item {
-  attribute_map::name_type name;  // interned attribute name
   std::string_view value;
-  std::size_t previous;           // 1 + place of the node's item before this one; 0 for its first
+  record_number name;      // interned attribute name
+  record_number previous;  // 1 + place of the node's item before this one; 0 for its first
 };
 
 struct parsed_node {
   std::string_view name;
-  std::size_t defaults = 0;    // the set in parsed_graph::attribute_sets of the defaults it got when first named
-  std::size_t last_item = 0;   // 1 + place in parsed_graph::node_items of its latest own attribute; 0 for none
+  record_number defaults = 0;   // the set in parsed_graph::attribute_sets of the defaults it got when first named
+  record_number last_item = 0;  // 1 + place in parsed_graph::node_items of its latest own attribute; 0 for none
 };
 
 // The graph attributes set in one scope.
@@ -134,9 +134,6 @@ struct parsed_graph {
   attribute_set_store attribute_sets;       // scope defaults as nodes got them, edge statements' attributes
   record_list<parsed_edge> edge_list;       // the edges between two node ends, in recording order
   record_list<edge_ports> ports;            // of the edges with a port, in the order of edge_list
-  // A strict graph's edge_list by node numbers, for the replay to drop loops
-  // and repeated pairs; empty for other graphs.
-  record_list<node_pair> edge_nodes;
   // Most texts have few subgraph ends, if any: these lists take small blocks,
   // so that a small text's read does not touch three more 16 KiB blocks
   // (which made reading a 60-byte text with one subgraph end 5 times slower

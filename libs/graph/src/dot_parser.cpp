@@ -70,7 +70,8 @@ void settle_members(subgraph_record& record) {
 
 }  // namespace
 
-void parse_dot_text(const std::string& text, parsed_graph& record, bool target_directed) {
+void parse_dot_text(std::string_view text, parsed_graph& record, bool target_directed) {
+  if (text.size() > max_text_size) throw_wrapped(bad_graphviz_syntax(messages::text_too_large));
   dot_parser parser(text, record);
   parser.graph_rule(target_directed);
 }
@@ -90,7 +91,7 @@ attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
   return *own_;
 }
 
-dot_parser::dot_parser(const std::string& text, parsed_graph& record)
+dot_parser::dot_parser(std::string_view text, parsed_graph& record)
     : tokens(text.data(), text.data() + text.size(), node_index_, scope_index_),
       result(record) {
   current_record_ = &open_scope_record(root_scope_name);
@@ -534,14 +535,12 @@ void dot_parser::emit_edges(const edge_end& left, const edge_end& right, std::si
   }
 }
 
-// An end as written names its node by the statement's own token, which the
-// replay reads in text order. A strict graph's edges are also kept by node
-// numbers, for the replay to drop loops and repeated pairs.
 void dot_parser::record_edge(const node_ref& source, const node_ref& target, std::size_t attributes) {
   if (has_port(source) || has_port(target))
     result.ports.push_back(edge_ports{result.edge_list.size(), source, target});
-  if (result.is_strict) result.edge_nodes.push_back(node_pair{source.node_number, target.node_number});
-  result.edge_list.push_back(parsed_edge{source.node_name, target.node_name, attributes});
+  result.edge_list.push_back(parsed_edge{static_cast<record_number>(source.node_number),
+                                         static_cast<record_number>(target.node_number),
+                                         static_cast<record_number>(attributes)});
 }
 
 void dot_parser::record_product(const edge_end& left, const edge_end& right, std::size_t attributes) {

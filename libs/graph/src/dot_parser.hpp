@@ -27,8 +27,9 @@ namespace read_graphviz_detail {
 
 // Parses the whole text into record, which the caller has made empty, or
 // throws. target_directed is the caller's graph's answer to is_directed_graph.
-// The record refers to text, which must outlive it.
-void parse_dot_text(const std::string& text, parsed_graph& record, bool target_directed);
+// The record refers to text, which must outlive it. A text longer than
+// max_text_size is refused before its first byte is read.
+void parse_dot_text(std::string_view text, parsed_graph& record, bool target_directed);
 
 struct subgraph_record;
 
@@ -100,7 +101,7 @@ struct edge_end {
 
 class dot_parser {
  public:
-  dot_parser(const std::string& text, parsed_graph& record);
+  dot_parser(std::string_view text, parsed_graph& record);
 
   void graph_rule(bool target_directed);
 

@@ -207,24 +207,32 @@ void replay::vertices() {
 
 // The edges of one statement, and runs of statements that add nothing to
 // their scope's defaults, share a set, so a set already in pending_ is not
-// collected and sorted again. An edge's names are fetched some edges ahead:
-// even names in text order are too far apart for the hardware to fetch them
-// ahead. Products come among the edges where the text had them.
+// collected and sorted again. An edge's ends are node records anywhere in
+// memory, and their names anywhere in the text: both are fetched some edges
+// ahead, the records first. Products come among the edges where the text had
+// them.
 void replay::edges() {
   const record_list<parsed_edge>& edge_list = parsed_.edge_list;
+  const record_list<parsed_node>& nodes = parsed_.nodes;
   const auto& products = parsed_.products;
   std::size_t product = 0;
   for (std::size_t k = 0; k < edge_list.size(); ++k) {
     for (; product < products.size() && products[product].before == k; ++product)
       expand(product, products[product]);
+    if (k + record_distance < edge_list.size()) {
+      const parsed_edge& ahead = edge_list[k + record_distance];
+      detail::prefetch(&nodes[ahead.source]);
+      detail::prefetch(&nodes[ahead.target]);
+    }
     if (k + text_distance < edge_list.size()) {
       const parsed_edge& ahead = edge_list[k + text_distance];
-      detail::prefetch(ahead.source_name.data());
-      detail::prefetch(ahead.target_name.data());
+      detail::prefetch(nodes[ahead.source].name.data());
+      detail::prefetch(nodes[ahead.target].name.data());
     }
     const parsed_edge& edge = edge_list[k];
-    if (parsed_.is_strict && !admits(parsed_.edge_nodes[k].source, parsed_.edge_nodes[k].target)) continue;
-    deliver_edge(edge.source_name, edge.target_name, edge.attributes, edge_ports_of(parsed_.ports, k));
+    if (parsed_.is_strict && !admits(edge.source, edge.target)) continue;
+    deliver_edge(nodes[edge.source].name, nodes[edge.target].name, edge.attributes,
+                 edge_ports_of(parsed_.ports, k));
   }
   for (; product < products.size(); ++product) expand(product, products[product]);
 }
