@@ -20,7 +20,7 @@ using name_type = attribute_map::name_type;
 
 std::map<name_type, std::string> contents(const attribute_map& m) {
   std::map<name_type, std::string> items;
-  for (const auto& item : m) items.emplace(item.first, std::string(item.second));
+  for (const auto& item : m) items.emplace(item.name(), std::string(item.value()));
   return items;
 }
 

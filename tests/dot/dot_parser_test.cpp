@@ -345,12 +345,17 @@ TEST(dot_parser, checks_directedness_before_the_keyword_is_taken) {
 
 // A parse result refers to its text, so the two live together.
 struct parse {
-  explicit parse(std::string source) : text(std::move(source)) { parse_dot_text(text, parsed, false); }
+  explicit parse(std::string source, bool structure_wanted = false) : text(std::move(source)) {
+    parsed.structure_wanted = structure_wanted;
+    parse_dot_text(text, parsed, false);
+  }
   std::string text;
   parsed_graph parsed;
 };
 
-// The scopes with graph attributes, in the order their entries were made.
+// The scopes with graph attributes, in the order their entries were made,
+// for a graph that takes the structure: for any other, only the root's are
+// kept, as only they reach the graph.
 std::vector<std::string> scope_names(const parse& result) {
   std::vector<std::string> names;
   for (std::size_t at = 0; at < result.parsed.graph_attributes.size(); ++at)
@@ -359,8 +364,10 @@ std::vector<std::string> scope_names(const parse& result) {
 }
 
 TEST(dot_parser, names_anonymous_subgraphs_in_order) {
-  EXPECT_EQ(scope_names(parse("graph { {x=1} subgraph {y=2} subgraph s {z=3} {w=4} }")),
+  const std::string text = "graph { {x=1} subgraph {y=2} subgraph s {z=3} {w=4} }";
+  EXPECT_EQ(scope_names(parse(text, true)),
             (std::vector<std::string>{"___root___", "___subgraph_1", "___subgraph_2", "s", "___subgraph_3"}));
+  EXPECT_EQ(scope_names(parse(text)), std::vector<std::string>{"___root___"});
 }
 
 class grouping_by_three : public std::numpunct<char> {
@@ -373,10 +380,10 @@ TEST(dot_parser, groups_anonymous_subgraph_numbers_by_the_global_locale) {
   std::string text = "graph {";
   for (int k = 0; k < 1233; ++k) text += "{}";
   text += "{x=1} }";
-  EXPECT_EQ(scope_names(parse(text)).at(1), "___subgraph_1234");
+  EXPECT_EQ(scope_names(parse(text, true)).at(1), "___subgraph_1234");
   ostrel_test::global_locale_guard guard;
   std::locale::global(std::locale(std::locale::classic(), new grouping_by_three));
-  EXPECT_EQ(scope_names(parse(text)).at(1), "___subgraph_1.234");
+  EXPECT_EQ(scope_names(parse(text, true)).at(1), "___subgraph_1.234");
 }
 
 TEST(dot_parser, records_ports_without_passing_them) {

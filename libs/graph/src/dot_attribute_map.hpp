@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -22,17 +23,49 @@
 namespace ostrel {
 namespace read_graphviz_detail {
 
+// An interned attribute name and its value, in 16 bytes where a pair of a
+// 64-bit name and a view took 24, for the attribute sets and the nodes' own
+// attributes, which grow with the text. It is 4-aligned, the value's address
+// kept as two 32-bit halves, so that a node's attribute with its 32-bit chain
+// link takes 20 bytes. A value is a token of the text or made from tokens, so
+// its length is within the reader's 32-bit text size.
+class attribute_item {
+ public:
+  attribute_item() = default;
+  attribute_item(std::size_t name, std::string_view value) noexcept : name_(static_cast<std::uint32_t>(name)) {
+    set_value(value);
+  }
+
+  std::size_t name() const noexcept { return name_; }
+  std::string_view value() const noexcept {
+    const std::uint64_t address = (static_cast<std::uint64_t>(address_high_) << 32) | address_low_;
+    return std::string_view(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(address)), size_);
+  }
+  void set_value(std::string_view value) noexcept {
+    const std::uint64_t address = reinterpret_cast<std::uintptr_t>(value.data());
+    address_low_ = static_cast<std::uint32_t>(address);
+    address_high_ = static_cast<std::uint32_t>(address >> 32);
+    size_ = static_cast<std::uint32_t>(value.size());
+  }
+
+ private:
+  std::uint32_t address_low_ = 0;
+  std::uint32_t address_high_ = 0;
+  std::uint32_t size_ = 0;
+  std::uint32_t name_ = 0;
+};
+
 class attribute_map {
  public:
   using name_type = std::size_t;  // an interned attribute name
-  using value_type = std::pair<name_type, std::string_view>;  // name, value
+  using value_type = attribute_item;
   using const_iterator = std::vector<value_type>::const_iterator;
 
   attribute_map() = default;
   // Like a std::map, keeps the first of items with equal names.
   attribute_map(std::initializer_list<value_type> items) {
     for (const value_type& item : items)
-      if (find(item.first) == end()) insert_or_assign(item.first, item.second);
+      if (find(item.name()) == end()) insert_or_assign(item.name(), item.value());
   }
 
   const_iterator begin() const {
@@ -56,7 +89,7 @@ class attribute_map {
   const_iterator find(name_type name) const {
     settle();
     const auto at = std::lower_bound(items_.begin(), items_.end(), name, name_before);
-    return at != items_.end() && at->first == name ? at : items_.end();
+    return at != items_.end() && at->name() == name ? at : items_.end();
   }
 
   // Stores value under name, replacing an earlier value. Names that arrive in
@@ -66,7 +99,7 @@ class attribute_map {
   // of them (a node's or an edge's list on top of its scope's defaults), and
   // placing in them at once leaves nothing pending to allocate for later.
   void insert_or_assign(name_type name, std::string_view value) {
-    if (pending_.empty() && (items_.empty() || items_.back().first < name)) {
+    if (pending_.empty() && (items_.empty() || items_.back().name() < name)) {
       items_.emplace_back(name, value);
       return;
     }
@@ -85,15 +118,15 @@ class attribute_map {
 
   void place(name_type name, std::string_view value) {
     const auto at = std::lower_bound(items_.begin(), items_.end(), name, name_before);
-    if (at != items_.end() && at->first == name) {
-      at->second = value;
+    if (at != items_.end() && at->name() == name) {
+      at->set_value(value);
     } else {
       items_.emplace(at, name, value);
     }
   }
 
-  static bool name_before(const value_type& item, name_type name) { return item.first < name; }
-  static bool by_name(const value_type& a, const value_type& b) { return a.first < b.first; }
+  static bool name_before(const value_type& item, name_type name) { return item.name() < name; }
+  static bool by_name(const value_type& a, const value_type& b) { return a.name() < b.name(); }
 
   // Merges the pending pairs into items_: of several pairs with one name the
   // last stored wins, over the earlier pending ones and over items_.
@@ -104,9 +137,9 @@ class attribute_map {
     merged.reserve(items_.size() + pending_.size());
     auto old = items_.begin();
     for (auto p = pending_.begin(); p != pending_.end(); ++p) {
-      if (p + 1 != pending_.end() && p[1].first == p->first) continue;  // a later pair of this name follows
-      while (old != items_.end() && old->first < p->first) merged.push_back(std::move(*old++));
-      if (old != items_.end() && old->first == p->first) ++old;
+      if (p + 1 != pending_.end() && p[1].name() == p->name()) continue;  // a later pair of this name follows
+      while (old != items_.end() && old->name() < p->name()) merged.push_back(std::move(*old++));
+      if (old != items_.end() && old->name() == p->name()) ++old;
       merged.push_back(std::move(*p));
     }
     while (old != items_.end()) merged.push_back(std::move(*old++));

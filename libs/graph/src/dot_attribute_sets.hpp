@@ -65,8 +65,8 @@ class attribute_set_store {
   // A map holding the items of a set, its base's included, to change.
   attribute_map map_of(std::size_t set) const {
     attribute_map map;
-    for (const item& one : (*this)[base_of(set)]) map.insert_or_assign(one.first, one.second);
-    for (const item& one : (*this)[set]) map.insert_or_assign(one.first, one.second);
+    for (const item& one : (*this)[base_of(set)]) map.insert_or_assign(one.name(), one.value());
+    for (const item& one : (*this)[set]) map.insert_or_assign(one.name(), one.value());
     return map;
   }
 

@@ -27,7 +27,7 @@ std::size_t parsed_graph::add_node(std::string_view name, std::size_t defaults) 
 // The item goes in front of the node's chain; the replay lets the latest item
 // of a name win over earlier ones and over the defaults.
 void parsed_graph::put_node_attribute(std::size_t node, attribute_map::name_type name, std::string_view value) {
-  node_items.push_back(node_attribute_item{value, static_cast<record_number>(name), nodes[node].last_item});
+  node_items.push_back(node_attribute_item{attribute_item(name, value), nodes[node].last_item});
   nodes[node].last_item = static_cast<record_number>(node_items.size());
 }
 

@@ -83,13 +83,13 @@ struct edge_product {
 
 // One attribute a node statement gave a node. A node's items form a chain
 // from its latest back to its first, so that storing one allocates nothing.
-// 24 bytes, and a node's record 24, where 64-bit numbers made each 32.
+// 20 bytes, where a 64-bit name and link made it 32.
 struct node_attribute_item {
-  std::string_view value;
-  record_number name;      // interned attribute name
+  attribute_item item;
   record_number previous;  // 1 + place of the node's item before this one; 0 for its first
 };
 
+// 24 bytes, where 64-bit numbers made it 32.
 struct parsed_node {
   std::string_view name;
   record_number defaults = 0;   // the set in parsed_graph::attribute_sets of the defaults it got when first named

@@ -65,7 +65,7 @@ void settle_members(subgraph_record& record) {
   std::sort(settled_end, members.end(), member_before);
   std::inplace_merge(members.begin(), settled_end, members.end(), member_before);
   members.erase(std::unique(members.begin(), members.end(), same_member), members.end());
-  record.members_settled = members.size();
+  record.members_settled = static_cast<record_number>(members.size());
 }
 
 }  // namespace
@@ -160,7 +160,8 @@ void dot_parser::keep_scopes() {
     scope.graph_attributes = record.graph_attributes;
     for (const member_ref& member : record.members)
       if (member.subgraph != nullptr) scope.subgraphs.push_back(member.subgraph->number);
-    for (std::size_t node : record.named_nodes) scope.nodes.push_back(result.nodes[node].name);
+    if (number < named_nodes_.size())
+      for (std::size_t node : named_nodes_[number]) scope.nodes.push_back(result.nodes[node].name);
     if (number != 0) scopes[record.parent].subgraphs.push_back(number);
   }
   for (std::size_t number = 0; number < scopes.size(); ++number) {
@@ -247,9 +248,15 @@ void dot_parser::graph_attribute_statement(std::string_view name) {
 }
 
 // The scope keeps its entry, which a record_list never moves: a scope has
-// at most one.
+// at most one. A subgraph's, for a graph that takes no structure, is the
+// scratch map, emptied for each statement (on the generated 20 MB text the
+// clusters' entries and maps took 2.5 MB).
 attribute_map& dot_parser::current_graph_attributes() {
   subgraph_record& scope = *current_record_;
+  if (scope.number != 0 && !result.structure_wanted) {
+    unused_graph_attributes_.clear();
+    return unused_graph_attributes_;
+  }
   if (scope.graph_attributes == nullptr) scope.graph_attributes = &result.add_graph_attributes(scope.name);
   return *scope.graph_attributes;
 }
@@ -395,7 +402,7 @@ subgraph_record& dot_parser::open_scope_record(std::string_view name) {
 subgraph_record& dot_parser::add_scope_record(std::string_view name) {
   scopes_.push_back(subgraph_record());
   subgraph_record& fresh = scopes_.back();
-  fresh.number = scopes_.size() - 1;
+  fresh.number = static_cast<record_number>(scopes_.size() - 1);
   fresh.name = name;
   if (current_record_ != nullptr) {
     fresh.parent = current_record_->number;
@@ -486,8 +493,10 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
     node_index_.insert(name, key, last_named_node_);
   }
   ref.node_number = last_named_node_;
-  if (result.structure_wanted && current_record_->number != 0)
-    current_record_->named_nodes.push_back(last_named_node_);
+  if (result.structure_wanted && current_record_->number != 0) {
+    if (named_nodes_.size() <= current_record_->number) named_nodes_.resize(current_record_->number + 1);
+    named_nodes_[current_record_->number].push_back(last_named_node_);
+  }
   return ref;
 }
 
@@ -573,7 +582,7 @@ std::size_t dot_parser::subgraph_end_list(subgraph_record& start) {
   const std::size_t first = result.list_nodes.size();
   for (const keyed_name& node : members_) result.list_nodes.push_back(node.number);
   result.end_lists.push_back(end_list{start.end_list, first, members_.size(), size});
-  start.end_list = result.end_lists.size();
+  start.end_list = static_cast<record_number>(result.end_lists.size());
   start.end_list_made_at = members_listed_;
   return start.end_list - 1;
 }
@@ -600,7 +609,7 @@ void dot_parser::walk_scopes(subgraph_record& start, const Visit& visit) {
   }
 }
 
-bool dot_parser::changed_since(subgraph_record& start, std::uint64_t when) {
+bool dot_parser::changed_since(subgraph_record& start, record_number when) {
   bool changed = false;
   walk_scopes(start,
               [&changed, when](const subgraph_record& record) { changed |= record.changed_at > when; });

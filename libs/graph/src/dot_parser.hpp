@@ -46,7 +46,7 @@ struct member_ref {
 class scope_defaults {
  public:
   scope_defaults() = default;
-  explicit scope_defaults(std::size_t shared) : shared_(shared) {}
+  explicit scope_defaults(std::size_t shared) : shared_(static_cast<record_number>(shared)) {}
 
   // The set that holds the defaults as they are now, added if they changed
   // since the last one.
@@ -55,42 +55,43 @@ class scope_defaults {
   attribute_map& to_change(const attribute_set_store& sets);
 
  private:
-  static constexpr std::size_t unshared = static_cast<std::size_t>(-1);
+  static constexpr record_number unshared = static_cast<record_number>(-1);
 
-  std::size_t shared_ = attribute_set_store::empty_set;  // the set holding them, or unshared after a change
+  record_number shared_ = attribute_set_store::empty_set;  // the set holding them, or unshared after a change
+  bool own_current_ = false;   // own_ holds the defaults as they are now
   // The scope's own map, made on the first change: most scopes never make
   // one, and a scope record is kept for every subgraph.
   std::unique_ptr<attribute_map> own_;
-  bool own_current_ = false;   // own_ holds the defaults as they are now
 };
 
+// A text opens a scope every few statements (the generated texts one in
+// about 40 lines, each edge end in braces one more), so the record is kept
+// to 112 bytes: its numbers and counts in 32 bits, which the text's size
+// bounds, and what only a graph that takes the structure needs kept apart.
 struct subgraph_record {
-  std::size_t number = 0;           // order of creation, the root being 0
-  std::size_t parent = 0;           // the scope it was first opened in; 0 for the root itself
   // As written (a view of its token's text, which lives as long as the
   // parse), or made for an anonymous subgraph and kept with the tokens'
   // texts, which the parse result keeps.
   std::string_view name;
-  scope_defaults node_defaults;     // given to a node first named in this scope
-  scope_defaults edge_defaults;     // given to an edge statement of this scope
   // Node and subgraph statements. A member may be listed more than once; the
   // first members_settled are sorted and distinct, and an expansion, or a
   // long enough run of new ones, settles the rest. The root's stay empty
   // until it is first expanded (see dot_parser::root_nodes_).
   std::vector<member_ref> members;
-  std::size_t members_settled = 0;
-  std::size_t expansion = 0;        // the member expansion that last reached this record
-  std::uint64_t changed_at = 0;     // the parser's member count when the latest member was listed
-  // Its latest end list as 1 + place in parsed_graph::end_lists, 0 for none,
-  // and the parser's member count when it was made.
-  std::size_t end_list = 0;
-  std::uint64_t end_list_made_at = 0;
   // Its entry in parsed_graph::graph_attributes, made by its first graph
   // attribute statement (the root's, before the first token); null until then.
   attribute_map* graph_attributes = nullptr;
-  // Every node its statements named, edge ends included, with repeats; kept
-  // only for a caller's graph that takes the structure, and not for the root.
-  std::vector<std::size_t> named_nodes;
+  std::size_t expansion = 0;        // the member expansion that last reached this record
+  scope_defaults node_defaults;     // given to a node first named in this scope
+  scope_defaults edge_defaults;     // given to an edge statement of this scope
+  record_number number = 0;         // order of creation, the root being 0
+  record_number parent = 0;         // the scope it was first opened in; 0 for the root itself
+  record_number members_settled = 0;
+  record_number changed_at = 0;     // the parser's member count when the latest member was listed
+  // Its latest end list as 1 + place in parsed_graph::end_lists, 0 for none,
+  // and the parser's member count when it was made.
+  record_number end_list = 0;
+  record_number end_list_made_at = 0;
 };
 
 struct edge_end {
@@ -161,7 +162,7 @@ class dot_parser {
   std::size_t subgraph_end_list(subgraph_record& start);
   template <class Visit>
   void walk_scopes(subgraph_record& start, const Visit& visit);
-  bool changed_since(subgraph_record& start, std::uint64_t when);
+  bool changed_since(subgraph_record& start, record_number when);
   void collect_member_nodes(subgraph_record& start, std::vector<keyed_name>& nodes);
   void drop_listed_nodes(std::size_t list, std::vector<keyed_name>& nodes);
 
@@ -191,12 +192,20 @@ class dot_parser {
   std::size_t nesting_depth_ = 0;              // subgraph bodies open around the cursor
   std::size_t last_named_node_ = 0;            // place of the node node_ref_rule read last
   std::size_t expansions_ = 0;                 // member expansions made so far
-  std::uint64_t members_listed_ = 0;           // add_member calls so far
+  record_number members_listed_ = 0;           // add_member calls so far, one at least a byte of text
   std::vector<subgraph_record*> expanding_;    // scratch of walk_scopes
   std::vector<std::size_t> node_marks_;        // scratch of drop_listed_nodes, by node number
   std::deque<edge_end> chain_ends_;            // the ends of the edge chains being read, outermost first
   attribute_map edge_attributes_;              // scratch of finish_edge_statement
   std::vector<keyed_name> members_;            // scratch of subgraph_end_list
+  // By scope number, every node its statements named, edge ends included,
+  // with repeats; kept only for a caller's graph that takes the structure,
+  // and not for the root.
+  std::vector<std::vector<std::size_t>> named_nodes_;
+  // Where a subgraph's graph attributes go when the caller's graph takes no
+  // structure: only the root's reach such a graph, so a subgraph's are read
+  // and forgotten, where each took an entry and a map of its own.
+  attribute_map unused_graph_attributes_;
 };
 
 }  // namespace read_graphviz_detail

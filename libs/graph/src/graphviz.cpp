@@ -105,7 +105,8 @@ void replay::rank_attribute_names() {
 // the values of its name.
 template <class Items>
 void replay::push_items(const Items& set, std::size_t order) {
-  for (const auto& item : set) pending_.push_back(ranked_value{ranks_[item.first], order, item.first, item.second});
+  for (const attribute_item& item : set)
+    pending_.push_back(ranked_value{ranks_[item.name()], order, item.name(), item.value()});
 }
 
 // A set holds each name once, so its own order within a rank does not matter.
@@ -131,8 +132,8 @@ void replay::collect_node(const parsed_node& node) {
   push_items(parsed_.attribute_sets[node.defaults], 0);
   std::size_t order = static_cast<std::size_t>(-1);
   for (std::size_t at = node.last_item; at != 0; at = parsed_.node_items[at - 1].previous) {
-    const node_attribute_item& item = parsed_.node_items[at - 1];
-    pending_.push_back(ranked_value{ranks_[item.name], order--, item.name, item.value});
+    const attribute_item& item = parsed_.node_items[at - 1].item;
+    pending_.push_back(ranked_value{ranks_[item.name()], order--, item.name(), item.value()});
   }
   keep_latest_of_each_name();
 }
@@ -169,7 +170,7 @@ void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const
     const parsed_node& node = parsed_.nodes[by_name[k + value_distance].number];
     if (node.last_item != 0) {
       const node_attribute_item& latest = parsed_.node_items[node.last_item - 1];
-      detail::prefetch(latest.value.data());
+      detail::prefetch(latest.item.value().data());
       if (latest.previous != 0) detail::prefetch(&parsed_.node_items[latest.previous - 1]);
     }
     detail::prefetch(parsed_.attribute_sets[node.defaults].begin());
