@@ -32,15 +32,6 @@ using pattern_pointer = std::shared_ptr<const re_detail::regex_pattern>;
   return true;
 }
 
-// A search the plan's route leaves to the one-pass run, and to the matcher
-// where the run cannot stand for it.
-[[gnu::noinline]] bool search_one_pass(const char* first, const char* last, match_results& results,
-                                       const pattern_pointer& pattern, match_flag flags, const char* base) {
-  const re_detail::one_pass_outcome outcome = re_detail::run_one_pass(first, last, results, pattern, flags, base);
-  if (outcome != re_detail::one_pass_outcome::undecided) return outcome == re_detail::one_pass_outcome::match;
-  return re_detail::backtracking_matcher::search(first, last, results, pattern, flags, base);
-}
-
 // A search the one-pass run does not serve.
 [[gnu::noinline]] bool search_without_one_pass(const char* first, const char* last, match_results& results,
                                                const pattern_pointer& pattern, match_flag flags, const char* base) {
@@ -65,7 +56,7 @@ bool find_match(const char* first, const char* last, match_results& results, con
     case re_detail::one_pass_route::empty_match: return match_empty_at_first(first, last, results, pattern, flags);
     case re_detail::one_pass_route::run: break;
   }
-  return search_one_pass(first, last, results, pattern, flags, base);
+  return re_detail::search_one_pass(first, last, results, pattern, flags, base);
 }
 
 }  // namespace ostrel

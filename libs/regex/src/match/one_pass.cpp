@@ -29,9 +29,10 @@
 #include <cstring>
 #include <memory>
 
+#include "match/backtracking_matcher.hpp"
 #include "match/one_pass.hpp"
-#include "match/search_setup.hpp"
 #include "match/one_pass_states.hpp"
+#include "match/search_setup.hpp"
 
 namespace ostrel {
 namespace re_detail {
@@ -59,7 +60,9 @@ class one_pass_run {
   // Runs from s; true when the program end was reached. A failure resumes
   // the newest way kept: a branch's second way when the failure happened at
   // the branch's position (past it the way is dead), else the fallback.
-  bool run(const one_pass_step* s) {
+  // Inlined in both entries of the run: a call would put its loop's values
+  // back on the stack.
+  [[gnu::always_inline]] bool run(const one_pass_step* s) {
     for (;;) {
       const step_outcome outcome = step(s);
       if (outcome == step_outcome::went_on) continue;
@@ -334,19 +337,35 @@ class one_pass_run {
   const char* kept_position_ = nullptr;  // the branch's position
 };
 
-}  // namespace
+// The record at the start of a run. A record of the program's size whose
+// captures every match writes keeps its captures as they are: a match
+// overwrites them and a failure resets the whole record.
+[[gnu::always_inline]] inline void prepare_record(match_results& results, const char* first, const char* last,
+                                                  const std::shared_ptr<const regex_pattern>& pattern) {
+  const regex_pattern& p = *pattern;
+  const auto entries = static_cast<std::size_t>(p.mark_count) + 2;
+  if (!p.plan.one_pass_writes_captures || results.entry_count() != entries) {
+    results.begin_search(static_cast<std::size_t>(p.mark_count), first, last, pattern);
+    return;
+  }
+  // measured: the token search 3-4 % faster than resetting every entry (4 % fewer instructions).
+  results.suffix() = submatch{last, last, false};
+  results.prefix() = submatch{first, last, false};
+  results.set_last_closed_group(0);
+  results.set_base(first);
+  results.share_pattern(pattern);
+}
 
-// Aligned to a cache line: the run loop inlined here costs a dispatch per
-// state, and its speed moved by a sixth with where the code before it in this
-// file happened to end.
-[[gnu::aligned(64)]] one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
-                                                   const std::shared_ptr<const regex_pattern>& pattern,
-                                                   match_flag flags, const char* base) {
+// The run, inlined into both entries below.
+[[gnu::always_inline]] inline one_pass_outcome run_program(
+    const char* first, const char* last, match_results& results,
+    const std::shared_ptr<const regex_pattern>& pattern, match_flag flags, const char* base) {
   const regex_pattern& p = *pattern;
   // The run writes only the captures; the whole match, the prefix and the
   // suffix are written once it has ended.
-  results.begin_search(static_cast<std::size_t>(p.mark_count), first, last, pattern);
-  if (p.plan.one_pass_start_capture > 0) results.group(static_cast<std::size_t>(p.plan.one_pass_start_capture)).begin = first;
+  prepare_record(results, first, last, pattern);
+  const auto start_capture = static_cast<std::size_t>(p.plan.one_pass_start_capture);
+  if (start_capture > 0) results.group(start_capture).begin = first;
   one_pass_run run(p, first, last, base, has_flag(flags, match_flags::previous_char_available), results);
   const bool found = (first == base || !p.plan.one_pass_at_text_start) && run.run(p.plan.one_pass_start);
   if (run.characters_read() > p.plan.one_pass_reach) return one_pass_outcome::undecided;
@@ -356,6 +375,35 @@ class one_pass_run {
   }
   record_match(results, first, run.position(), last);
   return one_pass_outcome::match;
+}
+
+// Out of line and cold, so that the run keeps no more registers for it than
+// it needs for its own answer.
+[[gnu::noinline, gnu::cold]] bool search_by_matcher(const char* first, const char* last,
+                                                    match_results& results,
+                                                    const std::shared_ptr<const regex_pattern>& pattern,
+                                                    match_flag flags, const char* base) {
+  return backtracking_matcher::search(first, last, results, pattern, flags, base);
+}
+
+}  // namespace
+
+one_pass_outcome run_one_pass(const char* first, const char* last, match_results& results,
+                              const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
+                              const char* base) {
+  return run_program(first, last, results, pattern, flags, base);
+}
+
+// Aligned to a cache line: the run loop inlined here costs a dispatch per
+// state, and its speed moved by a sixth with where the code before it in this
+// file happened to end. measured: one call less per run than asking
+// run_one_pass and then the matcher, the token search 2-3 % faster.
+[[gnu::aligned(64)]] bool search_one_pass(const char* first, const char* last, match_results& results,
+                                          const std::shared_ptr<const regex_pattern>& pattern,
+                                          match_flag flags, const char* base) {
+  const one_pass_outcome outcome = run_program(first, last, results, pattern, flags, base);
+  if (outcome != one_pass_outcome::undecided) return outcome == one_pass_outcome::match;
+  return search_by_matcher(first, last, results, pattern, flags, base);
 }
 }  // namespace re_detail
 }  // namespace ostrel

@@ -68,6 +68,12 @@ one_pass_outcome run_one_pass(const char* first, const char* last, match_results
                               const std::shared_ptr<const regex_pattern>& pattern, match_flag flags,
                               const char* base);
 
+// find_match's search for such a pattern and flags: the run's answer, or the
+// matcher's where the run is undecided. One call, so that a run costs
+// find_match a jump.
+bool search_one_pass(const char* first, const char* last, match_results& results,
+                     const std::shared_ptr<const regex_pattern>& pattern, match_flag flags, const char* base);
+
 }  // namespace re_detail
 }  // namespace ostrel
 

@@ -207,6 +207,41 @@ void set_one_pass_start(regex_pattern& pattern, const step_index& index) {
   plan.one_pass_start = index.step_at(opens_capture ? s->next.pointer : s);
 }
 
+// The steps a run can come to from its start, marked in reached (one flag
+// per step): through both links of every step and the way out of every hop.
+void mark_reachable_steps(const search_plan& plan, std::vector<bool>& reached) {
+  const one_pass_step* first = plan.one_pass_steps.data();
+  std::vector<const one_pass_step*> pending{plan.one_pass_start};
+  for (const one_pass_hop& hop : plan.one_pass_hops) pending.push_back(hop.after);
+  while (!pending.empty()) {
+    const one_pass_step* step = pending.back();
+    pending.pop_back();
+    if (step == nullptr || reached[static_cast<std::size_t>(step - first)]) continue;
+    reached[static_cast<std::size_t>(step - first)] = true;
+    pending.push_back(step->next);
+    pending.push_back(step->target);
+  }
+}
+
+// Whether every match of a run writes each capture's entry whole: either
+// the program has no capture, or its one capture is opened at the start
+// (written before the run) and closed by every program end a run reaches,
+// with no other open or close of it on the way.
+bool writes_every_capture(const regex_pattern& pattern) {
+  const search_plan& plan = pattern.plan;
+  if (pattern.mark_count == 1) return true;
+  if (pattern.mark_count != 2 || plan.one_pass_start_capture != 1) return false;
+  std::vector<bool> reached(plan.one_pass_steps.size(), false);
+  mark_reachable_steps(plan, reached);
+  for (std::size_t i = 0; i < reached.size(); ++i) {
+    const one_pass_step& step = plan.one_pass_steps[i];
+    if (!reached[i]) continue;
+    if (step.kind == state_kind::group_open || step.kind == state_kind::group_close) return false;
+    if (step.kind == state_kind::program_end && step.group != 1) return false;
+  }
+  return true;
+}
+
 // The route of each first character: the start map's verdict, and then the
 // plan's characters with which a search at the text start can only match
 // empty, as fails_on_first_char and matches_empty_at_first decide in turn.
@@ -256,6 +291,7 @@ void plan_one_pass_or_throw(regex_pattern& pattern) {
     if (offset < bodies.size()) step.bodies = bodies.data() + offset;
   }
   set_one_pass_routes(pattern);
+  plan.one_pass_writes_captures = writes_every_capture(pattern);
   plan.one_pass = true;
 }
 

@@ -93,6 +93,10 @@ struct search_plan {
   const one_pass_step* one_pass_start = nullptr;
   bool one_pass_at_text_start = false;
   std::int32_t one_pass_start_capture = 0;
+  // Every match of a run writes each capture's entry whole: the program has
+  // no capture but the one opened at the start, closed by every program end
+  // a run reaches. Such a run need not reset the captures before it starts.
+  bool one_pass_writes_captures = false;
   // Per first character, from the start map and empty_match_chars.
   one_pass_route one_pass_routes[256] = {};
   // For each generic repeat of a one-pass program, 256 entries from
