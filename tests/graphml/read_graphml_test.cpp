@@ -1,11 +1,15 @@
 // Tests of read_graphml: the exact calls into the caller's graph for
 // representative documents (written as the recording graph's lines), graph
-// selection, and every error with its text and throw site.
+// selection, and every error with its text, throw site and the position of
+// the element at fault.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "ostrel/graph/graphml.hpp"
 #include "support/recording_graph.hpp"
@@ -17,8 +21,11 @@ using ostrel_test::recording_graph;
 constexpr unsigned long long all_graphs = ~0ULL;
 
 struct outcome {
-  std::string calls;  // the recording graph's lines
-  std::string error;  // "kind: what()", empty when the read succeeded
+  std::string calls;       // the recording graph's lines
+  std::string error;       // "kind: what()", empty when the read succeeded
+  std::uint64_t line = 0;  // the error's element_position, when it has one
+  std::uint64_t offset = 0;
+  bool has_position = false;
 };
 
 outcome read(const std::string& text, unsigned long long idx, bool directed = false, bool refuse = false) {
@@ -26,20 +33,28 @@ outcome read(const std::string& text, unsigned long long idx, bool directed = fa
   recording_graph g(directed);
   g.refuse_parallel_edges = refuse;
   outcome result;
+  const auto note = [&result](const char* kind, const std::exception& e) {
+    result.error = std::string(kind) + ": " + e.what();
+    const auto* at = dynamic_cast<const ostrel::element_position*>(&e);
+    if (!at) return;
+    result.has_position = at->has_position();
+    result.line = at->line();
+    result.offset = at->offset();
+  };
   try {
     ostrel::read_graphml(in, g, idx);
   } catch (const ostrel::property_tree::ptree_bad_path& e) {
-    result.error = std::string("ptree_bad_path: ") + e.what();
+    note("ptree_bad_path", e);
   } catch (const ostrel::property_tree::xml_parser::xml_parser_error& e) {
-    result.error = std::string("xml_parser_error: ") + e.what();
+    note("xml_parser_error", e);
   } catch (const ostrel::parse_error& e) {
-    result.error = std::string("parse_error: ") + e.what();
+    note("parse_error", e);
   } catch (const ostrel::directed_graph_error& e) {
-    result.error = std::string("directed_graph_error: ") + e.what();
+    note("directed_graph_error", e);
   } catch (const ostrel::undirected_graph_error& e) {
-    result.error = std::string("undirected_graph_error: ") + e.what();
+    note("undirected_graph_error", e);
   } catch (const ostrel::bad_parallel_edge& e) {
-    result.error = std::string("bad_parallel_edge: ") + e.what();
+    note("bad_parallel_edge", e);
   }
   result.calls = g.text();
   return result;
@@ -303,9 +318,9 @@ TEST(read_graphml, errors_carry_their_throw_sites) {
       {"for", error_of<ostrel::parse_error>(graphml("<key for='x'/>"), false, false), "run",
        "libs/graph/src/graphml", line("OSTREL_THROW_SITE(\"run\"")},
       {"directed", error_of<ostrel::directed_graph_error>(edge, false, false), "run",
-       "libs/graph/src/graphml", line("throw_wrapped(directed_graph_error()")},
+       "libs/graph/src/graphml", line("throw_wrapped(directed_graph_error(")},
       {"undirected", error_of<ostrel::undirected_graph_error>(undirected_edge, true, false), "run",
-       "libs/graph/src/graphml", line("throw_wrapped(undirected_graph_error()")},
+       "libs/graph/src/graphml", line("throw_wrapped(undirected_graph_error(")},
       {"parallel", error_of<ostrel::bad_parallel_edge>(twice, false, true), "handle_edge",
        "libs/graph/src/graphml", line("OSTREL_THROW_SITE(\"handle_edge\"")},
       {"missing node", error_of<ostrel::property_tree::ptree_bad_path>("<x/>", false, false), "get_child",
@@ -320,6 +335,83 @@ TEST(read_graphml, errors_carry_their_throw_sites) {
     EXPECT_EQ(r.error->site_column(), 0);
     EXPECT_GT(r.line, 0);
     EXPECT_EQ(r.error->site_line(), r.line);
+  }
+}
+
+// The text before each fault holds line feeds that the reader's parse in
+// place turns into spaces or NULs (a multi-line default, a line break after
+// an element name, a multi-line data value with a reference): the line must
+// still be that of the text as given. Lines 1-5 are the prolog and a key.
+const std::string prolog_and_key =
+    "<?xml version='1.0'?>\n<graphml>\n"
+    "<key id='n' for='node' attr.name='note'><default>one\n   two &amp;\nthree</default></key>\n";
+
+// A graph from the line it starts on: its start tag takes two lines and its
+// node 'a' four, so `body` starts 6 lines below.
+std::string graph_element(const std::string& body, const char* attributes = " edgedefault='directed'",
+                          const char* id = "g") {
+  return std::string("<graph id='") + id + "'\n " + attributes +
+         ">\n<node\n id='a'><data key='n'>four &lt;\n\nfive </data></node>\n" + body + "</graph>\n";
+}
+
+std::string with_graph(const std::string& body) {
+  return prolog_and_key + graph_element(body) + "</graphml>";
+}
+
+TEST(read_graphml, errors_give_the_line_and_offset_of_the_element_at_fault) {
+  struct row {
+    const char* name;
+    std::string document;
+    unsigned long long idx;
+    bool directed;
+    bool refuse;
+    std::string error;   // "kind: what()"
+    std::uint64_t line;  // 0: no position
+    const char* marker;  // the element's start, found in the document for its offset
+  };
+  const std::string no_id = "ptree_bad_path: No such node (<xmlattr>/id)";
+  const std::string no_key = "ptree_bad_path: No such node (<xmlattr>/key)";
+  const row rows[] = {
+      {"key with a bad for",
+       prolog_and_key + "<key id='k'\n for='nodes'/>\n" + graph_element("") + "</graphml>", 0, true, false,
+       "parse_error: parse error: Attribute for is not valid: nodes", 6, "<key id='k'"},
+      {"node without id", with_graph("<node/>\n"), 0, true, false, no_id, 12, "<node/>"},
+      {"node data without key, after a multi-line value of the same node",
+       with_graph("<node id='b'><data key='n'>six\n seven</data>\n<data>x</data></node>\n"), 0, true, false,
+       no_key, 14, "<data>x"},
+      {"graph data without key", with_graph("<data>g</data>\n"), 0, true, false, no_key, 12, "<data>g"},
+      {"edge without source", with_graph("<edge\n target='a'/>\n"), 0, true, false,
+       "ptree_bad_path: No such node (<xmlattr>/source)", 12, "<edge"},
+      {"edge without target", with_graph("<edge source='a'/>\n"), 0, true, false,
+       "ptree_bad_path: No such node (<xmlattr>/target)", 12, "<edge"},
+      {"edge data without key", with_graph("<edge source='a' target='a'>\n <data>e</data></edge>\n"), 0, true,
+       false, no_key, 13, "<data>e"},
+      {"second graph without edgedefault, read after every vertex",
+       prolog_and_key + graph_element("") + graph_element("<node id='c'/>\n", "", "h") + "</graphml>", ~0ULL,
+       true, false, "ptree_bad_path: No such node (<xmlattr>/edgedefault)", 13, "<graph id='h'"},
+      {"directed edge into an undirected graph", with_graph("<edge source='a' target='b'/>\n"), 0, false,
+       false, "directed_graph_error: read_graphviz: Tried to read a directed graph into an undirected graph.",
+       12, "<edge"},
+      {"undirected edge into a directed graph",
+       with_graph("<edge source='a' target='a'/>\n<edge source='a' target='b' directed='false'/>\n"), 0, true,
+       false,
+       "undirected_graph_error: read_graphviz: Tried to read an undirected graph into a directed graph.", 13,
+       "<edge source='a' target='b'"},
+      {"parallel edge refused",
+       with_graph("<edge source='a' target='b'/>\n<edge\n source='a' target='b'/>\n"), 0, true, true,
+       "bad_parallel_edge: Failed to add parallel edge: (a,b)\n", 13, "<edge\n"},
+      {"no graphml element: no element to point at", "<x/>\n<y/>", 0, true, false,
+       "ptree_bad_path: No such node (graphml)", 0, nullptr},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const outcome f = read(r.document, r.idx, r.directed, r.refuse);
+    EXPECT_EQ(f.error, r.error);
+    EXPECT_EQ(f.has_position, r.line != 0);
+    EXPECT_EQ(f.line, r.line);
+    const std::size_t offset = r.marker ? r.document.find(r.marker) : 0;
+    ASSERT_NE(offset, std::string::npos);
+    EXPECT_EQ(f.offset, offset);
   }
 }
 

@@ -1,5 +1,7 @@
 // The errors of the two graph readers. Callers catch them all through
-// graph_exception. Tested by tests/exception/exception_test.cpp.
+// graph_exception. Those the GraphML reader throws carry the position of the
+// element at fault (element_position). Tested by tests/exception/exception_test.cpp
+// and, for the positions, tests/graphml/read_graphml_test.cpp.
 #ifndef OSTREL_GRAPH_GRAPH_ERRORS_HPP
 #define OSTREL_GRAPH_GRAPH_ERRORS_HPP
 
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "ostrel/config.hpp"
+#include "ostrel/exception/element_position.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 
 namespace ostrel {
@@ -20,11 +23,16 @@ class OSTREL_SYMBOL_VISIBLE graph_exception : public std::exception {
   ~graph_exception() noexcept override = default;
 };
 
-// The caller's graph refused an edge (GraphML reader).
-class OSTREL_SYMBOL_VISIBLE bad_parallel_edge : public graph_exception {
+// The caller's graph refused an edge (GraphML reader); the position is the edge element's.
+class OSTREL_SYMBOL_VISIBLE bad_parallel_edge : public graph_exception, public element_position {
  public:
   bad_parallel_edge(std::string source_name, std::string target_name)
       : source_name_(std::move(source_name)), target_name_(std::move(target_name)) {}
+  bad_parallel_edge(std::string source_name, std::string target_name, std::uint64_t offset,
+                    std::uint64_t line)
+      : element_position(offset, line),
+        source_name_(std::move(source_name)),
+        target_name_(std::move(target_name)) {}
   ~bad_parallel_edge() noexcept override = default;
 
   const std::string& source_name() const noexcept { return source_name_; }
@@ -78,26 +86,37 @@ class OSTREL_SYMBOL_VISIBLE bad_graphviz_syntax : public graph_exception {
   std::uint64_t column_ = 0;  // 1-based, in bytes; 0 when no position was recorded
 };
 
-class OSTREL_SYMBOL_VISIBLE directed_graph_error : public graph_exception {
+// An edge's directedness differs from the caller's graph. The DOT reader
+// raises these without a position; the GraphML reader with the edge element's.
+class OSTREL_SYMBOL_VISIBLE directed_graph_error : public graph_exception, public element_position {
  public:
+  directed_graph_error() noexcept = default;
+  directed_graph_error(std::uint64_t offset, std::uint64_t line) noexcept : element_position(offset, line) {}
   ~directed_graph_error() noexcept override = default;
   const char* what() const noexcept override {
     return "read_graphviz: Tried to read a directed graph into an undirected graph.";
   }
 };
 
-class OSTREL_SYMBOL_VISIBLE undirected_graph_error : public graph_exception {
+class OSTREL_SYMBOL_VISIBLE undirected_graph_error : public graph_exception, public element_position {
  public:
+  undirected_graph_error() noexcept = default;
+  undirected_graph_error(std::uint64_t offset, std::uint64_t line) noexcept
+      : element_position(offset, line) {}
   ~undirected_graph_error() noexcept override = default;
   const char* what() const noexcept override {
     return "read_graphviz: Tried to read an undirected graph into a directed graph.";
   }
 };
 
-// A GraphML document that does not describe a graph the reader can build.
-class OSTREL_SYMBOL_VISIBLE parse_error : public graph_exception {
+// A GraphML document that does not describe a graph the reader can build;
+// the position is that of the element at fault.
+class OSTREL_SYMBOL_VISIBLE parse_error : public graph_exception, public element_position {
  public:
-  explicit parse_error(const std::string& message) : full_text_("parse error: " + message), message_(message) {}
+  explicit parse_error(const std::string& message)
+      : full_text_("parse error: " + message), message_(message) {}
+  parse_error(const std::string& message, std::uint64_t offset, std::uint64_t line)
+      : element_position(offset, line), full_text_("parse error: " + message), message_(message) {}
   ~parse_error() noexcept override = default;
 
   const std::string& message() const noexcept { return message_; }

@@ -10,6 +10,7 @@
 
 #include "ostrel/any.hpp"
 #include "ostrel/config.hpp"
+#include "ostrel/exception/element_position.hpp"
 #include "ostrel/exception/wrapexcept.hpp"
 
 namespace ostrel {
@@ -21,11 +22,16 @@ class OSTREL_SYMBOL_VISIBLE ptree_error : public std::runtime_error {
   ~ptree_error() noexcept override = default;
 };
 
-// A path that names no node; holds a copy of the path.
-class OSTREL_SYMBOL_VISIBLE ptree_bad_path : public ptree_error {
+// A path that names no node; holds a copy of the path. Raised by the GraphML
+// reader for an element without an attribute it needs, with the position of
+// that element; a lookup in a tree has none.
+class OSTREL_SYMBOL_VISIBLE ptree_bad_path : public ptree_error, public element_position {
  public:
   template <class Path>
   ptree_bad_path(const std::string& what, const Path& path) : ptree_error(what), path_(path) {}
+  template <class Path>
+  ptree_bad_path(const std::string& what, const Path& path, std::uint64_t offset, std::uint64_t line)
+      : ptree_error(what), element_position(offset, line), path_(path) {}
   ~ptree_bad_path() noexcept override = default;
 
   const any& path() const noexcept { return path_; }
@@ -60,7 +66,10 @@ class OSTREL_SYMBOL_VISIBLE ptree_bad_data : public ptree_error {
 class OSTREL_SYMBOL_VISIBLE file_parser_error : public ptree_error {
  public:
   file_parser_error(const std::string& message, const std::string& file_name, std::uint32_t line)
-      : ptree_error(format_what(message, file_name, line)), message_(message), file_name_(file_name), line_(line) {}
+      : ptree_error(format_what(message, file_name, line)),
+        message_(message),
+        file_name_(file_name),
+        line_(line) {}
   ~file_parser_error() noexcept override = default;
 
   const std::string& message() const noexcept { return message_; }
@@ -68,7 +77,8 @@ class OSTREL_SYMBOL_VISIBLE file_parser_error : public ptree_error {
   std::uint32_t line() const noexcept { return line_; }  // 1-based; 0 means no line
 
  private:
-  static std::string format_what(const std::string& message, const std::string& file_name, std::uint32_t line) {
+  static std::string format_what(const std::string& message, const std::string& file_name,
+                                 std::uint32_t line) {
     std::string text = file_name.empty() ? std::string("<unspecified file>") : file_name;
     if (line != 0) text += "(" + std::to_string(line) + ")";
     text += ": ";

@@ -8,9 +8,12 @@
 // document it clears for each, and reads them as the property tree made from
 // the whole document would give them: a tree (or a document tree) of the
 // whole text would cost several times its size. The calls into the caller's
-// graph and every error are those the tree would give.
+// graph and every error are those the tree would give; an error about an
+// element also carries where that element starts (element_position), its line
+// counted from the line feeds the outline marked before any parse in place.
 // Tested by tests/graphml/read_graphml_test.cpp.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,10 +95,12 @@ class graphml_interpreter {
     namespace xml = property_tree::xml_parser;
     // Every id table points into the text, so it lives to the end.
     property_tree::detail::text_bytes text = xml::detail::read_stream_text(in, std::string());
-    graphml_outline outline(text.data());
+    graphml_outline outline(text.data(), text.size());
     xml::detail::check_text(text, outline, std::string());
+    outline.mark_line_feeds_to_end(text.size());
     text_ = text.data();
     text_size_ = text.size();
+    locator_ = graphml_detail::element_locator(text_, outline);
     interpret(outline, desired_idx);
   }
 
@@ -133,9 +138,7 @@ class graphml_interpreter {
       const auto* for_attribute = find_attribute(key, "for");
       const std::string_view for_text = for_attribute ? graphml_detail::value_of(*for_attribute) : "all";
       key_domain domain;
-      if (!to_key_domain(for_text, domain))
-        throw_wrapped(parse_error("Attribute for is not valid: " + std::string(for_text)),
-                      OSTREL_THROW_SITE("run", graphml_file_text));
+      if (!to_key_domain(for_text, domain)) throw_bad_for(key, for_text);
       key_declaration* declared = keys_.find(id);
       if (!declared) declared = &keys_.insert(id, key_declaration());
       declared->domain = domain;
@@ -202,7 +205,7 @@ class graphml_interpreter {
   void deliver_graph_data(const graphml_outline& outline, std::size_t graph) {
     for_each_child(outline, graph, outline_kind::data, [&](std::size_t entry) {
       const dom_node& data = element(outline, entry);
-      const key_declaration& key = declaration_of(required_attribute(data, "key"));
+      const key_declaration& key = declaration_of(required_attribute(data, "key", locator_));
       element_text(data, value_);
       builder_.put_graph_property(key.name, value_, key.type);
     });
@@ -213,9 +216,9 @@ class graphml_interpreter {
     for_each_child(outline, graph, outline_kind::node, [&](std::size_t entry) {
       ahead.step();
       const dom_node& node = element(outline, entry);
-      const any& vertex = descriptors_[ensure_vertex(required_attribute(node, "id"))];
+      const any& vertex = descriptors_[ensure_vertex(required_attribute(node, "id", locator_))];
       for (const dom_node* data = first_element(node, "data"); data; data = next_element(*data, "data")) {
-        const key_declaration& key = declaration_of(required_attribute(*data, "key"));
+        const key_declaration& key = declaration_of(required_attribute(*data, "key", locator_));
         element_text(*data, value_);
         builder_.put_vertex_property(key.name, vertex, value_, key.type);
       }
@@ -224,22 +227,19 @@ class graphml_interpreter {
 
   void read_edges(const graphml_outline& outline, std::size_t graph) {
     const bool default_directed =
-        required_attribute(element(outline, graph, true), "edgedefault") == "directed";
+        required_attribute(element(outline, graph, true), "edgedefault", locator_) == "directed";
     graphml_detail::prefetcher ahead(reading_state(), outline, graph, outline_kind::edge);
     for_each_child(outline, graph, outline_kind::edge, [&](std::size_t entry) {
       ahead.step();
       const dom_node& edge = element(outline, entry);
-      const std::string_view source = required_attribute(edge, "source");
-      const std::string_view target = required_attribute(edge, "target");
+      const std::string_view source = required_attribute(edge, "source", locator_);
+      const std::string_view target = required_attribute(edge, "target", locator_);
       const std::string_view flag = attribute_or_empty(edge, "directed");
       const bool directed = flag.empty() ? default_directed : flag == "true";
-      if (directed != builder_.is_directed_graph()) {
-        if (directed) throw_wrapped(directed_graph_error(), OSTREL_THROW_SITE("run", graphml_file_text));
-        throw_wrapped(undirected_graph_error(), OSTREL_THROW_SITE("run", graphml_file_text));
-      }
-      handle_edge(source, target);
+      if (directed != builder_.is_directed_graph()) throw_directedness_error(directed, edge);
+      handle_edge(edge, source, target);
       for (const dom_node* data = first_element(edge, "data"); data; data = next_element(*data, "data")) {
-        const key_declaration& key = declaration_of(required_attribute(*data, "key"));
+        const key_declaration& key = declaration_of(required_attribute(*data, "key", locator_));
         element_text(*data, value_);
         builder_.put_edge_property(key.name, last_edge_, value_, key.type);
       }
@@ -263,16 +263,34 @@ class graphml_interpreter {
     return number;
   }
 
-  void handle_edge(std::string_view source_id, std::string_view target_id) {
+  void handle_edge(const dom_node& edge, std::string_view source_id, std::string_view target_id) {
     const std::size_t source = ensure_vertex(source_id);
     const std::size_t target = ensure_vertex(target_id);
     std::pair<any, bool> made = builder_.create_edge(descriptors_[source], descriptors_[target]);
-    if (!made.second)
-      throw_wrapped(bad_parallel_edge(std::string(source_id), std::string(target_id)),
-                    OSTREL_THROW_SITE("handle_edge", graphml_file_text));
+    if (!made.second) {
+      const std::uint64_t offset = locator_.offset(edge);
+      throw_wrapped(
+          bad_parallel_edge(std::string(source_id), std::string(target_id), offset, locator_.line(offset)),
+          OSTREL_THROW_SITE("handle_edge", graphml_file_text));
+    }
     last_edge_ = std::move(made.first);
     for (const key_default& d : edge_defaults_)
       builder_.put_edge_property(*d.name, last_edge_, *d.text, *d.type);
+  }
+
+  [[noreturn]] void throw_bad_for(const dom_node& key, std::string_view for_text) const {
+    const std::uint64_t offset = locator_.offset(key);
+    throw_wrapped(
+        parse_error("Attribute for is not valid: " + std::string(for_text), offset, locator_.line(offset)),
+        OSTREL_THROW_SITE("run", graphml_file_text));
+  }
+
+  [[noreturn]] void throw_directedness_error(bool directed, const dom_node& edge) const {
+    const std::uint64_t offset = locator_.offset(edge);
+    const std::uint64_t line = locator_.line(offset);
+    if (directed)
+      throw_wrapped(directed_graph_error(offset, line), OSTREL_THROW_SITE("run", graphml_file_text));
+    throw_wrapped(undirected_graph_error(offset, line), OSTREL_THROW_SITE("run", graphml_file_text));
   }
 
   // A key that was never declared has an empty name and type.
@@ -285,6 +303,7 @@ class graphml_interpreter {
   mutate_graph& builder_;  // the caller's graph
   char* text_ = nullptr;   // the checked text; its entries are parsed in place
   std::size_t text_size_ = 0;
+  graphml_detail::element_locator locator_;  // where the elements of text_ start, for errors
   std::unique_ptr<dom_document> document_ = dom_document::create();  // holds the entry parsed last
   graphml_detail::id_table<key_declaration> keys_;                   // the last declaration of each key id
   std::map<std::string, std::string> key_defaults_;  // by key id, in byte order: the text of each default

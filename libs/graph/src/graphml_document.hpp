@@ -2,15 +2,18 @@
 // by name, attributes by name, and an element's text as the pieces of
 // character data and CDATA directly inside it, joined in document order.
 // A required attribute that is missing fails as the property tree's lookup
-// of "<xmlattr>/name" does. Private to graphml.cpp.
+// of "<xmlattr>/name" does, with the position of the element that lacks it.
+// Private to graphml.cpp.
 // Tested through the reader by tests/graphml/.
 #ifndef OSTREL_LIBS_GRAPH_SRC_GRAPHML_DOCUMENT_HPP
 #define OSTREL_LIBS_GRAPH_SRC_GRAPHML_DOCUMENT_HPP
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "graphml_outline.hpp"
 #include "ostrel/property_tree/detail/xml_dom.hpp"
 #include "ostrel/property_tree/ptree.hpp"
 #include "ostrel/property_tree/string_path.hpp"
@@ -64,14 +67,40 @@ std::string_view attribute_or_empty(const dom_node& element, const char (&name)[
   return a ? value_of(*a) : std::string_view();
 }
 
+// Where the elements of a text that `outline` checked start, once they are
+// parsed in place: a parsed element's name still lies just after its "<".
+class element_locator {
+ public:
+  element_locator() noexcept = default;
+  element_locator(const char* text, const graphml_outline& outline) noexcept
+      : text_(text), outline_(&outline) {}
+
+  std::uint64_t offset(const dom_node& element) const noexcept {
+    return static_cast<std::uint64_t>(element.name() - text_) - 1;
+  }
+  std::uint64_t line(std::uint64_t offset) const noexcept {
+    return outline_->line_of(static_cast<std::size_t>(offset));
+  }
+
+ private:
+  const char* text_ = nullptr;                // the text the elements were parsed in
+  const graphml_outline* outline_ = nullptr;  // its line feeds, as they were before
+};
+
+[[noreturn]] inline void throw_missing_attribute(const dom_node& element, const char* name,
+                                                 const element_locator& at) {
+  const std::uint64_t offset = at.offset(element);
+  property_tree::detail::throw_no_such_node(property_tree::ptree::path_type("<xmlattr>/" + std::string(name)),
+                                            offset, at.line(offset));
+}
+
 // The value of a required attribute; a missing one fails with the path
 // "<xmlattr>/" + name.
 template <std::size_t N>
-std::string_view required_attribute(const dom_node& element, const char (&name)[N]) {
+std::string_view required_attribute(const dom_node& element, const char (&name)[N],
+                                    const element_locator& at) {
   const dom_attribute* a = find_attribute(element, name);
-  if (!a)
-    property_tree::detail::throw_no_such_node(
-        property_tree::ptree::path_type("<xmlattr>/" + std::string(name)));
+  if (!a) throw_missing_attribute(element, name, at);
   return value_of(*a);
 }
 

@@ -6,7 +6,10 @@
 // holding a document tree, which costs several times the text. Each element
 // costs one word; a graph costs a second one that says where its inner
 // entries end, so that its direct children are walked without its nested
-// graphs. Private to graphml.cpp; tested through read_graphml (tests/graphml/).
+// graphs. While it notes an element it also marks the line feeds before it,
+// which the text still holds then and loses where the reader later parses it
+// in place: the line of an error is counted from those marks. Private to
+// graphml.cpp; tested through read_graphml (tests/graphml/).
 #ifndef OSTREL_LIBS_GRAPH_SRC_GRAPHML_OUTLINE_HPP
 #define OSTREL_LIBS_GRAPH_SRC_GRAPHML_OUTLINE_HPP
 
@@ -17,6 +20,7 @@
 
 #include "ostrel/property_tree/detail/large_block.hpp"
 #include "ostrel/property_tree/detail/xml_dom.hpp"
+#include "ostrel/property_tree/detail/xml_text.hpp"
 
 namespace ostrel {
 namespace graphml_detail {
@@ -32,7 +36,9 @@ enum class outline_kind : std::uint8_t {
 
 class graphml_outline final : public property_tree::detail::xml_dom::element_observer {
  public:
-  explicit graphml_outline(const char* text) : text_(text), open_(1, role::document) {}
+  graphml_outline(const char* text, std::size_t size) : text_(text), open_(1, role::document) {
+    line_feeds_.start(size);
+  }
 
   bool has_root() const noexcept { return has_root_; }
   std::size_t size() const noexcept { return entries_.size(); }
@@ -51,6 +57,12 @@ class graphml_outline final : public property_tree::detail::xml_dom::element_obs
   }
   // The first entry inside a graph.
   static std::size_t first_inside(std::size_t graph) noexcept { return graph + 2; }
+
+  // Marks the line feeds after the last element noted, up to `size`: once the
+  // whole text is checked, so that an element inside the last one has a line.
+  void mark_line_feeds_to_end(std::size_t size) noexcept { line_feeds_.mark_to_end(text_, size); }
+  // The 1-based line of the byte at `offset`, as the text was before any of it was parsed in place.
+  std::uint64_t line_of(std::size_t offset) const noexcept { return line_feeds_.feeds_before(offset) + 1; }
 
   void element_started(const char* lt, const char* name, std::size_t name_length) override {
     const role parent = open_.back();
@@ -98,7 +110,9 @@ class graphml_outline final : public property_tree::detail::xml_dom::element_obs
   }
 
   void note(outline_kind kind, const char* lt) {
-    entries_.push_back(word(kind, static_cast<std::size_t>(lt - text_)));
+    const auto offset = static_cast<std::size_t>(lt - text_);
+    line_feeds_.mark_before(text_, offset);
+    entries_.push_back(word(kind, offset));
   }
 
   role open_graph(const char* lt) {
@@ -114,6 +128,7 @@ class graphml_outline final : public property_tree::detail::xml_dom::element_obs
   std::vector<std::size_t> open_graphs_;  // the entries of the graphs open around the cursor
   // offset * 8 + kind, in document order; a large document's on large pages
   std::vector<std::uint64_t, property_tree::detail::large_block_allocator<std::uint64_t>> entries_;
+  property_tree::detail::line_feed_index line_feeds_;  // marked up to the element noted last
 };
 
 }  // namespace graphml_detail

@@ -9,6 +9,7 @@
 #ifndef OSTREL_PROPERTY_TREE_DETAIL_PTREE_IMPLEMENTATION_HPP
 #define OSTREL_PROPERTY_TREE_DETAIL_PTREE_IMPLEMENTATION_HPP
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,10 +22,11 @@ namespace property_tree {
 namespace detail {
 
 // The one place that reports a path naming no node; readers that look nodes
-// up by path without a tree (the GraphML reader over its document) use it too.
+// up by path without a tree (the GraphML reader over its document) use it too,
+// with the position of the element that lacks it (line 0: none).
 template <class Path>
-[[noreturn]] void throw_no_such_node(const Path& path) {
-  const ptree_bad_path error("No such node (" + path.text() + ")", path);
+[[noreturn]] void throw_no_such_node(const Path& path, std::uint64_t offset = 0, std::uint64_t line = 0) {
+  const ptree_bad_path error("No such node (" + path.text() + ")", path, offset, line);
   throw_wrapped(error, OSTREL_THROW_SITE("get_child", "property_tree/detail/ptree_implementation"));
 }
 

@@ -22,6 +22,10 @@
 
 #include "ostrel/property_tree/detail/large_block.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>  // 16 bytes compared at once when marking line feeds
+#endif
+
 namespace ostrel {
 namespace property_tree {
 namespace detail {
@@ -85,26 +89,44 @@ inline std::uint32_t line_at(const char* text, std::size_t offset) noexcept {
 }
 
 // One bit per byte of the text, set where it held a line feed: an eighth of
-// the text's size, where a copy of the text would cost all of it.
+// the text's size, where a copy of the text would cost all of it. It is built
+// at once, or marked piece by piece by a reader that walks the text in order,
+// each piece while it is still in the cache.
 class line_feed_index {
  public:
   void build(const char* text, std::size_t size) {
+    start(size);
+    mark_to_end(text, size);
+  }
+
+  // An index of a text of `size` bytes with nothing marked yet.
+  void start(std::size_t size) {
     bits_.assign(size / 64 + 1, 0);
-    if (size == 0) return;
-    for (const char* at = text; (at = static_cast<const char*>(std::memchr(at, '\n', size - (at - text))));
-         ++at) {
-      const auto offset = static_cast<std::size_t>(at - text);
-      bits_[offset / 64] |= std::uint64_t(1) << (offset % 64);
-    }
+    marked_ = 0;
+  }
+
+  // Marks the line feeds of the whole blocks of 64 bytes that lie before
+  // `offset` and after those marked already.
+  void mark_before(const char* text, std::size_t offset) noexcept {
+    for (; marked_ + 64 <= offset; marked_ += 64) bits_[marked_ / 64] = line_feeds_in_block(text + marked_);
+  }
+
+  // Marks the rest, up to the text's end at `size`.
+  void mark_to_end(const char* text, std::size_t size) noexcept {
+    mark_before(text, size);
+    for (; marked_ < size; ++marked_)
+      if (text[marked_] == '\n') bits_[marked_ / 64] |= std::uint64_t(1) << (marked_ % 64);
   }
 
   // 1 + the line feeds before `offset`, saturated at the largest line an
   // error can hold.
-  std::uint32_t line_of(std::size_t offset) const noexcept {
+  std::uint32_t line_of(std::size_t offset) const noexcept { return line_after(feeds_before(offset)); }
+
+  std::uint64_t feeds_before(std::size_t offset) const noexcept {
     std::uint64_t feeds = 0;
     for (std::size_t word = 0; word < offset / 64; ++word) feeds += popcount(bits_[word]);
     if (offset % 64) feeds += popcount(bits_[offset / 64] & ((std::uint64_t(1) << (offset % 64)) - 1));
-    return line_after(feeds);
+    return feeds;
   }
 
   void release() noexcept { std::vector<std::uint64_t>().swap(bits_); }
@@ -114,7 +136,26 @@ class line_feed_index {
     return static_cast<unsigned>(__builtin_popcountll(word));
   }
 
+  // Bit k set where byte k of the 64 at `bytes` is a line feed.
+  static std::uint64_t line_feeds_in_block(const char* bytes) noexcept {
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    std::uint64_t found = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+      const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, feed)));
+      found |= std::uint64_t(mask) << (16 * part);
+    }
+    return found;
+#else
+    std::uint64_t found = 0;
+    for (int k = 0; k < 64; ++k) found |= std::uint64_t(bytes[k] == '\n') << k;
+    return found;
+#endif
+  }
+
   std::vector<std::uint64_t> bits_;  // bit k of word w: byte 64 * w + k was a line feed
+  std::size_t marked_ = 0;           // the bytes before this one are marked
 };
 
 struct xml_text {
