@@ -1,4 +1,4 @@
-// The parse result's storage past the first megabytes, where its blocks come
+// The parse result's storage past its first 16 MB, where its blocks come
 // from chunks on large pages instead of the heap: nothing moves, nothing
 // overlaps, and what is stored is destroyed with the store.
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ struct record {
 };
 
 TEST(record_storage, a_record_list_keeps_records_in_place_past_the_heap_blocks) {
-  const std::size_t count = 12 * megabyte / sizeof(record);
+  const std::size_t count = 24 * megabyte / sizeof(record);
   record_list<record> records;
   std::vector<const record*> places;
   places.reserve(count);
@@ -55,7 +55,7 @@ TEST(record_storage, a_text_store_keeps_every_text_intact_past_the_heap_blocks_a
   std::vector<std::string> texts;
   std::vector<std::string_view> kept;
   std::size_t bytes = 0;
-  for (std::size_t k = 0; bytes < 10 * megabyte; ++k) {
+  for (std::size_t k = 0; bytes < 20 * megabyte; ++k) {
     std::string text = k % 97 == 0 ? std::string(5000 + k % 300, static_cast<char>('a' + k % 26))
                                    : std::to_string(k * 2654435761u) + std::string(k % 23, '-');
     bytes += text.size();

@@ -1,7 +1,7 @@
 // block_memory: where a record_list or a block_store gets the memory of its
 // blocks, all of it freed together when the store goes.
 //
-// The first few megabytes of a store come from the heap, block by block, so
+// The first 16 MB of a store come from the heap, block by block, so
 // a small text reuses what earlier reads freed and touches only what it
 // fills. Past that, blocks are cut from chunks on large pages: the records
 // of a large text are then reached through a few translation entries rather
@@ -55,7 +55,10 @@ class block_memory {
  private:
   // Chunks are large blocks from the start, so each sits on whole large pages.
   static constexpr std::size_t chunk_bytes = property_tree::detail::large_block_threshold;
-  static constexpr std::size_t heap_bytes_before_chunks = property_tree::detail::large_block_threshold;
+  // A list that had just passed 4 MB took a chunk resident in whole large
+  // pages for a few records: past 16 MB instead, the 20 MB generated text's
+  // peak fell from 73 MB to 66 MB, with the 100 MB texts' times unchanged.
+  static constexpr std::size_t heap_bytes_before_chunks = 4 * property_tree::detail::large_block_threshold;
 
   struct raw_delete {
     void operator()(void* memory) const noexcept { ::operator delete(memory); }
