@@ -6,7 +6,9 @@ failures). A reader that refuses the input itself is not held against the
 output. Then compares, for each GraphML input NetworkX reads, its graph
 with NetworkX's reading of the GraphML output, and checks the round trips
 DOT -> GraphML -> DOT and GraphML -> DOT -> GraphML through the tool. A
-difference is a failure unless the tool announced a loss for that file.
+difference is a failure unless the tool announced a loss for that file; a
+difference in the nodes or edges themselves (the members of yEd groups
+included) only where the tool announced dropping nodes or edges.
 
 Usage: acceptance_check.py OSTREL_GRAPH FILE_OR_FOLDER... [--every N]
 --every N checks one DOT file in N (the test run keeps to a few seconds).
@@ -14,6 +16,7 @@ Exits 77 (reported as skipped by CTest) when NetworkX is not installed."""
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -47,6 +50,17 @@ def tool_convert(tool, path, kind, extra=()):
 
 def announced(stderr):
     return any(": warning: " in line for line in stderr.splitlines())
+
+
+def announces_lost_members(stderr):
+    """Whether the tool said it dropped nodes or edges (inside nested graphs, hyperedges)."""
+    return re.search(r": warning: .*(\b(node|nodes|edge|edges) (inside|of group graphs)|hyperedge)", stderr) is not None
+
+
+def members(comparable):
+    """The node names and the edge ends of as_comparable's result, without attributes."""
+    directed, nodes, edges = comparable
+    return directed, sorted(nodes), [ends for ends, _ in edges]
 
 
 def networkx_graph(graphml_bytes):
@@ -177,7 +191,11 @@ class checker:
         except Exception:
             return  # NetworkX does not read the input: nothing to compare with
         self.counts["compared with NetworkX"] += 1
-        if as_comparable(original) == as_comparable(output_graph):
+        theirs, mine = as_comparable(original), as_comparable(output_graph)
+        if theirs == mine:
+            return
+        if members(theirs) != members(mine) and not announces_lost_members(output_err):
+            self.fail(path, "NetworkX reads other nodes or edges from the GraphML output than from the input")
             return
         if announced(output_err):
             self.counts["announced differences"] += 1

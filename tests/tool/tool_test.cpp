@@ -256,7 +256,7 @@ TEST(tool_run, losses_are_announced_once_per_file) {
        "nested.graphml: warning: dropped 1 node and 1 edge inside 1 nested graph, 1 hyperedge, 1 port "
        "element, "
        "the names of 1 key without attr.name\n"},
-      {"--to graphml yed.graphml", "yed.graphml: warning: dropped the nesting of 1 nested graph\n"},
+      {"--to graphml yed.graphml", ""},
       {"--graph all --to graphml titled.graphml",
        "titled.graphml: warning: dropped the data of 1 graph but the first read\n"},
       {"--to graphml titled.graphml", ""},
@@ -311,6 +311,9 @@ TEST(tool_run, conversions_keep_structure_types_and_yed_graphics) {
             std::string::npos)
       << yed.out;
   EXPECT_NE(yed.out.find("\"label\": \"calls\""), std::string::npos) << yed.out;
+  // The group node draws no label of its own; its member is a vertex with its own.
+  EXPECT_NE(yed.out.find("{\"id\": \"n1\"},\n{\"id\": \"n1::n0\", \"label\": \"inner\""), std::string::npos)
+      << yed.out;
   EXPECT_EQ(yed.out.find("\"\": "), std::string::npos)
       << yed.out;  // no attribute from the unnamed graphics keys
 

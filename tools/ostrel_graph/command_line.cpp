@@ -171,15 +171,16 @@ of each vertex and of each edge is written in every output format, with its
 GraphML type: numbers and booleans in JSON, a "graphml_types" graph attribute
 in DOT (read back by this tool and library). Kept: GraphML node and edge ids
 (an edge id is the "id" attribute in DOT), yEd labels and geometry (as label,
-x, y, width, height and shape_type), DOT ports (GraphML sourceport and
+x, y, width, height and shape_type), the members of yEd groups (read beside
+the group node, as NetworkX reads them), DOT ports (GraphML sourceport and
 targetport), DOT subgraphs and clusters with their attributes, strict and the
 graph name (in GraphML the name is the graph id, and the subgraphs and strict
 a "dot_structure" graph attribute, read back by this tool and library).
 
 Whatever an output cannot hold is announced, one warning line per file:
   FILE: warning: dropped 2 subgraphs (1 cluster), strict, graph name "G"
-Lost in every output: GraphML graphs nested inside nodes (with their nodes
-and edges), hyperedges, port elements and the markup inside data elements
+Lost in every output: other GraphML graphs nested inside nodes (with their
+nodes and edges), hyperedges, port elements and the markup inside data elements
 other than yEd's labels and geometry. Lost in JSON: DOT subgraphs, ports,
 strict and the graph name.
 Not announced, as no output loses their effect: DOT default statements

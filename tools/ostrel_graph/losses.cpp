@@ -59,6 +59,9 @@ void add_graphml_losses(const ostrel::attributed_graph& g,
       inside += (inside.empty() ? "" : " and ") + counted(losses.nested_edges, "edge", "edges");
     items.push_back(inside.empty() ? "the nesting of " + graphs : inside + " inside " + graphs);
   }
+  if (losses.nested_edges_of_other_kind != 0)
+    items.push_back(counted(losses.nested_edges_of_other_kind, "edge", "edges") + " of group graphs " +
+                    (g.directed() ? "undirected in a directed graph" : "directed in an undirected graph"));
   if (losses.hyperedges != 0) items.push_back(counted(losses.hyperedges, "hyperedge", "hyperedges"));
   if (losses.ports != 0) items.push_back(counted(losses.ports, "port element", "port elements"));
   if (losses.graphs_with_unread_data != 0)

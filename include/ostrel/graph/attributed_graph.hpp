@@ -708,18 +708,101 @@ inline port port_of_text(const std::string& text) {
 
 // Names the vertices of g by their node ids and gives its edges their ids,
 // and ports and the graph by its id, when the layout has exactly g's vertex
-// and edge counts; else leaves g as it is.
-inline void apply_graphml_ids(const graphml_detail::graphml_layout& layout, attributed_graph& g) {
+// and edge counts; else leaves g as it is and returns false.
+inline bool apply_graphml_ids(const graphml_detail::graphml_layout& layout, attributed_graph& g) {
   if (!layout.found || layout.vertex_ids.size() != g.vertices().size() ||
       layout.edge_ids.size() != g.edges().size())
-    return;
+    return false;
   for (std::size_t v = 0; v < layout.vertex_ids.size(); ++v) g.set_vertex_name(v, layout.vertex_ids[v]);
   for (std::size_t e = 0; e < layout.edge_ids.size(); ++e) {
     g.set_edge_id(e, layout.edge_ids[e]);
     g.set_edge_ports(e, port_of_text(layout.edge_ports[e].first), port_of_text(layout.edge_ports[e].second));
   }
   g.structure().name = layout.graph_id;
+  return true;
 }
+
+inline void set_values(attributed_graph& g, std::size_t v, const graphml_detail::delivered_values& values) {
+  for (const graphml_detail::delivered_value& d : values) g.set_vertex_attribute(v, d.name, d.value, d.type);
+}
+
+// Builds the graph of the reader's g with the members of the group graphs
+// (graphml_nested.hpp): the vertices and edges in reading order, each of g's
+// with its attributes, the vertices it had not with the node defaults, and
+// then the data of each node element inside a group graph. An edge of a
+// group graph whose directed attribute disagrees with g's kind is left out
+// and counted in the losses. With parallel edges refused, the repeated edge
+// in reading order fails with bad_parallel_edge, as the reader's does. The
+// yEd edge graphics are put in the new edge order.
+class nested_members {
+ public:
+  nested_members(graphml_detail::graphml_scan& scan, const attributed_graph& read)
+      : members_(scan.nested), extras_(scan.extras), read_(read), flat_(read.directed(), read.parallel()) {}
+
+  attributed_graph build() {
+    std::unordered_map<std::string, std::size_t> read_vertex;  // node id to its vertex in read_
+    for (std::size_t v = 0; v < read_.vertices().size(); ++v) read_vertex.emplace(read_.vertices()[v].name, v);
+    for (std::size_t i = 0; i < members_.vertex_ids.size(); ++i) {
+      const std::string& id = members_.vertex_ids[i];
+      const std::size_t v = flat_.add_vertex(id);
+      index_.emplace(id, v);
+      const auto found = read_vertex.find(id);
+      if (found == read_vertex.end()) set_values(flat_, v, members_.node_defaults);
+      else
+        for (const attribute& a : read_.vertices()[found->second].attributes)
+          flat_.set_vertex_attribute(v, a.name, a.value, a.type);
+      set_values(flat_, v, members_.vertex_values[i]);
+    }
+    std::vector<graphml_detail::named_texts> graphics;
+    const bool graphics_per_edge = extras_.edge_graphics.size() == members_.read_edges &&
+                                   extras_.nested_edge_graphics.size() == members_.nested_edges.size();
+    for (const std::size_t k : members_.edge_order) {
+      const bool added = k < members_.read_edges ? add_read_edge(k) : add_nested_edge(k - members_.read_edges);
+      if (added && graphics_per_edge)
+        graphics.push_back(k < members_.read_edges ? extras_.edge_graphics[k]
+                                                   : extras_.nested_edge_graphics[k - members_.read_edges]);
+    }
+    if (graphics_per_edge) extras_.edge_graphics = std::move(graphics);
+    for (const attribute& a : read_.graph_attributes()) flat_.set_graph_attribute(a.name, a.value, a.type);
+    flat_.structure() = read_.structure();
+    return std::move(flat_);
+  }
+
+ private:
+  std::size_t add_edge(const std::string& source, const std::string& target) {
+    const auto added = flat_.add_edge(index_.at(source), index_.at(target));
+    if (!added.second) throw_wrapped(bad_parallel_edge(source, target));
+    return added.first;
+  }
+
+  bool add_read_edge(std::size_t k) {
+    const attributed_edge& e = read_.edges()[k];
+    const std::size_t added = add_edge(read_.vertices()[e.source].name, read_.vertices()[e.target].name);
+    flat_.set_edge_id(added, e.id);
+    flat_.set_edge_ports(added, e.source_port, e.target_port);
+    for (const attribute& a : e.attributes) flat_.set_edge_attribute(added, a.name, a.value, a.type);
+    return true;
+  }
+
+  bool add_nested_edge(std::size_t j) {
+    const graphml_detail::nested_edge& e = members_.nested_edges[j];
+    if (!e.directed.empty() && (e.directed == "true") != flat_.directed()) {
+      ++extras_.losses.nested_edges_of_other_kind;
+      return false;
+    }
+    const std::size_t added = add_edge(e.source, e.target);
+    flat_.set_edge_id(added, e.id);
+    flat_.set_edge_ports(added, port_of_text(e.source_port), port_of_text(e.target_port));
+    for (const graphml_detail::delivered_value& d : e.values) flat_.set_edge_attribute(added, d.name, d.value, d.type);
+    return true;
+  }
+
+  const graphml_detail::flattened_members& members_;
+  graphml_detail::graphml_extras& extras_;
+  const attributed_graph& read_;
+  attributed_graph flat_;
+  std::unordered_map<std::string, std::size_t> index_;  // node id to its vertex in flat_
+};
 
 }  // namespace attributed_graph_detail
 
@@ -792,7 +875,7 @@ inline attributed_graph read_graphml_scanned(const std::string& text, unsigned l
     text_stream in(text);
     read_graphml(in, into, desired_idx);
   });
-  apply_graphml_ids(scan.layout, g);
+  if (apply_graphml_ids(scan.layout, g) && !scan.nested.empty()) g = nested_members(scan, g).build();
   apply_yed_graphics(scan.extras, g);
   apply_dot_structure(g);
   return g;

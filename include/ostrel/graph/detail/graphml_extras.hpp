@@ -5,11 +5,13 @@
 //    the key's (empty) name. A node's first NodeLabel, Geometry and Shape
 //    give the attributes label, x, y, width, height and shape_type, an edge's
 //    first EdgeLabel gives label, as NetworkX names them (all of type string).
-//  - What is lost: graphs nested inside node elements (yEd groups, nested
-//    networks) with their nodes and edges, hyperedges, port elements, keys
-//    with neither attr.name nor yfiles.type, the markup inside data
-//    elements other than yEd's graphics, and the data of every selected
-//    graph but the first.
+//  - The members of the graphs inside yEd group nodes, which the read
+//    functions add (graphml_nested.hpp).
+//  - What is lost: the other graphs nested inside node elements (such as
+//    nested networks) with their nodes and edges, hyperedges, port elements,
+//    keys with neither attr.name nor yfiles.type, the markup inside data
+//    elements other than yEd's graphics, and the data of every graph but the
+//    first selected one.
 //  - Where an element at fault is, for the errors the reader reports
 //    without a position: the byte offset of its "<".
 // Tested by tests/tool/tool_test.cpp (through ostrel-graph) and
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "ostrel/graph/detail/graphml_layout.hpp"
+#include "ostrel/graph/detail/graphml_nested.hpp"
 
 namespace ostrel {
 namespace graphml_detail {
@@ -32,18 +35,20 @@ namespace graphml_detail {
 using named_texts = std::vector<std::pair<std::string, std::string>>;  // attribute name, value
 
 struct graphml_losses {
-  std::size_t nested_graphs = 0;  // graph elements inside node elements, at any depth
+  std::size_t nested_graphs = 0;  // graph elements inside node elements that are not read, at any depth
   std::vector<std::string> nested_nodes;  // the ids of the node elements inside them
   std::size_t nested_edges = 0;   // edge elements inside them
+  std::size_t nested_edges_of_other_kind = 0;  // edges of group graphs directed where the graph is not, or not
+                                               // where it is; set by the read functions
   std::size_t hyperedges = 0;
   std::size_t ports = 0;          // port elements of the nodes read
   std::size_t unnamed_keys = 0;   // keys with neither attr.name nor yfiles.type
   std::size_t markup_values = 0;  // data elements holding elements, of keys that are not yEd's graphics
-  std::size_t graphs_with_unread_data = 0;  // selected graphs but the first, whose data the reader skips
+  std::size_t graphs_with_unread_data = 0;  // graphs read but the first selected one, whose data is skipped
 
   bool none() const {
-    return nested_graphs == 0 && hyperedges == 0 && ports == 0 && unnamed_keys == 0 && markup_values == 0 &&
-           graphs_with_unread_data == 0;
+    return nested_graphs == 0 && nested_edges_of_other_kind == 0 && hyperedges == 0 && ports == 0 &&
+           unnamed_keys == 0 && markup_values == 0 && graphs_with_unread_data == 0;
   }
 };
 
@@ -66,7 +71,8 @@ struct graphml_faults {
 struct graphml_extras {
   bool yfiles_keys_only_unnamed = false;   // every key without attr.name has a yfiles.type
   std::map<std::string, named_texts> vertex_graphics;  // by node id
-  std::vector<named_texts> edge_graphics;              // one per edge element
+  std::vector<named_texts> edge_graphics;              // one per edge element of the listed graphs
+  std::vector<named_texts> nested_edge_graphics;       // one per edge of the group graphs read
   graphml_losses losses;
   graphml_faults faults;
 };
@@ -95,22 +101,24 @@ inline const dom_node* first_descendant(const dom_node& start, const char* name)
   return nullptr;
 }
 
-// The character data directly inside element, its pieces joined.
-inline std::string element_text(const dom_node& element) {
-  std::string text;
-  for (const dom_node* c = element.first_child(); c; c = c->next_sibling())
-    if (c->kind() == dom_node_kind::text_node || c->kind() == dom_node_kind::cdata_node)
-      text.append(c->value(), c->value_length());
-  return text;
-}
-
 inline void add_label(const dom_node& data, const char* label_element, named_texts& out) {
   if (const dom_node* label = first_descendant(data, label_element))
     out.emplace_back("label", element_text(*label));
 }
 
+// The node kinds whose graphics NetworkX reads; a group node's (a
+// ProxyAutoBoundsNode, a GroupNode, a TableNode) it reads none of.
+inline bool is_drawn_node(const dom_node& data) {
+  const dom_node* realizer = data.first_child();
+  while (realizer && realizer->kind() != dom_node_kind::element_node) realizer = realizer->next_sibling();
+  if (realizer == nullptr) return false;
+  const std::string name = local_name(*realizer);
+  return name == "ShapeNode" || name == "GenericNode" || name == "SVGNode" || name == "ImageNode";
+}
+
 inline named_texts node_graphics(const dom_node& data) {
   named_texts out;
+  if (!is_drawn_node(data)) return out;
   add_label(data, "NodeLabel", out);
   if (const dom_node* geometry = first_descendant(data, "Geometry"))
     for (const char* name : {"x", "y", "width", "height"})
@@ -160,9 +168,7 @@ class extras_walk {
 
   void graphs(const std::vector<graph_children>& graphs, bool directed_first) {
     for (const graph_children& graph : graphs) {
-      for (const dom_node* data : graph.data) check_data(*data);
-      for (const dom_node* node : graph.nodes) this->node(*node);
-      extras_.losses.hyperedges += graph.hyperedges;
+      members(graph, member::listed);
       // Only the first selected graph's data becomes graph attributes.
       if (&graph != &graphs.front() && !graph.data.empty()) ++extras_.losses.graphs_with_unread_data;
     }
@@ -173,7 +179,7 @@ class extras_walk {
       if (edgedefault == nullptr) note_fault(extras_.faults.graph_without_edgedefault, *graph.graph, buffer_);
       const bool default_directed = text_of(edgedefault) == "directed";
       for (const dom_node* edge : graph.edges) {
-        const bool directed = this->edge(*edge, default_directed);
+        const bool directed = this->edge(*edge, default_directed, extras_.edge_graphics);
         if (first_edge) first_directed = directed;
         first_edge = false;
         if (directed != first_directed && extras_.faults.edge_of_other_kind == graphml_faults::npos) {
@@ -186,7 +192,34 @@ class extras_walk {
     }
   }
 
+  // The node elements of the listed graphs that hold graph elements.
+  const std::vector<const dom_node*>& holders() const { return holders_; }
+
+  // The graphs inside node elements: the members of those read as those of
+  // the listed graphs, everything inside the others counted as lost.
+  void nested(const nested_graphs& graphs) {
+    for (const graph_children& graph : graphs.read) {
+      members(graph, member::read);
+      if (!graph.data.empty()) ++extras_.losses.graphs_with_unread_data;
+      for (const dom_node* edge : graph.edges) this->edge(*edge, false, extras_.nested_edge_graphics);
+    }
+    pending_nested_.assign(graphs.unread.rbegin(), graphs.unread.rend());
+    count_nested();
+  }
+
  private:
+  enum class member {
+    listed,  // of a listed graph: the reader reads it
+    read,    // of a group graph, which the read functions read
+    unread,  // of a graph inside a node that nothing reads
+  };
+
+  void members(const graph_children& graph, member kind) {
+    for (const dom_node* data : graph.data) check_data(*data);
+    for (const dom_node* node : graph.nodes) this->node(*node, kind);
+    extras_.losses.hyperedges += graph.hyperedges;
+  }
+
   // The yfiles.type of a data element's key; empty for every other key.
   std::string graphics_type(const dom_attribute* key) const {
     if (graphics_keys_.empty() || key == nullptr) return std::string();
@@ -210,28 +243,30 @@ class extras_walk {
     return type;
   }
 
-  // A node read, or one inside a nested graph (nested: its data is not read).
-  void node(const dom_node& node, bool nested = false) {
+  // A node element; only those read have their data and ports counted.
+  void node(const dom_node& node, member kind) {
     const dom_attribute* id = find_attributes(node, {"id"})[0];
-    if (id == nullptr && !nested) note_fault(extras_.faults.node_without_id, node, buffer_);
+    if (id == nullptr && kind == member::listed) note_fault(extras_.faults.node_without_id, node, buffer_);
+    bool holds_graph = false;
     for (const dom_node* c = node.first_child(); c; c = c->next_sibling()) {
       if (c->kind() != dom_node_kind::element_node) continue;
       if (is_element(*c, "data")) {
-        if (nested ? graphics_type(find_attributes(*c, {"key"})[0]) != "nodegraphics"
-                   : check_data(*c) != "nodegraphics")
+        if (kind == member::unread ? graphics_type(find_attributes(*c, {"key"})[0]) != "nodegraphics"
+                                   : check_data(*c) != "nodegraphics")
           continue;
         named_texts graphics = node_graphics(*c);
         if (!graphics.empty()) extras_.vertex_graphics.emplace(text_of(id), std::move(graphics));
       } else if (is_element(*c, "port")) {
-        if (!nested) ++extras_.losses.ports;
+        if (kind != member::unread) ++extras_.losses.ports;
       } else if (is_element(*c, "graph")) {
-        pending_nested_.push_back(c);
+        holds_graph = true;
+        if (kind == member::unread) pending_nested_.push_back(c);
       }
     }
-    if (!nested) count_nested();
+    if (holds_graph && kind == member::listed) holders_.push_back(&node);
   }
 
-  // Counts the graphs nested in a node, with everything inside them. Their
+  // Counts the graphs that nothing reads, with everything inside them. Their
   // nodes' yEd graphics are kept: an edge outside may end at one of them.
   void count_nested() {
     graphml_losses& losses = extras_.losses;
@@ -244,20 +279,20 @@ class extras_walk {
       pending_nested_.insert(pending_nested_.end(), children.graphs.begin(), children.graphs.end());
       for (const dom_node* inner : children.nodes) {
         losses.nested_nodes.push_back(attribute_text(*inner, "id"));
-        node(*inner, true);
+        node(*inner, member::unread);
       }
     }
   }
 
-  // Checks an edge and keeps its yEd label; returns whether it is directed.
-  bool edge(const dom_node& edge, bool default_directed) {
+  // Checks an edge and keeps its yEd label in graphics; returns whether it is directed.
+  bool edge(const dom_node& edge, bool default_directed, std::vector<named_texts>& graphics_out) {
     const auto found = find_attributes(edge, {"source", "target", "directed"});
     if (found[0] == nullptr) note_fault(extras_.faults.edge_without_source, edge, buffer_);
     if (found[1] == nullptr) note_fault(extras_.faults.edge_without_target, edge, buffer_);
     named_texts graphics;
     for (const dom_node* c = edge.first_child(); c; c = c->next_sibling())
       if (is_element(*c, "data") && check_data(*c) == "edgegraphics") add_label(*c, "EdgeLabel", graphics);
-    extras_.edge_graphics.push_back(std::move(graphics));
+    graphics_out.push_back(std::move(graphics));
     const std::string flag = text_of(found[2]);
     return flag.empty() ? default_directed : flag == "true";
   }
@@ -265,13 +300,15 @@ class extras_walk {
   const char* buffer_;
   graphml_extras& extras_;
   std::map<std::string, std::string> graphics_keys_;  // key id to its yfiles.type
-  std::vector<const dom_node*> pending_nested_;       // graphs inside the node being walked, to count
+  std::vector<const dom_node*> pending_nested_;       // graphs that nothing reads, to count
+  std::vector<const dom_node*> holders_;              // listed node elements holding graph elements
 };
 
-// The layout and the extras of one document, from one parse.
+// The layout, the extras and the group members of one document, from one parse.
 struct graphml_scan {
   graphml_layout layout;
   graphml_extras extras;
+  flattened_members nested;
 };
 
 // Both for desired_idx; empty when the text is no XML the parser accepts
@@ -290,6 +327,9 @@ inline graphml_scan scan_graphml(const std::string& text, unsigned long long des
     extras_walk walk(document.buffer(), scan.extras);
     walk.keys(*root);
     walk.graphs(graphs, scan.layout.directed);
+    nested_graphs nested;
+    nested_reading(*root, scan.nested, nested).read(graphs, walk.holders());
+    walk.nested(nested);
   } catch (const property_tree::detail::xml_dom::parse_error&) {
     return graphml_scan();
   }
