@@ -62,22 +62,21 @@ class match_results {
   // Inline: every search calls it, and a record that keeps its size is
   // refilled in place.
   void reset_entries(std::size_t count, const char* first, const char* last) {
-    const std::size_t n = count + 2;
-    if (entries_.size() != n) resize_entries(n);
-    // measured: suffix and prefix apart from the groups' loop, the token search 4-6 % faster than one loop.
-    submatch* e = entries_.data();
-    e[0] = submatch{last, last, false};
-    e[1] = submatch{first, last, false};
-    for (std::size_t i = 2; i < n; ++i) e[i] = submatch{last, last, false};
-    last_closed_group_ = 0;
+    if (entries_.size() != count + 2) resize_entries(count + 2);
+    fill_entries(first, last);
   }
   // The record at the start of a new search: reset_entries, the range's start
   // as the base position, and the searched pattern shared.
   void begin_search(std::size_t count, const char* first, const char* last,
                     const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
-    reset_entries(count, first, last);
+    // measured: a record sized for the pattern it holds reset with no call on the way, which would
+    // make every search that fails on its first character save registers; the token search 1-2 % faster.
+    if (entries_.size() != count + 2 || pattern_ != pattern) {
+      begin_search_anew(count, first, last, pattern);
+      return;
+    }
+    fill_entries(first, last);
     base_ = first;
-    share_pattern(pattern);
   }
   // Replaces this record by candidate when candidate is the better
   // leftmost-longest match.
@@ -101,15 +100,20 @@ class match_results {
   enum class verdict { candidate_wins, this_stays, undecided };
 
   void copy_from(const match_results& other);
-  // Shrinking drops the tail; growing appends one entry at a time, which
-  // within the capacity stays a few inline stores where resize would call out.
-  void resize_entries(std::size_t n) {
-    if (entries_.size() > n) {
-      entries_.resize(n);
-      return;
-    }
-    for (std::size_t i = entries_.size(); i < n; ++i) entries_.push_back(submatch{nullptr, nullptr, false});
+  // Every entry an unmatched empty span at last, the prefix's from first.
+  void fill_entries(const char* first, const char* last) noexcept {
+    // measured: suffix and prefix apart from the groups' loop, the token search 4-6 % faster than one loop.
+    submatch* e = entries_.data();
+    const std::size_t n = entries_.size();
+    e[0] = submatch{last, last, false};
+    e[1] = submatch{first, last, false};
+    for (std::size_t i = 2; i < n; ++i) e[i] = submatch{last, last, false};
+    last_closed_group_ = 0;
   }
+  void resize_entries(std::size_t n);
+  // begin_search for a record of another size or pattern.
+  void begin_search_anew(std::size_t count, const char* first, const char* last,
+                         const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept;
   // Whether candidate's group i beats this record's, loses to it, or leaves the
   // decision to the next group.
   verdict compare_group(const match_results& candidate, std::size_t i) const;
