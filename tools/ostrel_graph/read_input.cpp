@@ -9,13 +9,22 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "dot_input.hpp"
 #include "messages.hpp"
+#include "ostrel/exception/element_position.hpp"
+#include "ostrel/graph/detail/graphml_layout.hpp"
+#include "ostrel/property_tree/detail/xml_dom.hpp"
 #include "ostrel/property_tree/ptree_error.hpp"
 #include "ostrel/regex/regex_error.hpp"
 
@@ -120,32 +129,33 @@ std::string dot_error(const std::string& name, const std::string& content,
                                                              " that starts here is never closed");
 }
 
-// The offset of the element a GraphML error is about, when the scan found it.
-std::size_t graphml_fault_offset(const ostrel::graphml_detail::graphml_faults& faults,
-                                 const std::string& what) {
-  const auto names = [&what](const char* path) { return what.find(path) != std::string::npos; };
-  if (names("(<xmlattr>/id)")) return faults.node_without_id;
-  if (names("(<xmlattr>/key)")) return faults.data_without_key;
-  if (names("(<xmlattr>/source)")) return faults.edge_without_source;
-  if (names("(<xmlattr>/target)")) return faults.edge_without_target;
-  if (names("(<xmlattr>/edgedefault)")) return faults.graph_without_edgedefault;
-  if (names("Attribute for is not valid")) return faults.key_with_bad_for;
-  return ostrel::graphml_detail::graphml_faults::npos;
+// "b -> c" or "b -- c": the ends of the edge element whose "<" is at
+// `offset` of the text the reader accepted.
+std::string edge_ends(const std::string& content, std::uint64_t offset, bool directed) {
+  namespace dom = ostrel::property_tree::detail::xml_dom;
+  std::vector<char> tag(content.begin() + static_cast<std::ptrdiff_t>(offset), content.end());
+  tag.push_back('\0');
+  const std::unique_ptr<dom::dom_document> document = dom::dom_document::create();
+  const dom::dom_node& edge = document->parse_element<dom::condense_text>(tag.data(), true);
+  using ostrel::graphml_detail::attribute_text;
+  return attribute_text(edge, "source") + (directed ? " -> " : " -- ") + attribute_text(edge, "target");
 }
 
-std::string graphml_error(const std::string& name, const std::string& content,
-                          const ostrel::graphml_detail::graphml_faults& faults, const std::string& what,
-                          bool directedness) {
-  const std::size_t offset = directedness ? faults.edge_of_other_kind : graphml_fault_offset(faults, what);
-  if (offset == ostrel::graphml_detail::graphml_faults::npos) return located(name, what);
-  const std::uint64_t line = position_of(content, offset).line;
-  std::string text = located(name, line, 0, what);
-  if (directedness)
-    text += "\n" + located(name, line, 0,
-                           "note: edge " + faults.other_kind_ends + " is " +
-                               (faults.other_kind_directed ? "directed" : "undirected") +
-                               ", but the first edge is " +
-                               (faults.other_kind_directed ? "undirected" : "directed"));
+// The error line of a GraphML error, on the line of the element at fault
+// where the error has one; a directedness error gets a note in plain words,
+// as its fixed text names the DOT reader.
+std::string graphml_error(const std::string& name, const std::string& content, const std::exception& e,
+                          std::optional<bool> directed_edge = std::nullopt) {
+  const auto* at = dynamic_cast<const ostrel::element_position*>(&e);
+  if (at == nullptr || !at->has_position()) return located(name, e.what());
+  std::string text = located(name, at->line(), 0, e.what());
+  if (directed_edge) {
+    const bool directed = *directed_edge;
+    text += "\n" + located(name, at->line(), 0,
+                           "note: edge " + edge_ends(content, at->offset(), directed) + " is " +
+                               (directed ? "directed" : "undirected") + ", but the first edge is " +
+                               (directed ? "undirected" : "directed"));
+  }
   return text;
 }
 
@@ -156,7 +166,9 @@ std::string with_hint(std::string error, const std::string& content, graph_forma
 
 }  // namespace
 
-std::string display_name(const std::string& file_name) { return file_name == "-" ? "<stdin>" : file_name; }
+std::string display_name(const std::string& file_name) {
+  return file_name == "-" ? "<stdin>" : file_name;
+}
 
 read_outcome read_input(const std::string& file_name, const command_line& request) {
   read_outcome outcome;
@@ -168,7 +180,6 @@ read_outcome read_input(const std::string& file_name, const command_line& reques
     return outcome;
   }
   outcome.format = choose_format(request.from, file_name, content);
-  const auto& faults = outcome.scan.extras.faults;
   try {
     read_graph(content, request, outcome);
     if (!outcome.error.empty()) outcome.error = located(name, outcome.error);
@@ -178,13 +189,13 @@ read_outcome read_input(const std::string& file_name, const command_line& reques
   } catch (const ostrel::property_tree::file_parser_error& e) {
     outcome.error = located(name, e.line(), 0, e.message());
   } catch (const ostrel::property_tree::ptree_error& e) {
-    outcome.error = graphml_error(name, content, faults, e.what(), false);
+    outcome.error = graphml_error(name, content, e);
   } catch (const ostrel::directed_graph_error& e) {
-    outcome.error = graphml_error(name, content, faults, e.what(), true);
+    outcome.error = graphml_error(name, content, e, true);
   } catch (const ostrel::undirected_graph_error& e) {
-    outcome.error = graphml_error(name, content, faults, e.what(), true);
+    outcome.error = graphml_error(name, content, e, false);
   } catch (const ostrel::graph_exception& e) {
-    outcome.error = graphml_error(name, content, faults, e.what(), false);
+    outcome.error = graphml_error(name, content, e);
   } catch (const ostrel::regex_error& e) {
     outcome.error = located(name, e.what());
   } catch (const ostrel::bad_lexical_cast& e) {

@@ -12,8 +12,6 @@
 //    keys with neither attr.name nor yfiles.type, the markup inside data
 //    elements other than yEd's graphics, and the data of every graph but the
 //    first selected one.
-//  - Where an element at fault is, for the errors the reader reports
-//    without a position: the byte offset of its "<".
 // Tested by tests/tool/tool_test.cpp (through ostrel-graph) and
 // tests/attributed_graph/graphml_round_trip_test.cpp.
 #ifndef OSTREL_GRAPH_DETAIL_GRAPHML_EXTRAS_HPP
@@ -52,29 +50,12 @@ struct graphml_losses {
   }
 };
 
-// Byte offsets of the "<" of the first element of each kind at fault; npos
-// when there is none.
-struct graphml_faults {
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-  std::size_t node_without_id = npos;
-  std::size_t data_without_key = npos;
-  std::size_t edge_without_source = npos;
-  std::size_t edge_without_target = npos;
-  std::size_t graph_without_edgedefault = npos;
-  std::size_t key_with_bad_for = npos;
-  // The first edge whose kind differs from the first edge's, and what it is.
-  std::size_t edge_of_other_kind = npos;
-  bool other_kind_directed = false;
-  std::string other_kind_ends;  // "b -> c" or "b -- c"
-};
-
 struct graphml_extras {
   bool yfiles_keys_only_unnamed = false;   // every key without attr.name has a yfiles.type
   std::map<std::string, named_texts> vertex_graphics;  // by node id
   std::vector<named_texts> edge_graphics;              // one per edge element of the listed graphs
   std::vector<named_texts> nested_edge_graphics;       // one per edge of the group graphs read
   graphml_losses losses;
-  graphml_faults faults;
 };
 
 inline std::string local_name(const dom_node& element) {
@@ -129,17 +110,9 @@ inline named_texts node_graphics(const dom_node& data) {
   return out;
 }
 
-inline std::size_t offset_of(const dom_node& element, const char* buffer) {
-  return static_cast<std::size_t>(element.name() - buffer) - 1;  // the "<" before the name
-}
-
-inline void note_fault(std::size_t& slot, const dom_node& element, const char* buffer) {
-  if (slot == graphml_faults::npos) slot = offset_of(element, buffer);
-}
-
 class extras_walk {
  public:
-  extras_walk(const char* buffer, graphml_extras& extras) : buffer_(buffer), extras_(extras) {}
+  explicit extras_walk(graphml_extras& extras) : extras_(extras) {}
 
   void keys(const dom_node& root) {
     bool other_unnamed = false;
@@ -148,12 +121,6 @@ class extras_walk {
       const std::string id = attribute_text(*key, "id");
       const std::string yfiles_type = attribute_text(*key, "yfiles.type");
       const bool named = first_attribute_named(*key, "attr.name") != nullptr;
-      static const char* const domains[] = {"graph", "node",     "edge", "hyperedge",
-                                            "port",  "endpoint", "all",  "graphml"};
-      const std::string domain = attribute_text(*key, "for");
-      bool valid_for = false;
-      for (const char* d : domains) valid_for = valid_for || domain == d;
-      if (!valid_for) note_fault(extras_.faults.key_with_bad_for, *key, buffer_);
       if (!yfiles_type.empty()) graphics_keys_[id] = yfiles_type;
       if (named) continue;
       if (yfiles_type.empty()) {
@@ -166,30 +133,14 @@ class extras_walk {
     extras_.yfiles_keys_only_unnamed = yfiles_unnamed && !other_unnamed;
   }
 
-  void graphs(const std::vector<graph_children>& graphs, bool directed_first) {
+  void graphs(const std::vector<graph_children>& graphs) {
     for (const graph_children& graph : graphs) {
       members(graph, member::listed);
       // Only the first selected graph's data becomes graph attributes.
       if (&graph != &graphs.front() && !graph.data.empty()) ++extras_.losses.graphs_with_unread_data;
     }
-    bool first_edge = true;
-    bool first_directed = directed_first;
-    for (const graph_children& graph : graphs) {
-      const dom_attribute* edgedefault = find_attributes(*graph.graph, {"edgedefault"})[0];
-      if (edgedefault == nullptr) note_fault(extras_.faults.graph_without_edgedefault, *graph.graph, buffer_);
-      const bool default_directed = text_of(edgedefault) == "directed";
-      for (const dom_node* edge : graph.edges) {
-        const bool directed = this->edge(*edge, default_directed, extras_.edge_graphics);
-        if (first_edge) first_directed = directed;
-        first_edge = false;
-        if (directed != first_directed && extras_.faults.edge_of_other_kind == graphml_faults::npos) {
-          extras_.faults.edge_of_other_kind = offset_of(*edge, buffer_);
-          extras_.faults.other_kind_directed = directed;
-          extras_.faults.other_kind_ends = attribute_text(*edge, "source") + (directed ? " -> " : " -- ") +
-                                           attribute_text(*edge, "target");
-        }
-      }
-    }
+    for (const graph_children& graph : graphs)
+      for (const dom_node* edge : graph.edges) this->edge(*edge, extras_.edge_graphics);
   }
 
   // The node elements of the listed graphs that hold graph elements.
@@ -201,7 +152,7 @@ class extras_walk {
     for (const graph_children& graph : graphs.read) {
       members(graph, member::read);
       if (!graph.data.empty()) ++extras_.losses.graphs_with_unread_data;
-      for (const dom_node* edge : graph.edges) this->edge(*edge, false, extras_.nested_edge_graphics);
+      for (const dom_node* edge : graph.edges) this->edge(*edge, extras_.nested_edge_graphics);
     }
     pending_nested_.assign(graphs.unread.rbegin(), graphs.unread.rend());
     count_nested();
@@ -231,9 +182,7 @@ class extras_walk {
   // but for yEd's graphics, which give attributes of their own. Returns the
   // yfiles.type of its key.
   std::string check_data(const dom_node& data) {
-    const dom_attribute* key = find_attributes(data, {"key"})[0];
-    if (key == nullptr) note_fault(extras_.faults.data_without_key, data, buffer_);
-    std::string type = graphics_type(key);
+    std::string type = graphics_type(find_attributes(data, {"key"})[0]);
     if (!type.empty()) return type;
     for (const dom_node* c = data.first_child(); c; c = c->next_sibling()) {
       if (c->kind() != dom_node_kind::element_node) continue;
@@ -246,7 +195,6 @@ class extras_walk {
   // A node element; only those read have their data and ports counted.
   void node(const dom_node& node, member kind) {
     const dom_attribute* id = find_attributes(node, {"id"})[0];
-    if (id == nullptr && kind == member::listed) note_fault(extras_.faults.node_without_id, node, buffer_);
     bool holds_graph = false;
     for (const dom_node* c = node.first_child(); c; c = c->next_sibling()) {
       if (c->kind() != dom_node_kind::element_node) continue;
@@ -284,20 +232,14 @@ class extras_walk {
     }
   }
 
-  // Checks an edge and keeps its yEd label in graphics; returns whether it is directed.
-  bool edge(const dom_node& edge, bool default_directed, std::vector<named_texts>& graphics_out) {
-    const auto found = find_attributes(edge, {"source", "target", "directed"});
-    if (found[0] == nullptr) note_fault(extras_.faults.edge_without_source, edge, buffer_);
-    if (found[1] == nullptr) note_fault(extras_.faults.edge_without_target, edge, buffer_);
+  // Keeps an edge's yEd label in graphics_out.
+  void edge(const dom_node& edge, std::vector<named_texts>& graphics_out) {
     named_texts graphics;
     for (const dom_node* c = edge.first_child(); c; c = c->next_sibling())
       if (is_element(*c, "data") && check_data(*c) == "edgegraphics") add_label(*c, "EdgeLabel", graphics);
     graphics_out.push_back(std::move(graphics));
-    const std::string flag = text_of(found[2]);
-    return flag.empty() ? default_directed : flag == "true";
   }
 
-  const char* buffer_;
   graphml_extras& extras_;
   std::map<std::string, std::string> graphics_keys_;  // key id to its yfiles.type
   std::vector<const dom_node*> pending_nested_;       // graphs that nothing reads, to count
@@ -324,9 +266,9 @@ inline graphml_scan scan_graphml(const std::string& text, unsigned long long des
     scan.layout.top_level_graphs = top_level.size();
     const std::vector<graph_children> graphs = selected_graphs(top_level, desired_idx);
     layout_of_graphs(graphs, scan.layout);
-    extras_walk walk(document.buffer(), scan.extras);
+    extras_walk walk(scan.extras);
     walk.keys(*root);
-    walk.graphs(graphs, scan.layout.directed);
+    walk.graphs(graphs);
     nested_graphs nested;
     nested_reading(*root, scan.nested, nested).read(graphs, walk.holders());
     walk.nested(nested);

@@ -192,8 +192,6 @@ class parsed_document {
   }
 
   const dom_node& root() const { return *document_; }
-  // The text the nodes point into, where offsets are counted from.
-  const char* buffer() const { return buffer_.data(); }
 
  private:
   std::vector<char> buffer_;
