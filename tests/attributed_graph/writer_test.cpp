@@ -56,6 +56,29 @@ TEST(write_dot, numbers_vertices_when_names_are_missing_or_shared) {
   EXPECT_EQ(ostrel::write_dot(shared), "graph {\n  n0;\n  n1;\n}\n");
 }
 
+// A vertex is declared, with its attributes, where the subgraphs first name
+// it; a subgraph names its own vertices before those it shares. A vertex of
+// a subgraph that no walk from the root reaches is still declared.
+TEST(write_dot, vertices_are_declared_in_their_first_subgraph) {
+  attributed_graph g(true);
+  for (const char* name : {"a", "b", "c", "d", "e"}) g.set_vertex_attribute(g.add_vertex(name), "k", name, "string");
+  ostrel::graph_structure& s = g.structure();
+  s.subgraphs.resize(3);
+  s.subgraphs[0].name = "cluster_0";
+  s.subgraphs[0].vertices = {0, 1, 2};
+  s.subgraphs[1].name = "cluster_1";
+  s.subgraphs[1].vertices = {0, 3};
+  s.subgraphs[2].name = "unreached";
+  s.subgraphs[2].vertices = {4};
+  s.root_subgraphs = {0, 1};
+  EXPECT_EQ(ostrel::write_dot(g),
+            "digraph {\n"
+            "  subgraph cluster_0 {\n    b [k=b];\n    c [k=c];\n    a [k=a];\n  }\n"
+            "  subgraph cluster_1 {\n    d [k=d];\n    a;\n  }\n"
+            "  e [k=e];\n"
+            "}\n");
+}
+
 TEST(write_dot, edge_ids_become_id_attributes_unless_the_edge_has_one) {
   attributed_graph g(true);
   g.add_vertex("a");

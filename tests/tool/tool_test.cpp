@@ -285,7 +285,7 @@ TEST(tool_run, conversions_keep_structure_types_and_yed_graphics) {
   const run_result dot = run_tool("--to dot structure.dot");
   EXPECT_EQ(
       dot.out,
-      "strict digraph G {\n  x;\n  y;\n  z;\n  subgraph cluster_a {\n    graph [label=A];\n    x;\n    y;\n"
+      "strict digraph G {\n  subgraph cluster_a {\n    graph [label=A];\n    x;\n    y;\n"
       "  }\n  subgraph {\n    graph [rank=same];\n    z;\n  }\n  x -> y:p;\n  x:q -> z;\n}\n");
   const run_result graphml = run_tool("--to graphml structure.dot");
   EXPECT_NE(graphml.out.find("<graph id=\"G\" edgedefault=\"directed\">"), std::string::npos) << graphml.out;

@@ -5,13 +5,22 @@
 // dot_round_trip_test.cpp.
 //
 // The header keeps strict and the graph name. The graph attributes come
-// first, as one graph attribute statement; then the vertices in index order,
-// each as a node statement with all its attributes; then the subgraphs, each
-// with its graph attributes, its nested subgraphs and its vertices as bare
-// node statements (the vertices are named before, so they take no scope's
-// defaults); then the edges in index order, with their ports. Vertex names (or n0, n1, ... when the graph has
-// no usable names, see vertex_ids.hpp) and every name and value go through
-// dot_id. DOT has no value types: the types other than string are named in
+// first, as one graph attribute statement; then the vertices of no subgraph
+// in index order, each as a node statement with all its attributes; then the
+// subgraphs, each with its graph attributes, its nested subgraphs and its
+// vertices: a vertex's node statement with its attributes where it is first
+// named, a bare one after that (no scope has defaults, so none reaches a
+// vertex). A subgraph names first the vertices it alone holds, then those it
+// shares with others, each run in index order. Graphviz's dot lays out a
+// node in the first cluster that names it, and the order of first naming
+// decides some layouts: with every node named at the root before the
+// clusters, it fails on some graphs of record-shaped nodes that it lays out
+// as written ("flat edge between adjacent nodes one of which has a record
+// shape"). Then the edges in index order, with their ports. Reading the text
+// back gives the same graph: the DOT reader orders the vertices by name,
+// whatever the order of the statements. Vertex names (or n0, n1, ... when the
+// graph has no usable names, see vertex_ids.hpp) and every name and value go
+// through dot_id. DOT has no value types: the types other than string are named in
 // the graph attribute graphml_types, which read_dot_text reads back (see
 // attributed_graph.hpp). DOT has no edge ids: an edge id is written as
 // Graphviz's "id" attribute, unless the edge has an attribute of that name
@@ -57,6 +66,14 @@ inline void write_dot_attribute_list(std::ostream& out, const attribute_list& at
   out << ']';
 }
 
+// A node statement: the vertex id, then its attributes when it has any.
+inline void write_dot_node(std::ostream& out, const std::string& indent, const std::string& id,
+                           const attribute_list* attributes) {
+  out << indent << dot_id(id);
+  if (attributes != nullptr) write_dot_attribute_list(out, *attributes);
+  out << ";\n";
+}
+
 // A vertex id with its port: ":" before each part of the location, "@"
 // before the angle.
 inline std::string dot_end(const std::string& id, const port& p) {
@@ -68,12 +85,27 @@ inline std::string dot_end(const std::string& id, const port& p) {
 
 // The subgraphs, each written once where it is first reached, depth first;
 // a subgraph reached again is opened again with an empty body (Graphviz
-// takes no "subgraph NAME;" reference).
+// takes no "subgraph NAME;" reference). With a graph to declare, a vertex's
+// first node statement carries its attributes, and each subgraph names the
+// vertices it alone holds first.
 class dot_subgraph_writer {
  public:
-  dot_subgraph_writer(std::ostream& out, const graph_structure& structure,
-                      const std::vector<std::string>& ids)
-      : out_(out), structure_(structure), ids_(ids), written_(structure.subgraphs.size(), false) {}
+  dot_subgraph_writer(std::ostream& out, const graph_structure& structure, const std::vector<std::string>& ids,
+                      const attributed_graph* declared = nullptr)
+      : out_(out), structure_(structure), ids_(ids), written_(structure.subgraphs.size(), false),
+        declared_(declared) {
+    if (declared_ == nullptr) return;
+    memberships_.assign(ids.size(), 0);
+    for (const subgraph& s : structure.subgraphs)
+      for (std::size_t v : s.vertices)
+        if (v < memberships_.size()) ++memberships_[v];
+    named_.assign(ids.size(), false);
+  }
+
+  // Whether no subgraph holds vertex v (with a graph to declare).
+  bool is_outside(std::size_t v) const { return memberships_[v] == 0; }
+  // Whether a subgraph written so far has declared vertex v.
+  bool is_named(std::size_t v) const { return named_[v]; }
 
   void write(std::size_t index, const std::string& indent) {
     const subgraph& s = structure_.subgraphs[index];
@@ -91,15 +123,29 @@ class dot_subgraph_writer {
     }
     for (std::size_t member : s.subgraphs)
       if (member < written_.size()) write(member, inner);
-    for (std::size_t v : s.vertices) out_ << inner << dot_id(ids_[v]) << ";\n";
+    if (declared_ == nullptr) {
+      for (std::size_t v : s.vertices) write_dot_node(out_, inner, ids_[v], nullptr);
+    } else {
+      for (const bool shared : {false, true})
+        for (std::size_t v : s.vertices)
+          if (v < memberships_.size() && (memberships_[v] > 1) == shared) name_vertex(v, inner);
+    }
     out_ << indent << "}\n";
   }
 
  private:
   std::ostream& out_;
   const graph_structure& structure_;
+  void name_vertex(std::size_t v, const std::string& indent) {
+    write_dot_node(out_, indent, ids_[v], named_[v] ? nullptr : &declared_->vertices()[v].attributes);
+    named_[v] = true;
+  }
+
   const std::vector<std::string>& ids_;
   std::vector<bool> written_;
+  const attributed_graph* declared_;         // the graph whose vertices are declared; null for bare names
+  std::vector<std::size_t> memberships_;     // per vertex, the subgraphs that hold it
+  std::vector<bool> named_;                  // per vertex, whether a statement has declared it
 };
 
 // The graphml_types graph attribute (see attributed_graph.hpp) that names
@@ -165,14 +211,15 @@ inline void write_dot(std::ostream& out, const attributed_graph& g) {
     writer_detail::write_dot_attribute_list(out, graph_attributes);
     out << ";\n";
   }
-  for (std::size_t v = 0; v < g.vertices().size(); ++v) {
-    out << "  " << dot_id(ids[v]);
-    writer_detail::write_dot_attribute_list(out, g.vertices()[v].attributes);
-    out << ";\n";
-  }
-  writer_detail::dot_subgraph_writer subgraphs(out, structure, ids);
+  writer_detail::dot_subgraph_writer subgraphs(out, structure, ids, &g);
+  for (std::size_t v = 0; v < g.vertices().size(); ++v)
+    if (subgraphs.is_outside(v)) writer_detail::write_dot_node(out, "  ", ids[v], &g.vertices()[v].attributes);
   for (std::size_t s : structure.root_subgraphs)
     if (s < structure.subgraphs.size()) subgraphs.write(s, "  ");
+  // A structure built by hand may hold subgraphs that no walk reaches.
+  for (std::size_t v = 0; v < g.vertices().size(); ++v)
+    if (!subgraphs.is_outside(v) && !subgraphs.is_named(v))
+      writer_detail::write_dot_node(out, "  ", ids[v], &g.vertices()[v].attributes);
   for (const attributed_edge& e : g.edges()) {
     out << "  " << writer_detail::dot_end(ids[e.source], e.source_port) << edge_operator
         << writer_detail::dot_end(ids[e.target], e.target_port);
