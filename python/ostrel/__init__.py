@@ -118,9 +118,11 @@ def read_graphml(source: Source, *, graph: Union[int, str] = 0, networkx: bool =
     MultiGraph or MultiDiGraph when two edges join the same nodes.
 
     Raises XMLError (with line) for a text that is not well-formed XML,
-    GraphMLError for a document that is not a graph ostrel can build or has no
-    graph of that index, DirectednessError for a document whose edges are of
-    both kinds, and OSError for a file that cannot be read.
+    GraphMLError for a document that is not a graph ostrel can build (with
+    the line and offset of the element at fault) or has no graph of that
+    index, DirectednessError for a document whose edges are of both kinds
+    (with the line and offset of the edge), and OSError for a file that
+    cannot be read.
     """
     if graph == "all":
         index = _core.all_graphs

@@ -51,20 +51,32 @@ class DotSyntaxError(Error):
 class GraphMLError(Error):
     """A GraphML document that does not describe a graph ostrel can build: a
     key with a bad ``for``, a node without an id, an edge without an end, a
-    graph without edgedefault, no graphml element, or no graph of the index
-    asked for."""
+    data element without a key, a graph without edgedefault, no graphml
+    element, or no graph of the index asked for.
+
+    ``line`` is the 1-based line of the element at fault (of its ``<``) and
+    ``offset`` the number of bytes before that ``<``; both are None when there
+    is no element to point at.
+    """
+
+    def __init__(self, message: str, line: Optional[int] = None, offset: Optional[int] = None) -> None:
+        super().__init__(message)
+        self.line = line
+        self.offset = offset
+
+    def _where(self) -> str:
+        return str(self.line) if self.line else ""
+
+    def __reduce__(self):  # type: ignore[no-untyped-def]
+        return (type(self), (self.message, self.line, self.offset))
 
 
 class XMLError(GraphMLError):
     """A GraphML text that is not well-formed XML; ``line`` is 1-based, 0 when
-    no line is known."""
+    no line is known, and ``offset`` is None."""
 
     def __init__(self, message: str, line: int) -> None:
-        super().__init__(message)
-        self.line = line
-
-    def _where(self) -> str:
-        return str(self.line) if self.line else ""
+        super().__init__(message, line)
 
     def __reduce__(self):  # type: ignore[no-untyped-def]
         return (type(self), (self.message, self.line))
@@ -72,11 +84,19 @@ class XMLError(GraphMLError):
 
 class DirectednessError(Error):
     """The text's directedness differs from the one asked for. ``directed``
-    is the kind of the text: True when it is directed."""
+    is the kind of the text: True when it is directed. From GraphML, ``line``
+    and ``offset`` give the edge element at fault as GraphMLError's do; from
+    DOT they are None."""
 
-    def __init__(self, message: str, directed: bool) -> None:
+    def __init__(self, message: str, directed: bool, line: Optional[int] = None,
+                 offset: Optional[int] = None) -> None:
         super().__init__(message)
         self.directed = directed
+        self.line = line
+        self.offset = offset
+
+    def _where(self) -> str:
+        return str(self.line) if self.line else ""
 
     def __reduce__(self):  # type: ignore[no-untyped-def]
-        return (type(self), (self.message, self.directed))
+        return (type(self), (self.message, self.directed, self.line, self.offset))

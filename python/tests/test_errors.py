@@ -36,41 +36,41 @@ def test_dot_errors(text, error, line, column, offset, message):
 UNDIRECTED_INTO_DIRECTED = "read_graphviz: Tried to read an undirected graph into a directed graph."
 DIRECTED_INTO_UNDIRECTED = "read_graphviz: Tried to read a directed graph into an undirected graph."
 
-# (text, class, line or None, message)
+# (text, class, line, the element at fault or None, message): line and offset
+# (found from the element's start) are None where there is no element.
 GRAPHML_ERRORS = [
-    (b'<graphml><key for="nodes"/><graph edgedefault="directed"/></graphml>', ostrel.GraphMLError, None,
-     "parse error: Attribute for is not valid: nodes"),
-    (b'<graphml><graph edgedefault="directed"><node/></graph></graphml>', ostrel.GraphMLError, None,
-     "No such node (<xmlattr>/id)"),
-    (b'<graphml><graph edgedefault="directed"><edge source="a"/></graph></graphml>', ostrel.GraphMLError, None,
-     "No such node (<xmlattr>/target)"),
-    (b'<graphml><graph><node id="a"/></graph></graphml>', ostrel.GraphMLError, None,
+    (b'<graphml>\n<key for="nodes"/><graph edgedefault="directed"/></graphml>', ostrel.GraphMLError, 2,
+     b'<key', "parse error: Attribute for is not valid: nodes"),
+    (b'<graphml><graph edgedefault="directed">\n\n<node/></graph></graphml>', ostrel.GraphMLError, 3,
+     b"<node/>", "No such node (<xmlattr>/id)"),
+    (b'<graphml><graph edgedefault="directed"><edge source="a"/></graph></graphml>', ostrel.GraphMLError, 1,
+     b"<edge", "No such node (<xmlattr>/target)"),
+    (b'<graphml>\n<graph><node id="a"/></graph></graphml>', ostrel.GraphMLError, 2, b"<graph>",
      "No such node (<xmlattr>/edgedefault)"),
-    (b'<graphml><graph edgedefault="directed"><node id="a"><data/></node></graph></graphml>',
-     ostrel.GraphMLError, None, "No such node (<xmlattr>/key)"),
-    (b"<graph/>", ostrel.GraphMLError, None, "No such node (graphml)"),
-    (b"", ostrel.GraphMLError, None, "No such node (graphml)"),
-    (b'<graphml><graph edgedefault="directed"/></graphml>\n<', ostrel.XMLError, 2, "expected element name"),
-    (b'<graphml>\n<graph edgedefault="directed">\n<node id="a">\n</graph>', ostrel.XMLError, 4,
+    (b'<graphml><graph edgedefault="directed"><node id="a">\n<data key="k">x\n y</data>\n<data/></node></graph>'
+     b"</graphml>", ostrel.GraphMLError, 4, b"<data/>", "No such node (<xmlattr>/key)"),
+    (b"<graph/>", ostrel.GraphMLError, None, None, "No such node (graphml)"),
+    (b"", ostrel.GraphMLError, None, None, "No such node (graphml)"),
+    (b'<graphml><graph edgedefault="directed"/></graphml>\n<', ostrel.XMLError, 2, None, "expected element name"),
+    (b'<graphml>\n<graph edgedefault="directed">\n<node id="a">\n</graph>', ostrel.XMLError, 4, None,
      "unexpected end of data"),
-    (b'<graphml><graph edgedefault="directed"><edge source="a" target="b"/>'
-     b'<edge source="a" target="b" directed="false"/></graph></graphml>', ostrel.DirectednessError, None,
-     UNDIRECTED_INTO_DIRECTED),
-    (b'<graphml><key for="node"/></graphml>', ostrel.GraphMLError, None,
+    (b'<graphml><graph edgedefault="directed"><edge source="a" target="b"/>\n'
+     b'<edge source="a" target="b" directed="false"/></graph></graphml>', ostrel.DirectednessError, 2,
+     b'<edge source="a" target="b" directed', UNDIRECTED_INTO_DIRECTED),
+    (b'<graphml><key for="node"/></graphml>', ostrel.GraphMLError, None, None,
      "graph 0 asked for, but the document has 0 top-level graphs"),
 ]
 
 
-@pytest.mark.parametrize("text, error, line, message", GRAPHML_ERRORS)
-def test_graphml_errors(text, error, line, message):
+@pytest.mark.parametrize("text, error, line, element, message", GRAPHML_ERRORS)
+def test_graphml_errors(text, error, line, element, message):
     with pytest.raises(error) as caught:
         ostrel.read_graphml(text)
     e = caught.value
     assert type(e) is error and e.message == message
-    if error is ostrel.XMLError:
-        assert e.line == line and str(e) == f"{line}: {message}"
-    else:
-        assert str(e) == message
+    offset = text.index(element) if element else None
+    assert (e.line, e.offset) == (line, offset)
+    assert str(e) == (f"{line}: {message}" if line else message)
 
 
 @pytest.mark.parametrize("text, directed, text_kind, message", [
@@ -80,7 +80,8 @@ def test_graphml_errors(text, error, line, message):
 def test_dot_directedness_asked_for(text, directed, text_kind, message):
     with pytest.raises(ostrel.DirectednessError) as caught:
         ostrel.read_dot(text, directed=directed)
-    assert (caught.value.directed, caught.value.message) == (text_kind, message)
+    e = caught.value
+    assert (e.directed, e.message, e.line, e.offset) == (text_kind, message, None, None)
 
 
 def test_hierarchy():
@@ -100,7 +101,7 @@ def test_an_error_read_from_a_file_names_it(write_file):
 
 @pytest.mark.parametrize("error", [
     ostrel.DotSyntaxError("m", 1, 2, 3), ostrel.XMLError("m", 4), ostrel.DirectednessError("m", True),
-    ostrel.GraphMLError("m")])
+    ostrel.DirectednessError("m", False, 2, 10), ostrel.GraphMLError("m"), ostrel.GraphMLError("m", 3, 7)])
 def test_errors_pickle(error):
     copy = pickle.loads(pickle.dumps(error))
     assert type(copy) is type(error) and vars(copy) == vars(error)
