@@ -36,7 +36,7 @@ std::size_t node(parsed_graph& g, const char* name, const text_pairs& defaults =
 
 ostrel::read_graphviz_detail::record_number node_named(const parsed_graph& g, std::string_view name) {
   std::size_t number = 0;
-  while (g.nodes[number].name != name) ++number;
+  while (g.nodes[number].name() != name) ++number;
   return static_cast<ostrel::read_graphviz_detail::record_number>(number);
 }
 

@@ -432,7 +432,7 @@ std::string nested_braces(std::size_t depth) {
 TEST(dot_parser, bounds_subgraph_nesting) {
   const parse deepest(nested_braces(max_subgraph_nesting));
   ASSERT_EQ(deepest.parsed.nodes.size(), 1u);
-  EXPECT_EQ(deepest.parsed.nodes[0].name, "a");
+  EXPECT_EQ(deepest.parsed.nodes[0].name(), "a");
   recording_graph graph;
   try {
     read_graphviz_new(nested_braces(max_subgraph_nesting + 1), &graph);

@@ -20,7 +20,7 @@ attribute_map::name_type parsed_graph::attribute_name(std::string_view name) {
 }
 
 std::size_t parsed_graph::add_node(std::string_view name, std::size_t defaults) {
-  nodes.push_back(parsed_node{name, static_cast<record_number>(defaults), 0});
+  nodes.push_back(parsed_node(name, static_cast<record_number>(defaults)));
   return nodes.size() - 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,11 +90,40 @@ struct node_attribute_item {
   record_number previous;  // 1 + place of the node's item before this one; 0 for its first
 };
 
-// 24 bytes, where 64-bit numbers made it 32.
+// A node's record, 24 bytes. A name of up to 12 bytes, as nearly all are,
+// is held in the record itself: the replay reaches nodes by number, in edge
+// order and in name order, and reads the name where it reads the record
+// instead of missing the cache again on the name's first place in the text.
+// A longer name is a view of that place. Records never move (record_list),
+// so a view of a name held here lives as long as the record.
 struct parsed_node {
-  std::string_view name;
-  record_number defaults = 0;   // the set in parsed_graph::attribute_sets of the defaults it got when first named
+  parsed_node(std::string_view name, record_number first_defaults) noexcept
+      : defaults(first_defaults), size_(static_cast<record_number>(name.size())) {
+    if (name.size() <= inline_size) {
+      std::memcpy(chars_, name.data(), name.size());
+    } else {
+      const char* const text = name.data();
+      std::memcpy(chars_, &text, sizeof text);
+    }
+  }
+
+  std::string_view name() const noexcept {
+    if (size_ <= inline_size) return std::string_view(chars_, size_);
+    const char* text;
+    std::memcpy(&text, chars_, sizeof text);
+    return std::string_view(text, size_);
+  }
+  // Whether name() is the record's own bytes, which need no fetch of their own.
+  bool holds_name() const noexcept { return size_ <= inline_size; }
+
+  record_number defaults;       // the set in parsed_graph::attribute_sets of the defaults it got when first named
   record_number last_item = 0;  // 1 + place in parsed_graph::node_items of its latest own attribute; 0 for none
+
+ private:
+  static constexpr std::size_t inline_size = 12;
+
+  char chars_[inline_size];  // the name, or the address of a longer one
+  record_number size_;
 };
 
 // The graph attributes set in one scope.

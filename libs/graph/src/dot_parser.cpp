@@ -161,7 +161,7 @@ void dot_parser::keep_scopes() {
     for (const member_ref& member : record.members)
       if (member.subgraph != nullptr) scope.subgraphs.push_back(member.subgraph->number);
     if (number < named_nodes_.size())
-      for (std::size_t node : named_nodes_[number]) scope.nodes.push_back(result.nodes[node].name);
+      for (std::size_t node : named_nodes_[number]) scope.nodes.push_back(result.nodes[node].name());
     if (number != 0) scopes[record.parent].subgraphs.push_back(number);
   }
   for (std::size_t number = 0; number < scopes.size(); ++number) {
@@ -487,7 +487,7 @@ node_ref dot_parser::node_ref_rule(std::string_view name) {
     }
   }
   // Defaults reach a node only when it is first named, from that scope.
-  last_named_node_ = node_index_.find(name, key, [this](std::size_t number) { return result.nodes[number].name; });
+  last_named_node_ = node_index_.find(name, key, [this](std::size_t number) { return result.nodes[number].name(); });
   if (last_named_node_ == name_index::npos) {
     last_named_node_ = result.add_node(name, current_record_->node_defaults.shared(result.attribute_sets));
     node_index_.insert(name, key, last_named_node_);
@@ -629,9 +629,10 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
   });
   const record_list<parsed_node>& named = result.nodes;
   for (const keyed_name& node : nodes) detail::prefetch(&named[node.number]);
-  for (const keyed_name& node : nodes) detail::prefetch(named[node.number].name.data());
+  for (const keyed_name& node : nodes)
+    if (!named[node.number].holds_name()) detail::prefetch(named[node.number].name().data());
   for (keyed_name& node : nodes) {
-    node.name = named[node.number].name;
+    node.name = named[node.number].name();
     node.key = order_key(node.name);
   }
   std::sort(nodes.begin(), nodes.end());

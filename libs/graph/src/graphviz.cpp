@@ -156,13 +156,18 @@ constexpr std::size_t record_distance = 16;
 constexpr std::size_t text_distance = 8;
 constexpr std::size_t value_distance = 4;
 
+// A name the record does not hold lies where the node was first named.
+void prefetch_name(const parsed_node& node) noexcept {
+  if (!node.holds_name()) detail::prefetch(node.name().data());
+}
+
 template <class Keyed>
 void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const {
   if (k + record_distance < by_name.size())
     detail::prefetch(&parsed_.nodes[by_name[k + record_distance].number]);
   if (k + text_distance < by_name.size()) {
     const parsed_node& node = parsed_.nodes[by_name[k + text_distance].number];
-    detail::prefetch(node.name.data());
+    prefetch_name(node);
     if (node.last_item != 0) detail::prefetch(&parsed_.node_items[node.last_item - 1]);
     parsed_.attribute_sets.prefetch_handle(node.defaults);
   }
@@ -187,19 +192,20 @@ void replay::vertices() {
   };
   std::vector<keyed_node> by_name;
   by_name.reserve(nodes.size());
-  // The names lie in the text where each node was first named: in order,
-  // but too far apart for the hardware to fetch them ahead.
+  // The long names lie in the text where each node was first named: in
+  // order, but too far apart for the hardware to fetch them ahead.
   for (std::size_t number = 0; number < nodes.size(); ++number) {
-    if (number + text_distance < nodes.size()) detail::prefetch(nodes[number + text_distance].name.data());
-    by_name.push_back(keyed_node{order_key(nodes[number].name), number});
+    if (number + text_distance < nodes.size()) prefetch_name(nodes[number + text_distance]);
+    by_name.push_back(keyed_node{order_key(nodes[number].name()), number});
   }
   std::sort(by_name.begin(), by_name.end(), [&nodes](const keyed_node& a, const keyed_node& b) {
-    return a.key != b.key ? a.key < b.key : nodes[a.number].name < nodes[b.number].name;
+    return a.key != b.key ? a.key < b.key : nodes[a.number].name() < nodes[b.number].name();
   });
   for (std::size_t k = 0; k < by_name.size(); ++k) {
     fetch_ahead(by_name, k);
     const parsed_node& node = nodes[by_name[k].number];
-    node_name_.assign(node.name.data(), node.name.size());
+    const std::string_view name = node.name();
+    node_name_.assign(name.data(), name.size());
     graph_.add_vertex_by_name(node_name_);
     collect_node(node);
     for (const ranked_value& item : pending_) graph_.put_vertex_attribute(names_[item.name], node_name_, value_text(item.value));
@@ -209,8 +215,8 @@ void replay::vertices() {
 // The edges of one statement, and runs of statements that add nothing to
 // their scope's defaults, share a set, so a set already in pending_ is not
 // collected and sorted again. An edge's ends are node records anywhere in
-// memory, and their names anywhere in the text: both are fetched some edges
-// ahead, the records first. Products come among the edges where the text had
+// memory, fetched some edges ahead, and then the long names, which lie
+// anywhere in the text. Products come among the edges where the text had
 // them.
 void replay::edges() {
   const record_list<parsed_edge>& edge_list = parsed_.edge_list;
@@ -227,12 +233,12 @@ void replay::edges() {
     }
     if (k + text_distance < edge_list.size()) {
       const parsed_edge& ahead = edge_list[k + text_distance];
-      detail::prefetch(nodes[ahead.source].name.data());
-      detail::prefetch(nodes[ahead.target].name.data());
+      prefetch_name(nodes[ahead.source]);
+      prefetch_name(nodes[ahead.target]);
     }
     const parsed_edge& edge = edge_list[k];
     if (parsed_.is_strict && !admits(edge.source, edge.target)) continue;
-    deliver_edge(nodes[edge.source].name, nodes[edge.target].name, edge.attributes,
+    deliver_edge(nodes[edge.source].name(), nodes[edge.target].name(), edge.attributes,
                  edge_ports_of(parsed_.ports, k));
   }
   for (; product < products.size(); ++product) expand(product, products[product]);
@@ -271,7 +277,7 @@ void replay::list_nodes(std::size_t list, std::vector<keyed_name>& nodes) {
       nodes.push_back(keyed_name{0, std::string_view(), number});
     }
   }
-  for (keyed_name& node : nodes) node.name = parsed_.nodes[node.number].name;
+  for (keyed_name& node : nodes) node.name = parsed_.nodes[node.number].name();
   if (lists[list].base == 0) return;
   for (keyed_name& node : nodes) node.key = order_key(node.name);
   std::sort(nodes.begin(), nodes.end());
