@@ -1,15 +1,18 @@
 // Tests of read_xml_internal: the shape of the tree for each option, the
-// stream handling, the two errors with their lines and throw sites, and the
-// caller's tree left alone on failure.
+// stream handling, the two errors with their lines and throw sites, the
+// caller's tree left alone on failure, and the line-feed index the lines come from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "ostrel/property_tree/detail/xml_text.hpp"
 #include "ostrel/property_tree/xml_parser.hpp"
 #include "support/small_stack.hpp"
 #include "support/source_line.hpp"
@@ -238,6 +241,26 @@ TEST(read_xml, reads_a_stream_that_cannot_seek_whole) {
       ADD_FAILURE() << "no error";
     } catch (const xml_parser_error& e) {
       EXPECT_STREQ(e.what(), "<unspecified file>(20002): unexpected end of data");
+    }
+  }
+}
+
+// The index marks whole 64-byte blocks as a reader walks on and the rest at
+// the end: however the text is cut, each offset gets the line that counting
+// the line feeds before it gives, the feeds on and around block edges included.
+TEST(line_feed_index, marked_piece_by_piece_gives_every_offset_its_line) {
+  std::string text(300, 'x');
+  for (const std::size_t at : {0, 7, 8, 62, 63, 64, 65, 127, 128, 191, 250, 299}) text[at] = '\n';
+  const std::vector<std::vector<std::size_t>> cuts = {{}, {1, 63, 64, 200}, {130}, {299, 300}, {64, 64, 10}};
+  for (const auto& pieces : cuts) {
+    SCOPED_TRACE(testing::PrintToString(pieces));
+    ostrel::property_tree::detail::line_feed_index index;
+    index.start(text.size());
+    for (const std::size_t cut : pieces) index.mark_before(text.data(), cut);
+    index.mark_to_end(text.data(), text.size());
+    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+      const auto feeds = static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+      ASSERT_EQ(index.feeds_before(offset), feeds) << offset;
     }
   }
 }
