@@ -45,14 +45,13 @@ bool has_port(const node_ref& end) { return !end.port_angle.empty() || !end.port
 
 bool is_edge_operator(token_kind kind) { return kind == token_kind::dash_dash || kind == token_kind::dash_greater; }
 
-// Members are told apart by their node number or their record's address, so
-// sorting them reads no record.
+// Members are told apart by their kind and number, so sorting them reads no
+// record. Their order is their own: expansions collect nodes from any order.
 bool member_before(const member_ref& a, const member_ref& b) {
-  if (a.subgraph != b.subgraph) return std::less<const subgraph_record*>()(a.subgraph, b.subgraph);
-  return a.subgraph == nullptr && a.node < b.node;
+  return a.is_subgraph != b.is_subgraph ? b.is_subgraph : a.number < b.number;
 }
 bool same_member(const member_ref& a, const member_ref& b) {
-  return a.subgraph == b.subgraph && (a.subgraph != nullptr || a.node == b.node);
+  return a.is_subgraph == b.is_subgraph && a.number == b.number;
 }
 
 // Sorts the members listed since the last settling into the settled ones and
@@ -80,6 +79,13 @@ void parse_dot_text(std::string_view text, parsed_graph& record, bool target_dir
 std::size_t scope_defaults::shared(attribute_set_store& sets) {
   if (shared_ == unshared) shared_ = sets.add(*own_);
   return shared_;
+}
+
+void scope_defaults::release_map(attribute_set_store& sets) {
+  if (own_ == nullptr) return;
+  shared(sets);
+  own_.reset();
+  own_current_ = false;
 }
 
 attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
@@ -159,7 +165,7 @@ void dot_parser::keep_scopes() {
     scope.anonymous = number != 0 && is_anonymous_name(record.name);
     scope.graph_attributes = record.graph_attributes;
     for (const member_ref& member : record.members)
-      if (member.subgraph != nullptr) scope.subgraphs.push_back(member.subgraph->number);
+      if (member.is_subgraph) scope.subgraphs.push_back(member.number);
     if (number < named_nodes_.size())
       for (std::size_t node : named_nodes_[number]) scope.nodes.push_back(result.nodes[node].name());
     if (number != 0) scopes[record.parent].subgraphs.push_back(number);
@@ -236,7 +242,7 @@ void dot_parser::statement_from_subgraph() {
   if (is_edge_operator(peek().kind)) {
     edge_chain_rule(end);
   } else {
-    add_member(member_ref{0, end.subgraph});
+    add_member(member_ref{end.subgraph->number, true});
   }
 }
 
@@ -277,7 +283,7 @@ void dot_parser::node_statement() {
   } else if (nesting_depth_ != 0) {
     detail::prefetch(&result.nodes[node]);
   }
-  add_member(member_ref{node, nullptr});
+  add_member(member_ref{static_cast<record_number>(node), false});
 }
 
 template <class Store>
@@ -381,7 +387,16 @@ subgraph_record& dot_parser::subgraph_rule(const token& first) {
   take();
   --nesting_depth_;
   current_record_ = outer_record;
+  close_scope(record);
   return record;
+}
+
+// A closed body's defaults change only if it is opened again, so its own
+// maps go: each cluster that set node or edge defaults kept two maps and
+// their items otherwise, 2.5 MB of the 20 MB generated text's parse.
+void dot_parser::close_scope(subgraph_record& record) {
+  record.node_defaults.release_map(result.attribute_sets);
+  record.edge_defaults.release_map(result.attribute_sets);
 }
 
 // A new record starts from the defaults of the scope it is opened in, sharing
@@ -509,10 +524,10 @@ void dot_parser::add_member(const member_ref& member) {
   subgraph_record& record = *current_record_;
   record.changed_at = ++members_listed_;
   if (holds_members_as_numbers(record)) {
-    if (member.subgraph == nullptr) {
-      root_nodes_.insert(member.node);
+    if (member.is_subgraph) {
+      root_subgraphs_.insert(member.number);
     } else {
-      root_subgraphs_.insert(member.subgraph->number);
+      root_nodes_.insert(member.number);
     }
     return;
   }
@@ -524,9 +539,11 @@ void dot_parser::add_member(const member_ref& member) {
 // The root's members kept as numbers become its list, which grows as any
 // scope's does from then on.
 void dot_parser::list_root_members(subgraph_record& root) {
-  root_nodes_.for_each([&root](std::size_t node) { root.members.push_back(member_ref{node, nullptr}); });
+  root_nodes_.for_each([&root](std::size_t node) {
+    root.members.push_back(member_ref{static_cast<record_number>(node), false});
+  });
   root_subgraphs_.for_each(
-      [this, &root](std::size_t number) { root.members.push_back(member_ref{0, &scopes_[number]}); });
+      [&root](std::size_t number) { root.members.push_back(member_ref{static_cast<record_number>(number), true}); });
   root_nodes_.release();
   root_subgraphs_.release();
   root_members_listed_ = true;
@@ -601,9 +618,11 @@ void dot_parser::walk_scopes(subgraph_record& start, const Visit& visit) {
     settle_members(record);
     visit(record);
     for (const member_ref& member : record.members) {
-      if (member.subgraph != nullptr && member.subgraph->expansion != expansion) {
-        member.subgraph->expansion = expansion;
-        expanding_.push_back(member.subgraph);
+      if (!member.is_subgraph) continue;
+      subgraph_record& subgraph = scopes_[member.number];
+      if (subgraph.expansion != expansion) {
+        subgraph.expansion = expansion;
+        expanding_.push_back(&subgraph);
       }
     }
   }
@@ -624,7 +643,7 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
   nodes.clear();
   walk_scopes(start, [&nodes](const subgraph_record& record) {
     for (const member_ref& member : record.members) {
-      if (member.subgraph == nullptr) nodes.push_back(keyed_name{0, std::string_view(), member.node});
+      if (!member.is_subgraph) nodes.push_back(keyed_name{0, std::string_view(), member.number});
     }
   });
   const record_list<parsed_node>& named = result.nodes;

@@ -33,10 +33,12 @@ void parse_dot_text(std::string_view text, parsed_graph& record, bool target_dir
 
 struct subgraph_record;
 
-// A node or subgraph statement of a scope.
+// A node or subgraph statement of a scope, in 8 bytes where a number and a
+// record's address took 16: on the generated texts, whose clusters hold a
+// fifth of the node statements, the lists came to 1.8 MB of a 20 MB text's.
 struct member_ref {
-  std::size_t node;           // the node's place in parsed_graph::nodes, for a node
-  subgraph_record* subgraph;  // the subgraph, or null for a node
+  record_number number;  // the node's place in parsed_graph::nodes, or the subgraph's scope number
+  bool is_subgraph;
 };
 
 // A scope's node or edge defaults. They live as a set in the parse result's
@@ -53,6 +55,9 @@ class scope_defaults {
   std::size_t shared(attribute_set_store& sets);
   // The defaults, to change.
   attribute_map& to_change(const attribute_set_store& sets);
+  // Keeps the defaults as a set alone, giving the scope's own map back; a
+  // later change makes it again from the set.
+  void release_map(attribute_set_store& sets);
 
  private:
   static constexpr record_number unshared = static_cast<record_number>(-1);
@@ -140,6 +145,7 @@ class dot_parser {
   [[gnu::noinline]] void read_node_end(edge_end& end);
   void read_subgraph_end(edge_end& end);
   subgraph_record& subgraph_rule(const token& first);
+  [[gnu::noinline]] void close_scope(subgraph_record& record);
   [[gnu::noinline]] subgraph_record& open_scope_record(std::string_view name);
   [[gnu::noinline]] subgraph_record& open_anonymous_scope();
   subgraph_record& add_scope_record(std::string_view name);
