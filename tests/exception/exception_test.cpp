@@ -121,19 +121,29 @@ TEST(catch_hierarchy, wrapped_error_is_caught_by_every_base) {
   EXPECT_FALSE(caught_as<std::runtime_error>());
 }
 
+// The element position rides along with the copy and with what it rethrows.
 TEST(clone_and_rethrow, clone_without_container_is_equal) {
   try {
-    ostrel::throw_wrapped(ostrel::parse_error("x"), OSTREL_THROW_SITE("run", "f"));
+    ostrel::throw_wrapped(ostrel::parse_error("x", 12, 3), OSTREL_THROW_SITE("run", "f"));
   } catch (const clone_base& original) {
     std::unique_ptr<clone_base> copy(original.clone());
     const auto* as_error = dynamic_cast<const ostrel::parse_error*>(copy.get());
     ASSERT_NE(as_error, nullptr);
     EXPECT_STREQ(as_error->what(), "parse error: x");
+    EXPECT_EQ(as_error->line(), 3u);
+    EXPECT_EQ(as_error->offset(), 12u);
     const auto* as_base = dynamic_cast<const ostrel::exception*>(copy.get());
     ASSERT_NE(as_base, nullptr);
     EXPECT_EQ(as_base->info(), nullptr);
     EXPECT_STREQ(as_base->site_function(), "run");
-    EXPECT_THROW(copy->rethrow(), ostrel::wrapexcept<ostrel::parse_error>);
+    try {
+      copy->rethrow();
+    } catch (const ostrel::wrapexcept<ostrel::parse_error>& again) {
+      EXPECT_TRUE(again.has_position());
+      EXPECT_EQ(again.line(), 3u);
+      return;
+    }
+    ADD_FAILURE() << "rethrow threw nothing";
     return;
   }
   FAIL() << "nothing thrown";

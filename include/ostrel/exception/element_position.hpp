@@ -1,7 +1,8 @@
 // element_position: where the XML element an error is about starts, carried by
 // the errors the GraphML reader throws (parse_error, ptree_bad_path,
 // directed_graph_error, undirected_graph_error, bad_parallel_edge) beside
-// their fixed texts. Tested by tests/graphml/read_graphml_test.cpp.
+// their fixed texts. Tested by tests/graphml/read_graphml_test.cpp and
+// tests/exception/exception_test.cpp (through a clone and its rethrow).
 #ifndef OSTREL_EXCEPTION_ELEMENT_POSITION_HPP
 #define OSTREL_EXCEPTION_ELEMENT_POSITION_HPP
 
