@@ -69,12 +69,19 @@ class match_results {
   // as the base position, and the searched pattern shared.
   void begin_search(std::size_t count, const char* first, const char* last,
                     const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
-    // measured: a record sized for the pattern it holds reset with no call on the way, which would
-    // make every search that fails on its first character save registers; the token search 1-2 % faster.
-    if (entries_.size() != count + 2 || pattern_ != pattern) {
-      begin_search_anew(count, first, last, pattern);
-      return;
-    }
+    reset_entries(count, first, last);
+    base_ = first;
+    share_pattern(pattern);
+  }
+  // Whether the record has count + 2 entries and holds the pattern, so that
+  // restart_search stands for begin_search.
+  bool holds(std::size_t count,
+             const std::shared_ptr<const re_detail::regex_pattern>& pattern) const noexcept {
+    return entries_.size() == count + 2 && pattern_ == pattern;
+  }
+  // begin_search for a record that holds(count, pattern): no call on the
+  // way, so a caller that does nothing else saves no registers for it.
+  void restart_search(const char* first, const char* last) noexcept {
     fill_entries(first, last);
     base_ = first;
   }
@@ -110,10 +117,15 @@ class match_results {
     for (std::size_t i = 2; i < n; ++i) e[i] = submatch{last, last, false};
     last_closed_group_ = 0;
   }
-  void resize_entries(std::size_t n);
-  // begin_search for a record of another size or pattern.
-  void begin_search_anew(std::size_t count, const char* first, const char* last,
-                         const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept;
+  // Shrinking drops the tail; growing appends one entry at a time, which
+  // within the capacity stays a few inline stores where resize would call out.
+  void resize_entries(std::size_t n) {
+    if (entries_.size() > n) {
+      entries_.resize(n);
+      return;
+    }
+    for (std::size_t i = entries_.size(); i < n; ++i) entries_.push_back(submatch{nullptr, nullptr, false});
+  }
   // Whether candidate's group i beats this record's, loses to it, or leaves the
   // decision to the next group.
   verdict compare_group(const match_results& candidate, std::size_t i) const;

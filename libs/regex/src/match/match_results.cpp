@@ -36,24 +36,6 @@ void match_results::copy_from(const match_results& other) {
   unset_ = other.unset_;
 }
 
-// Shrinking drops the tail; growing appends one entry at a time, which
-// within the capacity stays a few stores where resize would call out.
-void match_results::resize_entries(std::size_t n) {
-  if (entries_.size() > n) {
-    entries_.resize(n);
-    return;
-  }
-  for (std::size_t i = entries_.size(); i < n; ++i) entries_.push_back(submatch{nullptr, nullptr, false});
-}
-
-void match_results::begin_search_anew(
-    std::size_t count, const char* first, const char* last,
-    const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
-  reset_entries(count, first, last);
-  base_ = first;
-  share_pattern(pattern);
-}
-
 void re_detail::raise_uninitialized_results() { throw_wrapped(std::logic_error(uninitialized_results_text)); }
 
 match_results::verdict match_results::compare_group(const match_results& candidate, std::size_t i) const {

@@ -91,17 +91,6 @@ inline void record_match(match_results& results, const char* first, const char* 
   results.mark_set();
 }
 
-// The record such a search leaves, as the matcher's attempt at first and the
-// end of the program there would write it: the record reset for the search,
-// the whole match empty and matched at first, the prefix empty, the suffix the
-// rest of the range.
-inline void record_empty_match_at_first(match_results& results, std::size_t groups, const char* first,
-                                        const char* last,
-                                        const std::shared_ptr<const regex_pattern>& pattern) noexcept {
-  results.begin_search(groups, first, last, pattern);
-  record_match(results, first, first, last);
-}
-
 }  // namespace re_detail
 }  // namespace ostrel
 
