@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -77,7 +76,12 @@ int main(int argc, char** argv) {
   long before = 0;
   double size = 0;
   if (std::strcmp(argv[1], "dot") == 0) {
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at its size: a string grown while reading would leave a peak of
+    // up to twice the text, which would hide as much of the reader's growth.
+    in.seekg(0, std::ios::end);
+    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
     size = static_cast<double>(text.size());
     before = peak_kib();
     null_graph graph(says_digraph(text));
