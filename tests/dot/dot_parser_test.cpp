@@ -155,6 +155,8 @@ TEST(dot_parser, builds_the_calls_in_order) {
         "put_vertex_attribute color b red", "put_vertex_attribute shape b box", "finish_graph"}},
       {"defaults reach only later nodes", "graph { a; node [shape=box] }", false,
        {"add_vertex_by_name a", "finish_graph"}},
+      {"a name emptied by a line continuation", "graph { \"\\\n\" -- b }", false,
+       {"add_vertex_by_name ", "add_vertex_by_name b", "add_edge_by_number e0  b", "finish_graph"}},
       {"re-opened subgraph keeps its defaults", "graph { subgraph s { node [c=1] } node [d=2] subgraph s { x } }",
        false, {"add_vertex_by_name x", "put_vertex_attribute c x 1", "finish_graph"}},
       {"a re-opened subgraph changes the defaults it kept",

@@ -7,6 +7,7 @@
 #ifndef OSTREL_LIBS_GRAPH_SRC_DOT_PARSED_GRAPH_HPP
 #define OSTREL_LIBS_GRAPH_SRC_DOT_PARSED_GRAPH_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -100,7 +101,7 @@ struct parsed_node {
   parsed_node(std::string_view name, record_number first_defaults) noexcept
       : defaults(first_defaults), size_(static_cast<record_number>(name.size())) {
     if (name.size() <= inline_size) {
-      std::memcpy(chars_, name.data(), name.size());
+      std::copy_n(name.data(), name.size(), chars_);  // an empty name's data may be null
     } else {
       const char* const text = name.data();
       std::memcpy(chars_, &text, sizeof text);
