@@ -256,7 +256,9 @@ TEST(tool_run, losses_are_announced_once_per_file) {
        "nested.graphml: warning: dropped 1 node and 1 edge inside 1 nested graph, 1 hyperedge, 1 port "
        "element, "
        "the names of 1 key without attr.name\n"},
-      {"--to graphml yed.graphml", ""},
+      {"--to graphml yed.graphml",
+       "yed.graphml: warning: yEd graphics read as attributes: label, x, y, width, height, shape_type of 2 "
+       "nodes; label of 1 edge\n"},
       {"--graph all --to graphml titled.graphml",
        "titled.graphml: warning: dropped the data of 1 graph but the first read\n"},
       {"--to graphml titled.graphml", ""},

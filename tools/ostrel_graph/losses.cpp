@@ -1,6 +1,8 @@
 // Loss and recoding warnings.
 #include "losses.hpp"
 
+#include <algorithm>
+
 #include "ostrel/graph/detail/dot_id.hpp"
 #include "ostrel/graph/detail/vertex_ids.hpp"
 #include "ostrel/graph/write_dot.hpp"
@@ -74,6 +76,46 @@ void add_graphml_losses(const ostrel::attributed_graph& g,
                     counted(losses.unnamed_keys, "key without attr.name", "keys without attr.name"));
 }
 
+// The names of the attributes taken from yEd graphics, in their first order,
+// and how many objects had any; an object keeps its own attribute of a name.
+struct graphics_read {
+  std::vector<std::string> names;
+  std::size_t objects = 0;
+
+  void add(const ostrel::graphml_detail::named_texts& graphics) {
+    if (graphics.empty()) return;
+    ++objects;
+    for (const auto& item : graphics)
+      if (std::find(names.begin(), names.end(), item.first) == names.end()) names.push_back(item.first);
+  }
+
+  std::string text(const char* one, const char* many) const {
+    std::string listed;
+    for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
+    return listed + " of " + counted(objects, one, many);
+  }
+};
+
+// yEd draws labels and geometry; the read functions turn them into ordinary
+// attributes, which every output then holds as such. NetworkX reads only
+// some of them from the graphics (no width or height), so the output differs
+// from the input by them, and this line says so.
+std::string yed_graphics_text(const ostrel::attributed_graph& g,
+                              const ostrel::graphml_detail::graphml_extras& extras) {
+  graphics_read nodes, edges;
+  for (const ostrel::attributed_vertex& v : g.vertices()) {
+    const auto found = extras.vertex_graphics.find(v.name);
+    if (found != extras.vertex_graphics.end()) nodes.add(found->second);
+  }
+  if (extras.edge_graphics.size() == g.edges().size())
+    for (const ostrel::graphml_detail::named_texts& graphics : extras.edge_graphics) edges.add(graphics);
+  if (nodes.objects + edges.objects == 0) return std::string();
+  std::string text = "yEd graphics read as attributes: ";
+  if (nodes.objects != 0) text += nodes.text("node", "nodes");
+  if (edges.objects != 0) text += (nodes.objects != 0 ? "; " : "") + edges.text("edge", "edges");
+  return text;
+}
+
 }  // namespace
 
 std::size_t count_unspellable(const ostrel::attributed_graph& g) {
@@ -111,6 +153,10 @@ std::vector<std::string> conversion_warnings(const read_outcome& input, output_k
   if (output == output_kind::summary) return lines;
   const std::string dropped = dropped_text(input, output);
   if (!dropped.empty()) lines.push_back(dropped);
+  if (input.format == graph_format::graphml) {
+    const std::string graphics = yed_graphics_text(input.graph, input.scan.extras);
+    if (!graphics.empty()) lines.push_back(graphics);
+  }
   const ostrel::graphml_write_report& graphml = notes.graphml;
   if (graphml.latin1_texts != 0)
     lines.push_back(counted(graphml.latin1_texts, "text is", "texts are") +
