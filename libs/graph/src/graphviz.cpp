@@ -8,7 +8,6 @@
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "dot_name_order.hpp"
@@ -373,31 +372,13 @@ void build_target_graph(const parsed_graph& parsed, detail::graph::mutate_graph&
 namespace detail {
 namespace graph {
 
-namespace {
-
-// The structure builder inside a caller's graph, or null. A cross cast that
-// fails walks the graph type's hierarchy, about 300 instructions (a third of
-// the cost that reading "digraph {}" adds to it), and its answer depends on
-// the dynamic type alone: each thread keeps the last type that takes no
-// structure, and a read into a graph of that type skips the cast.
-dot_structure_builder* structure_builder_of(mutate_graph* graph) {
-  thread_local const std::type_info* last_plain_type = nullptr;
-  const std::type_info* const type = &typeid(*graph);
-  if (type == last_plain_type) return nullptr;
-  auto* const structure = dynamic_cast<dot_structure_builder*>(graph);
-  if (structure == nullptr) last_plain_type = type;
-  return structure;
-}
-
-}  // namespace
-
 // The whole text is parsed before the caller's graph hears of it, so a text
 // with an error anywhere leaves the graph as it was. A graph that takes the
 // structure of the text says so by its type, asked once here.
 bool read_graphviz_new(const std::string& text, mutate_graph* graph) {
   const bool directed = graph->is_directed_graph();
   read_graphviz_detail::parsed_graph parsed;
-  dot_structure_builder* const structure = structure_builder_of(graph);
+  auto* const structure = dynamic_cast<dot_structure_builder*>(graph);
   parsed.structure_wanted = structure != nullptr;
   read_graphviz_detail::parse_dot_text(text, parsed, directed);
   read_graphviz_detail::build_target_graph(parsed, *graph, structure);
