@@ -28,6 +28,12 @@ const search_case cases[] = {
     {"skip_empty", token_pattern::skip, "n1"},
     {"punctuation_hit", token_pattern::punctuation, "-> n2"},
     {"quoted_string_of_11_bytes", token_pattern::quoted, "\"alpha 123\","},
+    // The generated text's rarer tokens, where the JIT is the faster one.
+    {"quoted_string_with_escapes", token_pattern::quoted, "\"a \\\"b\\\" c\","},
+    {"number_with_fraction", token_pattern::number, "1.5]"},
+    {"skip_line_comment", token_pattern::skip, "// a comment about n12345 xx\n  n1"},
+    {"skip_block_comment", token_pattern::skip, "/* a comment about n12345 */ n1"},
+    {"html_tag", token_pattern::tag, "<b>x</b>"},
 };
 
 template <class Engine>
