@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace ostrel_bench {
 namespace {
 
@@ -43,6 +47,18 @@ double megabytes_per_second(std::size_t bytes, double seconds) {
   return seconds > 0 ? static_cast<double>(bytes) / seconds / 1e6 : 0;
 }
 
+// The run before, of another side, may have freed millions of small blocks
+// (cgraph's and igraph's graphs are made of them); glibc keeps them unmerged
+// and merges them all at the next large allocation, which would put the
+// previous side's frees on this run's clock (0.49 s for ostrel's 20 MB DOT
+// read before any cgraph run, 0.68-0.75 s after one). Merged here, they are
+// on neither side's clock, as in a process of its own.
+void settle_heap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 // One run per benchmark: the inputs are large, so one run takes long enough to
 // time on its own, and the rounds give the spread. The run is timed here as
 // well, so that the table needs nothing from the benchmark library's reports.
@@ -50,11 +66,10 @@ void run_side(benchmark::State& state, group_record* record, const side* s) {
   std::size_t items = 0;
   double seconds = 0;
   for (auto _ : state) {
-    if (s->prepare) {
-      state.PauseTiming();
-      s->prepare();
-      state.ResumeTiming();
-    }
+    state.PauseTiming();
+    if (s->prepare) s->prepare();
+    settle_heap();
+    state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     items = s->run();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
