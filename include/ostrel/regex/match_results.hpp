@@ -85,6 +85,15 @@ class match_results {
     fill_entries(first, last);
     base_ = first;
   }
+  // restart_search for a record of count + 2 entries whose next match writes
+  // every capture whole: the groups keep their spans, which that match
+  // overwrites; the caller resets the whole record when there is none.
+  void restart_keeping_groups(const char* first, const char* last,
+                              const std::shared_ptr<const re_detail::regex_pattern>& pattern) noexcept {
+    fill_ends(first, last);
+    base_ = first;
+    share_pattern(pattern);
+  }
   // Replaces this record by candidate when candidate is the better
   // leftmost-longest match.
   void keep_better(const match_results& candidate);
@@ -107,15 +116,20 @@ class match_results {
   enum class verdict { candidate_wins, this_stays, undecided };
 
   void copy_from(const match_results& other);
+  // The suffix an unmatched empty span at last, the prefix one from first,
+  // and no group closed.
+  void fill_ends(const char* first, const char* last) noexcept {
+    entries_[0] = submatch{last, last, false};
+    entries_[1] = submatch{first, last, false};
+    last_closed_group_ = 0;
+  }
   // Every entry an unmatched empty span at last, the prefix's from first.
   void fill_entries(const char* first, const char* last) noexcept {
     // measured: suffix and prefix apart from the groups' loop, the token search 4-6 % faster than one loop.
+    fill_ends(first, last);
     submatch* e = entries_.data();
     const std::size_t n = entries_.size();
-    e[0] = submatch{last, last, false};
-    e[1] = submatch{first, last, false};
     for (std::size_t i = 2; i < n; ++i) e[i] = submatch{last, last, false};
-    last_closed_group_ = 0;
   }
   // Shrinking drops the tail; growing appends one entry at a time, which
   // within the capacity stays a few inline stores where resize would call out.

@@ -210,6 +210,27 @@ TEST(one_pass, records_what_the_matcher_records_on_every_piece_of_a_text) {
   }
 }
 
+// One record for patterns of one size, in turn, as a caller that searches
+// several patterns with one record does: a run that keeps the groups of the
+// record it is handed (its matches write every capture whole) must leave
+// none of another pattern's captures in it.
+TEST(one_pass, a_record_shared_by_patterns_of_one_size_keeps_no_stale_capture) {
+  const ostrel::regex whole(std::string("\\A(a*b)"), so::perl);
+  const ostrel::regex optional(std::string("\\A(a)?b"), so::perl);
+  ASSERT_TRUE(whole.pattern()->plan.one_pass && optional.pattern()->plan.one_pass);
+  ASSERT_TRUE(whole.pattern()->plan.one_pass_writes_captures);
+  ASSERT_FALSE(optional.pattern()->plan.one_pass_writes_captures);
+  three_ways ways;
+  for (const std::string text : {"aab", "b", "ab", "aac", "", "ac", "aaab"}) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    for (const ostrel::regex* re : {&whole, &optional, &whole, &optional}) {
+      SCOPED_TRACE("\"" + text + "\" by " + (re == &whole ? "(a*b)" : "(a)?b"));
+      ways.compare(*re, first, last, match_flags::none, first, first);
+    }
+  }
+}
+
 // A quoted string longer than the run may read for the matcher: the run
 // leaves it undecided and find_match gets the matcher's record.
 TEST(one_pass, leaves_a_run_past_its_reach_to_the_matcher) {

@@ -349,11 +349,7 @@ class one_pass_run {
     return;
   }
   // measured: the token search 3-4 % faster than resetting every entry (4 % fewer instructions).
-  results.suffix() = submatch{last, last, false};
-  results.prefix() = submatch{first, last, false};
-  results.set_last_closed_group(0);
-  results.set_base(first);
-  results.share_pattern(pattern);
+  results.restart_keeping_groups(first, last, pattern);
 }
 
 // The run, inlined into both entries below.

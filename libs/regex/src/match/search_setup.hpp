@@ -78,8 +78,9 @@ inline bool matches_empty_at_first(const std::shared_ptr<const regex_pattern>& p
   return p.status == error_codes::ok && (p.plan.search_flags(flags) & ~harmless) == 0;
 }
 
-// Writes a match of [first, end) into a record that begin_search set up for
-// a search of [first, last) and whose captures are written: the whole match,
+// Writes a match of [first, end) into a record whose prefix and suffix were
+// reset for a search of [first, last) and whose captures this match wrote
+// (begin_search, restart_search or restart_keeping_groups): the whole match,
 // the empty prefix, the suffix the rest of the range and the null entry, as
 // the matcher's end of the program writes them.
 inline void record_match(match_results& results, const char* first, const char* end, const char* last) noexcept {
