@@ -23,6 +23,7 @@
 #include "dot_record_list.hpp"
 #include "ostrel/graph/detail/dot_structure.hpp"
 #include "ostrel/graph/graphviz.hpp"
+#include "prefetch.hpp"
 
 namespace ostrel {
 namespace read_graphviz_detail {
@@ -116,6 +117,10 @@ struct parsed_node {
   }
   // Whether name() is the record's own bytes, which need no fetch of their own.
   bool holds_name() const noexcept { return size_ <= inline_size; }
+  // Fetches a name the record does not hold, which lies where the node was first named.
+  void prefetch_name() const noexcept {
+    if (!holds_name()) detail::prefetch(name().data());
+  }
 
   record_number defaults;       // the set in parsed_graph::attribute_sets of the defaults it got when first named
   record_number last_item = 0;  // 1 + place in parsed_graph::node_items of its latest own attribute; 0 for none

@@ -85,14 +85,10 @@ void scope_defaults::release_map(attribute_set_store& sets) {
   if (own_ == nullptr) return;
   shared(sets);
   own_.reset();
-  own_current_ = false;
 }
 
 attribute_map& scope_defaults::to_change(const attribute_set_store& sets) {
-  if (!own_current_) {
-    own_.reset(new attribute_map(sets.map_of(shared_)));
-    own_current_ = true;
-  }
+  if (own_ == nullptr) own_.reset(new attribute_map(sets.map_of(shared_)));
   shared_ = unshared;
   return *own_;
 }
@@ -648,8 +644,7 @@ void dot_parser::collect_member_nodes(subgraph_record& start, std::vector<keyed_
   });
   const record_list<parsed_node>& named = result.nodes;
   for (const keyed_name& node : nodes) detail::prefetch(&named[node.number]);
-  for (const keyed_name& node : nodes)
-    if (!named[node.number].holds_name()) detail::prefetch(named[node.number].name().data());
+  for (const keyed_name& node : nodes) named[node.number].prefetch_name();
   for (keyed_name& node : nodes) {
     node.name = named[node.number].name();
     node.key = order_key(node.name);

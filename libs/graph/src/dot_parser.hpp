@@ -63,9 +63,9 @@ class scope_defaults {
   static constexpr record_number unshared = static_cast<record_number>(-1);
 
   record_number shared_ = attribute_set_store::empty_set;  // the set holding them, or unshared after a change
-  bool own_current_ = false;   // own_ holds the defaults as they are now
-  // The scope's own map, made on the first change: most scopes never make
-  // one, and a scope record is kept for every subgraph.
+  // The scope's own map, which holds the defaults as they are now whenever
+  // there is one: made on the first change (most scopes never make one, and a
+  // scope record is kept for every subgraph) and given back by release_map.
   std::unique_ptr<attribute_map> own_;
 };
 

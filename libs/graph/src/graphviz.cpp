@@ -156,18 +156,13 @@ constexpr std::size_t record_distance = 16;
 constexpr std::size_t text_distance = 8;
 constexpr std::size_t value_distance = 4;
 
-// A name the record does not hold lies where the node was first named.
-void prefetch_name(const parsed_node& node) noexcept {
-  if (!node.holds_name()) detail::prefetch(node.name().data());
-}
-
 template <class Keyed>
 void replay::fetch_ahead(const std::vector<Keyed>& by_name, std::size_t k) const {
   if (k + record_distance < by_name.size())
     detail::prefetch(&parsed_.nodes[by_name[k + record_distance].number]);
   if (k + text_distance < by_name.size()) {
     const parsed_node& node = parsed_.nodes[by_name[k + text_distance].number];
-    prefetch_name(node);
+    node.prefetch_name();
     if (node.last_item != 0) detail::prefetch(&parsed_.node_items[node.last_item - 1]);
     parsed_.attribute_sets.prefetch_handle(node.defaults);
   }
@@ -195,7 +190,7 @@ void replay::vertices() {
   // The long names lie in the text where each node was first named: in
   // order, but too far apart for the hardware to fetch them ahead.
   for (std::size_t number = 0; number < nodes.size(); ++number) {
-    if (number + text_distance < nodes.size()) prefetch_name(nodes[number + text_distance]);
+    if (number + text_distance < nodes.size()) nodes[number + text_distance].prefetch_name();
     by_name.push_back(keyed_node{order_key(nodes[number].name()), number});
   }
   std::sort(by_name.begin(), by_name.end(), [&nodes](const keyed_node& a, const keyed_node& b) {
@@ -233,8 +228,8 @@ void replay::edges() {
     }
     if (k + text_distance < edge_list.size()) {
       const parsed_edge& ahead = edge_list[k + text_distance];
-      prefetch_name(nodes[ahead.source]);
-      prefetch_name(nodes[ahead.target]);
+      nodes[ahead.source].prefetch_name();
+      nodes[ahead.target].prefetch_name();
     }
     const parsed_edge& edge = edge_list[k];
     if (parsed_.is_strict && !admits(edge.source, edge.target)) continue;
