@@ -404,8 +404,9 @@ TEST(dot_parser, records_ports_without_passing_them) {
   ASSERT_EQ(parsed.product_ports.size(), 1u);  // a product's node end keeps its ports
   const edge_ports& product = parsed.product_ports[0];
   EXPECT_EQ(product.edge, 0u);
-  EXPECT_TRUE(product.source_end.node_name.empty());  // the subgraph end: its members have no port
-  EXPECT_EQ(product.target_end.node_name, "g");
+  // the subgraph end: its members have no port
+  EXPECT_TRUE(product.source_end.port_location.empty() && product.source_end.port_angle.empty());
+  EXPECT_EQ(parsed.nodes[product.target_end.node_number].name(), "g");
   EXPECT_EQ(product.target_end.port_location, (std::vector<std::string>{"s"}));
   ASSERT_NE(parsed.ports_of(1), nullptr);
   const auto& source = parsed.ports_of(1)->source_end;

@@ -30,8 +30,7 @@ namespace read_graphviz_detail {
 
 // A node named in an edge statement, with the port the text attached to it.
 struct node_ref {
-  std::string_view node_name;              // as the statement wrote it
-  std::size_t node_number = 0;             // node_name's place in parsed_graph::nodes
+  std::size_t node_number = 0;             // the node's place in parsed_graph::nodes
   std::string port_angle;                  // what followed "@"; empty when none
   std::vector<std::string> port_location;  // what followed ":"; zero, one or two parts
 };

@@ -463,7 +463,6 @@ std::string_view dot_parser::next_anonymous_name() {
 node_ref dot_parser::node_ref_rule(std::string_view name) {
   const std::uint64_t key = name_index::key_of(name);
   node_ref ref;
-  ref.node_name = name;
   for (;;) {
     if (peek().kind == token_kind::colon) {
       take();
