@@ -134,13 +134,13 @@ class dot_subgraph_writer {
   }
 
  private:
-  std::ostream& out_;
-  const graph_structure& structure_;
   void name_vertex(std::size_t v, const std::string& indent) {
     write_dot_node(out_, indent, ids_[v], named_[v] ? nullptr : &declared_->vertices()[v].attributes);
     named_[v] = true;
   }
 
+  std::ostream& out_;
+  const graph_structure& structure_;
   const std::vector<std::string>& ids_;
   std::vector<bool> written_;
   const attributed_graph* declared_;         // the graph whose vertices are declared; null for bare names
